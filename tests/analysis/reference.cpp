@@ -1,0 +1,74 @@
+#include "reference.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace reference {
+
+using namespace analysis;
+
+void Analyze(const SampleBlock& source, SpectrumTables& tables)
+{
+    for (int i = 0; i <= 320; ++i) {
+        tables.CosCoef[i] = 0;
+        tables.SinCoef[i] = 0;
+        for (int j = 1; j <= 640; ++j) {
+            const long double n = i * j;
+            long double angle = n * Factor;
+            angle = angle * Pi;
+            const long double w = source[j] * Factor;
+            const long double p = cosl(angle) * w;
+            tables.CosCoef[i] = static_cast<float>(p + tables.CosCoef[i]);
+            const long double q = sinl(angle) * w;
+            tables.SinCoef[i] = static_cast<float>(q + tables.SinCoef[i]);
+        }
+        if (i == 320) {
+            tables.CosCoef[i] = tables.CosCoef[i] / 2;
+            tables.SinCoef[i] = tables.SinCoef[i] / 2;
+        }
+        const long double c = tables.CosCoef[i];
+        const long double s = tables.SinCoef[i];
+        tables.Power[i] = static_cast<float>(c * c + s * s);
+        tables.Harmonic[i] = static_cast<float>(i);
+    }
+}
+
+// Bubble passes that carry the larger key toward entry 1, each pass ending
+// where the previous one settled its entry.
+void Order(SpectrumTables& tables)
+{
+    for (int m = 1; m <= 319; ++m) {
+        for (int k = 319; k >= m; --k) {
+            if (tables.Power[k] < tables.Power[k + 1]) {
+                SwapCells(tables.CosCoef[k], tables.CosCoef[k + 1]);
+                SwapCells(tables.SinCoef[k], tables.SinCoef[k + 1]);
+                SwapCells(tables.Power[k], tables.Power[k + 1]);
+                SwapCells(tables.Harmonic[k], tables.Harmonic[k + 1]);
+            }
+        }
+    }
+}
+
+void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
+{
+    const long double half = 0.5f;
+    const long mean = lrintl(tables.CosCoef[0] * half);
+    for (int j = 1; j <= 640; ++j) {
+        std::int64_t sum = mean;
+        for (int k = 1; k <= n && k <= 6400; ++k) {
+            const long double h = tables.Harmonic[k];
+            long double angle = j * h;
+            angle = angle * Factor;
+            angle = angle * Pi;
+            const long double c = cosl(angle) * tables.CosCoef[k];
+            const long double s = sinl(angle) * tables.SinCoef[k];
+            const long double v = s + c;
+            sum += lrintl(v);
+        }
+        if (sum > 32767) sum = 32767;
+        if (sum < -32768) sum = -32768;
+        approx[j] = static_cast<std::int16_t>(sum);
+    }
+}
+
+}  // namespace reference

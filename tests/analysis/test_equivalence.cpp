@@ -1,0 +1,60 @@
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "analysis/analysis.h"
+#include "reference.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace analysis;
+using testing_support::SameBits;
+
+constexpr int RandomBlocks = 240;
+constexpr int Ns[] = {1, 2, 37, 160, 319, 320};
+
+// The library against the plain transcription, tables and rebuilt samples bit
+// for bit.
+void ExpectSameCommand(const SampleBlock& source, bool ordered, int n)
+{
+    SpectrumTables fast, slow;
+    AnalyzeHarmonics(source, fast);
+    reference::Analyze(source, slow);
+    ASSERT_TRUE(SameBits(fast, slow)) << "analysis";
+    if (ordered) {
+        OrderByAmplitude(fast);
+        reference::Order(slow);
+        ASSERT_TRUE(SameBits(fast, slow)) << "ordering";
+    }
+    SampleBlock fastOut, slowOut;
+    Resynthesize(fast, n, fastOut);
+    reference::Resynthesize(slow, n, slowOut);
+    ASSERT_EQ(fastOut, slowOut) << "rebuild, N=" << n;
+}
+
+TEST(Equivalence, RandomBlocks)
+{
+    std::mt19937 rng(640320);
+    const int amplitudes[] = {1, 100, 3000, 26000, 32768};
+    for (int b = 0; b < RandomBlocks; ++b) {
+        const SampleBlock source = testing_support::RandomBlock(rng, amplitudes[b % 5]);
+        const bool ordered = (b / 5) % 2 == 1;
+        const int n = Ns[(b / 10) % 6];
+        ASSERT_NO_FATAL_FAILURE(ExpectSameCommand(source, ordered, n)) << "block " << b;
+    }
+}
+
+TEST(Equivalence, ExtremeBlocks)
+{
+    using testing_support::Alternating;
+    using testing_support::Constant;
+    const SampleBlock blocks[] = {Constant(32767), Constant(-32768), Alternating(32767), Alternating(-32768),
+                                  testing_support::BlockOf([](int j) { return j % 3 ? 32767 : -32768; })};
+    for (const SampleBlock& source : blocks)
+        for (bool ordered : {false, true})
+            for (int n : {1, 320})
+                ASSERT_NO_FATAL_FAILURE(ExpectSameCommand(source, ordered, n));
+}
+
+}  // namespace
