@@ -1,25 +1,64 @@
 #include "analysis/harmonic_analysis.h"
 
-#include <cmath>
+#include <array>
+
+#include "analysis/angle_table.h"
 
 namespace analysis {
+namespace {
 
-// C[i] = sum_j x_j/320 cos(ij pi/320), S[i] likewise with sin, j = 1..640,
-// each term added to a 32-bit accumulator that is rounded at every step.
+// One accumulator step: the product is rounded to extended, the sum to
+// extended and then to the 32-bit cell.
+inline float Accumulate(float cell, long double basis, long double weight)
+{
+    return static_cast<float>(basis * weight + cell);
+}
+
+using Weights = std::array<long double, SampleCount>;
+
+// Harmonics first..first+Rows-1 side by side: each accumulator still takes its
+// terms in ascending j, but the rows' independent rounding chains overlap.
+template <int Rows>
+void AccumulateRows(const AngleTable& angles, int first, const Weights& weight, SpectrumTables& tables)
+{
+    std::array<const CosSin*, Rows> row;
+    std::array<float, Rows> c{};
+    std::array<float, Rows> s{};
+    for (int r = 0; r < Rows; ++r)
+        row[r] = angles.Row(first + r).data();
+    for (int x = 0; x < SampleCount; ++x) {
+        const long double w = weight[x];
+        for (int r = 0; r < Rows; ++r) {
+            c[r] = Accumulate(c[r], row[r][x].cos.Value(), w);
+            s[r] = Accumulate(s[r], row[r][x].sin.Value(), w);
+        }
+    }
+    for (int r = 0; r < Rows; ++r) {
+        tables.CosCoef[first + r] = c[r];
+        tables.SinCoef[first + r] = s[r];
+    }
+}
+
+constexpr int RowsAtOnce = 4;
+
+}  // namespace
+
+// C[i] = sum_{j=1..640} cos(angle(ij)) * (x_j * Factor),  S[i] likewise with sin,
+// each term added in ascending j to a 32-bit accumulator rounded at every step;
+// P[i] = C[i]^2 + S[i]^2.
 void AnalyzeHarmonics(const SampleBlock& source, SpectrumTables& tables)
 {
-    for (int i = 0; i < HarmonicCount; ++i) {
-        float c = 0.0f;
-        float s = 0.0f;
-        for (int j = 1; j <= SampleCount; ++j) {
-            const long double angle = (static_cast<long double>(i * j) * Factor) * Pi;
-            const long double w = source[j] * Factor;
-            c = static_cast<float>(std::cos(angle) * w + c);
-            s = static_cast<float>(std::sin(angle) * w + s);
-        }
-        tables.CosCoef[i] = c;
-        tables.SinCoef[i] = s;
-    }
+    const AngleTable& angles = SharedAngleTable();
+
+    Weights weight;
+    for (int j = 1; j <= SampleCount; ++j)
+        weight[j - 1] = source[j] * Factor;
+
+    int i = 0;
+    for (; i + RowsAtOnce <= HarmonicCount; i += RowsAtOnce)
+        AccumulateRows<RowsAtOnce>(angles, i, weight, tables);
+    for (; i < HarmonicCount; ++i)
+        AccumulateRows<1>(angles, i, weight, tables);
     // The alternation is summed twice over; halving (exact) makes its
     // coefficient the amplitude like every other harmonic's.
     tables.CosCoef[HighestHarmonic] *= 0.5f;
