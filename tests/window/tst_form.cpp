@@ -1,0 +1,118 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "window/tspinedit.h"
+#include "window/unit1.h"
+#include "window_test_support.h"
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void controlsSitWhereTheyBelong_data();
+    void controlsSitWhereTheyBelong();
+    void windowStartsMaximizedAsForm1();
+    void controlsStartInTheirInitialState();
+    void focusStartsInSpinEditWithTextSelected();
+    void tabOrderRunsSpinEditButtonCheckBox();
+
+private:
+    window_test::WorkingFolder folder_;
+};
+
+void FormTest::init() {
+    window_test::ResetProgramState();
+    window_test::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), window_test::MixedWaveWords());
+}
+
+void FormTest::controlsSitWhereTheyBelong_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("Label1") << "Label1" << "QLabel" << QRect(89, 12, 57, 13) << QStringLiteral("функцию в ");
+    QTest::newRow("Label2") << "Label2" << "QLabel" << QRect(211, 13, 64, 13) << QStringLiteral("синусоид(ы).");
+    QTest::newRow("SpinEdit1") << "SpinEdit1" << "TSpinEdit" << QRect(151, 9, 52, 22) << QStringLiteral("1");
+    QTest::newRow("Button1") << "Button1" << "QPushButton" << QRect(8, 7, 75, 25) << QStringLiteral("Разложить");
+    QTest::newRow("CheckBox1") << "CheckBox1" << "QCheckBox" << QRect(296, 11, 231, 17)
+                               << QStringLiteral("Сортировать синусоиды по амплитуде.");
+}
+
+void FormTest::controlsSitWhereTheyBelong() {
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    TForm1 form;
+    auto* control = form.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), &form);
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+    QCOMPARE(control->geometry(), geometry);
+    // Inside the strip that restoring the plot never touches.
+    QVERIFY(control->geometry().bottom() < 40);
+    QCOMPARE(control->font().pixelSize(), 11);
+
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(control))
+        text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        text = button->text();
+    else if (auto* spin = qobject_cast<TSpinEdit*>(control))
+        text = spin->Text();
+    QCOMPARE(text, caption);
+}
+
+void FormTest::windowStartsMaximizedAsForm1() {
+    TForm1 form;
+    QCOMPARE(Form1, &form);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+    QVERIFY(form.windowState() & Qt::WindowMaximized);
+    QCOMPARE(form.geometry(), QRect(2, 108, 640, 289));  // the bounds when not maximized
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.isMaximized());
+    QVERIFY(form.width() >= 640 && form.height() >= 480);
+}
+
+void FormTest::controlsStartInTheirInitialState() {
+    TForm1 form;
+    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(!form.CheckBox1->isTristate());
+    QCOMPARE(form.SpinEdit1->MinValue(), 1);
+    QCOMPARE(form.SpinEdit1->MaxValue(), 320);
+    QCOMPARE(form.SpinEdit1->Increment(), 1);
+    QCOMPARE(form.SpinEdit1->Value(), 1);
+    QVERIFY(!form.SpinEdit1->Editor()->isReadOnly());
+    QVERIFY(!form.Button1->isDefault());
+    QVERIFY(form.Button1->shortcut().isEmpty());
+    QVERIFY(form.CheckBox1->shortcut().isEmpty());
+}
+
+void FormTest::focusStartsInSpinEditWithTextSelected() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(form.SpinEdit1->Editor()->hasFocus());
+    QCOMPARE(form.SpinEdit1->Editor()->selectedText(), QStringLiteral("1"));
+}
+
+void FormTest::tabOrderRunsSpinEditButtonCheckBox() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QList<QWidget*> expected{form.Button1, form.CheckBox1, form.SpinEdit1->Editor(), form.Button1};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+WINDOW_TEST_MAIN(FormTest)
+#include "tst_form.moc"
