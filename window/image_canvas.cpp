@@ -1,6 +1,7 @@
 #include "window/image_canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include <QPainter>
@@ -29,21 +30,41 @@ void ImageCanvas::MoveTo(int x, int y) { penPosition_ = QPoint(x, y); }
 
 void ImageCanvas::LineTo(int x, int y) {
     const QPoint target(x, y);
-    if (!image_.isNull()) {
-        QPainter painter(&image_);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        if (clipped_)
-            painter.setClipRegion(clip_);
-        // A one-pixel solid line whose square cap keeps the end point, so
-        // consecutive segments always touch.
-        QPen pen(penColor_, 1, Qt::SolidLine, Qt::SquareCap);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        painter.drawLine(penPosition_, target);
-    }
+    PlotLine(penPosition_, target);
     Changed(QRect(QPoint(std::min(penPosition_.x(), x), std::min(penPosition_.y(), y)),
                   QPoint(std::max(penPosition_.x(), x), std::max(penPosition_.y(), y))));
     penPosition_ = target;
+}
+
+// Bresenham's one-pixel line, both ends included, written straight into the
+// pixels: a painter per segment would cost more than the whole decomposition.
+// Points off the image or outside the clip are skipped, never moved.
+void ImageCanvas::PlotLine(QPoint from, QPoint to) {
+    if (image_.isNull())
+        return;
+    Q_ASSERT(image_.depth() == 32);
+    const QRgb rgb = penColor_.rgb();
+    const QRect bounds = image_.rect();
+    const int dx = std::abs(to.x() - from.x());
+    const int dy = -std::abs(to.y() - from.y());
+    const int sx = from.x() < to.x() ? 1 : -1;
+    const int sy = from.y() < to.y() ? 1 : -1;
+    int error = dx + dy;
+    for (QPoint p = from;;) {
+        if (bounds.contains(p) && (!clipped_ || clip_.contains(p)))
+            reinterpret_cast<QRgb*>(image_.scanLine(p.y()))[p.x()] = rgb;
+        if (p == to)
+            break;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            p.rx() += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            p.ry() += sy;
+        }
+    }
 }
 
 void ImageCanvas::CopyRect(const QRect& dest, const Canvas& source, const QRect& sourceRect) {

@@ -31,6 +31,7 @@ public:
     QImage Pixels(const QRect& rect) const override;
 
 private:
+    void PlotLine(QPoint from, QPoint to);
     void Changed(const QRect& rect) const;
 
     QImage& image_;

@@ -119,9 +119,12 @@ void PlotTest::farPointsAreClippedNotClamped() {
         QVERIFY2(image.pixel(319, y) == clBlack || image.pixel(320, y) == clBlack, qPrintable(QString::number(y)));
     for (int y = 240; y < 480; ++y)
         QVERIFY2(image.pixel(399, y) == clBlack || image.pixel(400, y) == clBlack, qPrintable(QString::number(y)));
-    // Only the lines in and out of each far point cross the edge rows: nothing ran along them.
-    QCOMPARE(window_test::PixelsOf(image, QRect(0, 0, 641, 1), clBlack).size(), std::size_t{2});
-    QCOMPARE(window_test::PixelsOf(image, QRect(0, 479, 641, 1), clBlack).size(), std::size_t{2});
+    // Only the lines in and out of each far point cross the edge rows (at one
+    // or two pixels, as they may meet there): nothing ran along them.
+    for (int edge : {0, 479}) {
+        const auto crossings = window_test::PixelsOf(image, QRect(0, edge, 641, 1), clBlack).size();
+        QVERIFY2(crossings >= 1 && crossings <= 2, qPrintable(QString::number(edge)));
+    }
 }
 
 void PlotTest::clipLimitsDrawingToRegion() {
