@@ -2,6 +2,7 @@
 // in the same binary. Ratios: compare the *_Reference rows with their partners.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <iomanip>
 #include <iostream>
@@ -104,6 +105,8 @@ BENCHMARK(Command<reference::Analyze, reference::Order, reference::Resynthesize>
 // reference (medians when repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
