@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "analysis/sample_block.h"
+
+namespace audio {
+
+// A file that cannot be used; what() names the file and says why.
+class SoundError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr int MixChannel = 0;  // the channels averaged, instead of one 1-based channel
+
+struct SoundInfo {
+    std::int64_t frames = 0;
+    int channels = 0;
+    int rate = 0;
+    std::string format;  // as libsndfile names it, e.g. "WAV (Microsoft), Signed 16 bit PCM"
+};
+
+// Where 640 samples come from: a stretch of frames of one channel or the mix,
+// or the classic window's fixed byte positions (no header is read then, so the
+// rate is the caller's).
+struct Selection {
+    std::int64_t start = 0;  // first frame, 0-based
+    int channel = 1;         // 1-based, or MixChannel
+    bool classic = false;
+    int classicRate = 44100;
+};
+
+// An open sound file, read through libsndfile's 16-bit conversion with clipping on.
+class SoundFile {
+public:
+    explicit SoundFile(const std::filesystem::path& path);  // throws SoundError
+    ~SoundFile();
+    SoundFile(SoundFile&&) noexcept;
+    SoundFile& operator=(SoundFile&&) noexcept;
+
+    const std::filesystem::path& Path() const;
+    const SoundInfo& Info() const;
+
+    // Frames start..start+639 of channel (or the mix, rounded to nearest, ties to
+    // even): one seek and one read. Throws SoundError, never returns a partial block.
+    analysis::SampleBlock ReadBlock(std::int64_t start, int channel);
+
+    // Up to out.size() / channels interleaved frames from start; returns the frames read.
+    std::int64_t ReadFrames(std::int64_t start, std::span<std::int16_t> out);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+};
+
+// The 640 samples a selection names; info, when given, receives the file's facts
+// (for a classic selection: frames, channels and format as far as libsndfile
+// knows them, the rate from the selection). Throws SoundError.
+analysis::SampleBlock ReadSelection(const std::filesystem::path& path, const Selection& selection,
+                                    SoundInfo* info = nullptr);
+
+// block repeated for seconds at rate, mono 16-bit, to out (.wav or .flac by its
+// extension), through a temporary file beside it that is renamed only when
+// complete. Throws SoundError.
+void WriteLoop(const std::filesystem::path& out, const analysis::SampleBlock& block, int rate, double seconds);
+
+}  // namespace audio
