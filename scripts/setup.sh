@@ -10,6 +10,9 @@ packages=(
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
   libxkbcommon-x11-0 libxcb-cursor0
   fonts-dejavu-core fonts-urw-base35
+  libsndfile1-dev qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
+  pulseaudio pulseaudio-utils
+  dbus dbus-x11 at-spi2-core python3-pyatspi
 )
 
 missing=()
