@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+
+#include <QPainter>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include "analysis/decomposition.h"
+#include "drawing/error_plot.h"
+#include "drawing/signal_plot.h"
+#include "drawing/spectrum_plot.h"
+
+namespace drawing {
+
+// The picture of one rebuild for a slide: a title, the signal across the top,
+// the spectrum and the error curve side by side below it.
+struct Figure {
+    QString title;
+    SignalPlot signal;
+    SpectrumPlot spectrum;
+    ErrorPlot errors;
+};
+
+inline constexpr QSize FigureSize{1600, 1000};   // pixels of a PNG; SVG and PDF keep the proportions
+inline constexpr int FigureFontPixelSize = 20;   // at FigureSize
+
+struct FigureLayout {
+    QRectF title;
+    QRectF signal;
+    QRectF spectrum;
+    QRectF errors;
+};
+
+FigureLayout LayoutFigure(const QRectF& rect);
+
+// The figure of decomposition rebuilt from N entries in order, text scaled for
+// FigureSize; rebuilt must outlive the figure (it is where the rebuild for N
+// is taken out of the sweep). The title names the file, the selection, N and
+// the order.
+Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order order, int n, int rate,
+                  const QString& fileName, const QString& selection, analysis::SampleBlock& rebuilt);
+
+QString OrderName(analysis::Order order);  // "by harmonic", "by amplitude"
+
+void PaintFigure(QPainter& painter, const QRectF& rect, const Figure& figure);
+
+enum class PictureFormat { Png, Svg, Pdf };
+
+// By the file name's extension (.png, .svg, .pdf, any case).
+std::optional<PictureFormat> PictureFormatOf(const QString& path);
+
+// Writes the figure at FigureSize to path in the format of its extension,
+// through a temporary file beside it that replaces path only once complete.
+// On failure returns false, leaves path as it was and, when error is given,
+// says why.
+bool SaveFigure(const QString& path, const Figure& figure, QString* error = nullptr);
+
+}  // namespace drawing
