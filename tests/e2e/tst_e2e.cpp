@@ -1,5 +1,6 @@
-// Drives the real executable on an X display (run under xvfb-run) with a real
-// window manager and real input, and reads the result back from screenshots.
+// Drives the real executable on an X display with a real window manager (run
+// under tests/support/with_display.sh) and real input, and reads the result
+// back from screenshots.
 
 #include <QDir>
 #include <QImage>
@@ -78,7 +79,6 @@ class EndToEndTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
     void clicksDrawRebuiltSignal();
     void missingSoundReportedBeforeWindow();
@@ -89,7 +89,6 @@ private:
     // Waits until the client area of the window shows the trace; returns the last look.
     QImage WaitForTrace(const QString& windowId, const analysis::SampleBlock& block, QRgb color, const QString& shot);
 
-    QProcess windowManager_;
     QProcess tool_;
     QString harmonics_;
 };
@@ -97,23 +96,12 @@ private:
 void EndToEndTest::initTestCase() {
     harmonics_ = qEnvironmentVariable("HARMONICS_EXECUTABLE");
     QVERIFY2(QFileInfo(harmonics_).isExecutable(), "HARMONICS_EXECUTABLE must name the built tool");
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X display, e.g. from xvfb-run");
-    // A real window manager, so that maximizing and activation really happen.
-    windowManager_.setProcessChannelMode(QProcess::ForwardedChannels);
-    windowManager_.start(QStringLiteral("openbox"), {});
-    QVERIFY(windowManager_.waitForStarted());
-    const auto managed = [] {
-        return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-            .contains(QStringLiteral("window id"));
-    };
-    QVERIFY2(QTest::qWaitFor(managed, StartTimeoutMs), qPrintable(QStringLiteral("openbox never took over the display (running: %1, exit code %2)")
-                                       .arg(windowManager_.state() == QProcess::Running)
-                                       .arg(windowManager_.exitCode())));
-}
-
-void EndToEndTest::cleanupTestCase() {
-    windowManager_.terminate();
-    windowManager_.waitForFinished();
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X display: run under tests/support/with_display.sh");
+    // Maximizing, framing and activation are the window manager's: without one
+    // the geometry checks below would test nothing real.
+    QVERIFY2(Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                 .contains(QStringLiteral("window id")),
+             "no window manager runs on the display: run under tests/support/with_display.sh");
 }
 
 void EndToEndTest::cleanup() {
