@@ -2,9 +2,11 @@
 
 // The whole toolkit-free core: file -> samples -> tables -> rebuilt samples.
 #include "analysis/constants.h"
+#include "analysis/decomposition.h"
 #include "analysis/harmonic_analysis.h"
 #include "analysis/ordering.h"
 #include "analysis/resynthesis.h"
 #include "analysis/sample_block.h"
 #include "analysis/sample_source.h"
 #include "analysis/spectrum_tables.h"
+#include "analysis/sweep.h"

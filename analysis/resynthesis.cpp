@@ -2,46 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "analysis/angle_table.h"
+#include "analysis/rebuild_term.h"
 
 namespace analysis {
 namespace {
 
-constexpr float Half = 0.5f;
-
-// Nearest, ties to even; anything beyond 32 bits saturates there.
-inline std::int32_t ToInt32(long double v)
-{
-    const long r = std::lrint(v);
-    return static_cast<std::int32_t>(std::clamp<long>(r, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
-}
-
-std::int16_t Saturate16(std::int64_t v)
-{
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(
-        v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-}
-
-// One term: round(sin * S + cos * C), the products rounded to extended first.
-inline std::int32_t Term(long double cosine, long double sine, long double cosCoef, long double sinCoef)
-{
-    const long double c = cosine * cosCoef;
-    const long double s = sine * sinCoef;
-    return ToInt32(s + c);
-}
-
-// Whole harmonics 0..320 have their angles in the table; anything else a
-// hand-filled table may hold is computed on the spot.
-bool InTable(float harmonic)
-{
-    return harmonic >= 0.0f && harmonic <= static_cast<float>(HighestHarmonic) &&
-           harmonic == std::trunc(harmonic);
-}
+using detail::ComputedTerm;
+using detail::InTable;
+using detail::MeanTerm;
+using detail::Saturate16;
+using detail::Term;
 
 using Sums = std::array<std::int64_t, SampleCount>;
 
@@ -67,10 +40,8 @@ void AddPairFromTable(const AngleTable& angles, const std::array<int, 2>& harmon
 
 void AddComputed(long double harmonic, long double cosCoef, long double sinCoef, Sums& sums)
 {
-    for (int j = 1; j <= SampleCount; ++j) {
-        const long double angle = AngleOf(j * harmonic);
-        sums[j - 1] += Term(cosl(angle), sinl(angle), cosCoef, sinCoef);
-    }
+    for (int j = 1; j <= SampleCount; ++j)
+        sums[j - 1] += ComputedTerm(j, harmonic, cosCoef, sinCoef);
 }
 
 }  // namespace
@@ -80,7 +51,7 @@ void AddComputed(long double harmonic, long double cosCoef, long double sinCoef,
 void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
 {
     const AngleTable& angles = SharedAngleTable();
-    const std::int64_t mean = ToInt32(tables.CosCoef[0] * static_cast<long double>(Half));
+    const std::int64_t mean = MeanTerm(tables.CosCoef[0]);
     Sums sums{};
 
     const int last = std::min<int>(n, static_cast<int>(TableSize) - 1);

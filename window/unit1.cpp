@@ -193,10 +193,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 void RunDecomposition() {
-    analysis::AnalyzeHarmonics(SourceSamples, SpectrumTables);
-    if (Form1->CheckBox1->isChecked())
-        analysis::OrderByAmplitude(SpectrumTables);
-    analysis::Resynthesize(SpectrumTables, Form1->SpinEdit1->Value(), ApproxSamples);
+    const auto order = Form1->CheckBox1->isChecked() ? analysis::Order::ByAmplitude : analysis::Order::ByHarmonic;
+    analysis::AnalyzeOrderRebuild(SourceSamples, order, Form1->SpinEdit1->Value(), SpectrumTables, ApproxSamples);
     RestorePlotArea();
     DrawApproxTrace();
 }

@@ -1,0 +1,216 @@
+#include "audio/sound_file.h"
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/sample_source.h"
+#include "audio/file_descriptor.h"
+#include "audio/frames.h"
+
+namespace audio {
+namespace {
+
+using analysis::SampleCount;
+using detail::FileDescriptor;
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const noexcept { sf_close(file); }
+};
+using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+std::string FormatName(int format)
+{
+    SF_FORMAT_INFO major{};
+    major.format = format & SF_FORMAT_TYPEMASK;
+    SF_FORMAT_INFO sub{};
+    sub.format = format & SF_FORMAT_SUBMASK;
+    std::string name;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &major, sizeof major) == 0 && major.name)
+        name = major.name;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &sub, sizeof sub) == 0 && sub.name)
+        name += (name.empty() ? "" : ", ") + std::string(sub.name);
+    return name;
+}
+
+std::string Named(const std::filesystem::path& path, const std::string& why)
+{
+    return path.string() + ": " + why;
+}
+
+// O_NONBLOCK keeps a FIFO from stalling the open; anything but a regular file
+// is refused before libsndfile sees it.
+FileDescriptor OpenRegularFile(const std::filesystem::path& path)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        throw SoundError(Named(path, std::string("cannot open: ") + std::strerror(errno)));
+    struct stat status{};
+    if (::fstat(fd.get(), &status) != 0)
+        throw SoundError(Named(path, std::string("cannot open: ") + std::strerror(errno)));
+    if (!S_ISREG(status.st_mode))
+        throw SoundError(Named(path, "not a regular file"));
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+struct SoundFile::Handle {
+    std::filesystem::path path;
+    SoundInfo info;
+    FileDescriptor fd;     // outlives sndfile, which reads through it
+    SndfilePtr sndfile;
+    std::int64_t position = -1;  // the frame the next read delivers, -1 when unknown
+    std::vector<std::int16_t> block;  // one block's interleaved frames
+
+    // Puts the read position at start unless it is there already.
+    void SeekTo(std::int64_t start)
+    {
+        if (position == start)
+            return;
+        position = -1;
+        if (sf_seek(sndfile.get(), start, SEEK_SET) != start)
+            throw SoundError(Named(path, std::string("cannot seek to frame ") + std::to_string(start) + ": " +
+                                             sf_strerror(sndfile.get())));
+        position = start;
+    }
+
+    std::int64_t Read(std::int16_t* out, std::int64_t frames)
+    {
+        const sf_count_t got = sf_readf_short(sndfile.get(), out, frames);
+        position = got >= 0 ? position + got : -1;
+        return got;
+    }
+};
+
+SoundFile::SoundFile(const std::filesystem::path& path) : handle_(std::make_unique<Handle>())
+{
+    Handle& h = *handle_;
+    h.path = path;
+    h.fd = OpenRegularFile(path);
+    SF_INFO info{};
+    h.sndfile.reset(sf_open_fd(h.fd.get(), SFM_READ, &info, SF_FALSE));
+    if (!h.sndfile)
+        throw SoundError(Named(path, sf_strerror(nullptr)));
+    // Float files then saturate at the 16-bit limits instead of wrapping.
+    sf_command(h.sndfile.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    h.info = {info.frames, info.channels, info.samplerate, FormatName(info.format)};
+    h.position = 0;
+}
+
+SoundFile::~SoundFile() = default;
+SoundFile::SoundFile(SoundFile&&) noexcept = default;
+SoundFile& SoundFile::operator=(SoundFile&&) noexcept = default;
+
+const std::filesystem::path& SoundFile::Path() const { return handle_->path; }
+const SoundInfo& SoundFile::Info() const { return handle_->info; }
+
+analysis::SampleBlock SoundFile::ReadBlock(std::int64_t start, int channel)
+{
+    Handle& h = *handle_;
+    detail::CheckChannel(*this, channel);
+    if (start < 0 || start > h.info.frames - SampleCount)
+        throw SoundError(detail::StretchError(*this, start, SampleCount));
+
+    const int channels = h.info.channels;
+    h.block.resize(static_cast<std::size_t>(SampleCount) * static_cast<std::size_t>(channels));
+    h.SeekTo(start);
+    const std::int64_t got = h.Read(h.block.data(), SampleCount);
+    if (got != SampleCount)
+        throw SoundError(Named(h.path, "only " + std::to_string(std::max<std::int64_t>(got, 0)) + " of the " +
+                                           std::to_string(SampleCount) + " frames from frame " + std::to_string(start) +
+                                           " could be read: " + sf_strerror(h.sndfile.get())));
+
+    analysis::SampleBlock block;
+    for (int j = 1; j <= SampleCount; ++j)
+        block[j] = detail::ValueOf(h.block.data() + static_cast<std::size_t>(j - 1) * channels, channels, channel);
+    return block;
+}
+
+std::int64_t SoundFile::ReadFrames(std::int64_t start, std::span<std::int16_t> out)
+{
+    Handle& h = *handle_;
+    if (start < 0 || start > h.info.frames)
+        throw SoundError(detail::StretchError(*this, start, 1));
+    const std::int64_t wanted =
+        std::min<std::int64_t>(static_cast<std::int64_t>(out.size()) / h.info.channels, h.info.frames - start);
+    if (wanted == 0)
+        return 0;
+    h.SeekTo(start);
+    const std::int64_t got = h.Read(out.data(), wanted);
+    if (got < 0)
+        throw SoundError(Named(h.path, sf_strerror(h.sndfile.get())));
+    return got;
+}
+
+namespace detail {
+
+void CheckChannel(const SoundFile& file, int channel)
+{
+    const int channels = file.Info().channels;
+    if (channel != MixChannel && (channel < 1 || channel > channels))
+        throw SoundError(file.Path().string() + " has " + std::to_string(channels) +
+                         (channels == 1 ? " channel" : " channels") + "; there is no channel " +
+                         std::to_string(channel));
+}
+
+std::string StretchError(const SoundFile& file, std::int64_t start, std::int64_t count)
+{
+    // The last frame in unsigned arithmetic, so that no start can overflow it.
+    const std::string last = start >= 0 ? std::to_string(static_cast<std::uint64_t>(start) + (count - 1))
+                                        : std::to_string(start + (count - 1));
+    const std::int64_t frames = file.Info().frames;
+    return file.Path().string() + " holds " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") +
+           "; frames " + std::to_string(start) + ".." + last + " are needed";
+}
+
+}  // namespace detail
+
+analysis::SampleBlock ReadSelection(const std::filesystem::path& path, const Selection& selection, SoundInfo* info)
+{
+    if (!selection.classic) {
+        SoundFile file(path);
+        if (info)
+            *info = file.Info();
+        return file.ReadBlock(selection.start, selection.channel);
+    }
+
+    analysis::SampleBlock block;
+    try {
+        block = analysis::LoadSourceSamples(path);
+    } catch (const analysis::EFOpenError&) {
+        throw SoundError(Named(path, "cannot be opened as a regular readable file"));
+    } catch (const analysis::EReadError&) {
+        throw SoundError(Named(path, "too short for the classic stretch (bytes " +
+                                         std::to_string(analysis::WaveDataOffset) + ".." +
+                                         std::to_string(analysis::WaveDataOffset +
+                                                        static_cast<long>(analysis::WaveReadSize) - 1) +
+                                         ")"));
+    }
+    if (info) {
+        // The classic reader reads no header: libsndfile's view of the file,
+        // when it has one, is only for the record.
+        SoundInfo facts;
+        try {
+            facts = SoundFile(path).Info();
+        } catch (const SoundError&) {
+            facts = {};
+        }
+        facts.rate = selection.classicRate;
+        *info = facts;
+    }
+    return block;
+}
+
+}  // namespace audio
