@@ -7,21 +7,17 @@
 #include <QRect>
 #include <QRectF>
 
+#include "audio/overview.h"
 #include "drawing/style.h"
 
 namespace drawing {
 
-// The lowest and highest sample of a run of frames.
-struct EnvelopeColumn {
-    std::int16_t low = 0;
-    std::int16_t high = 0;
-};
-
 // A whole file (or the part of it in view) as a min/max envelope, with the
 // 640-frame stretch as a highlighted band. The columns cover the frames
-// [first, first + frames) evenly, in order; there need not be one per pixel.
+// [first, first + frames) evenly, in order (as audio::ComputeEnvelope gives
+// them); there need not be one per pixel.
 struct OverviewPlot {
-    std::span<const EnvelopeColumn> columns;
+    std::span<const audio::EnvelopeColumn> columns;
     std::int64_t first = 0;
     std::int64_t frames = 0;
     std::int64_t stretchStart = 0;  // the band covers stretchStart..stretchStart+639

@@ -1,0 +1,182 @@
+#include "drawing/axes.h"
+
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPen>
+
+namespace drawing::detail {
+
+namespace {
+
+// Margins in units of the font's pixel size.
+constexpr double HeaderLines = 1.8;
+constexpr double TopAxisLines = 1.5;
+constexpr double BottomLines = 3.0;
+constexpr double LeftLines = 5.2;
+constexpr double RightLines = 2.4;
+constexpr double TickLength = 0.35;
+
+double Em(const PlotStyle& style) { return style.fontPixelSize; }
+
+}  // namespace
+
+QRect DataArea(const QRectF& rect, const PlotStyle& style, bool secondaryAxis) {
+    const double em = Em(style);
+    const double top = rect.top() + em * (HeaderLines + (secondaryAxis ? TopAxisLines : 0.0));
+    const double left = rect.left() + em * LeftLines;
+    const double right = rect.right() - em * RightLines;
+    const double bottom = rect.bottom() - em * BottomLines;
+    const int x0 = static_cast<int>(std::lround(left));
+    const int y0 = static_cast<int>(std::lround(top));
+    const int width = std::max(2, static_cast<int>(std::lround(right)) - x0);
+    const int height = std::max(2, static_cast<int>(std::lround(bottom)) - y0);
+    return QRect(x0, y0, width, height);
+}
+
+// step = {1, 2, 5} * 10^k, the smallest with (high - low) / step <= count.
+double NiceStep(double low, double high, int count) {
+    const double span = high - low;
+    if (!(span > 0.0) || count < 1)
+        return 1.0;
+    const double raw = span / count;
+    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (factor * decade >= raw)
+            return factor * decade;
+    }
+    return 10.0 * decade;
+}
+
+std::vector<double> Ticks(double low, double high, double step) {
+    std::vector<double> ticks;
+    if (!(step > 0.0))
+        return ticks;
+    for (double k = std::ceil(low / step); k * step <= high + step * 1e-9; k += 1.0)
+        ticks.push_back(k * step == 0.0 ? 0.0 : k * step);  // no "-0"
+    return ticks;
+}
+
+QString NumberText(double value) {
+    if (std::abs(value) < 1e-12)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 7);
+}
+
+QPen TracePen(QRgb color) {
+    QPen pen{QColor::fromRgb(color)};
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+void PaintBackground(QPainter& painter, const QRectF& rect, const QRect& area, std::span<const Tick> xTicks,
+                     std::span<const Tick> yTicks) {
+    painter.fillRect(rect, QColor::fromRgb(BackgroundColor));
+    painter.setPen(TracePen(GridColor));
+    for (const Tick& tick : xTicks) {
+        const int x = static_cast<int>(std::lround(tick.pixel));
+        painter.drawLine(x, area.top(), x, area.bottom());
+    }
+    for (const Tick& tick : yTicks) {
+        const int y = static_cast<int>(std::lround(tick.pixel));
+        painter.drawLine(area.left(), y, area.right(), y);
+    }
+}
+
+void PaintBottomAxis(QPainter& painter, const QRect& area, const PlotStyle& style, std::span<const Tick> ticks,
+                     const QString& title) {
+    const double em = Em(style);
+    painter.setFont(PlotFont(style));
+    painter.setPen(TracePen(AxisColor));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    const double y = area.bottom() + 1;
+    for (const Tick& tick : ticks)
+        painter.drawLine(QPointF(tick.pixel, y), QPointF(tick.pixel, y + em * TickLength));
+    painter.setPen(QColor::fromRgb(TextColor));
+    for (const Tick& tick : ticks) {
+        const QRectF box(tick.pixel - 3 * em, y + em * 0.4, 6 * em, em * 1.3);
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, tick.text);
+    }
+    const QRectF titleBox(area.left(), y + em * 1.6, area.width(), em * 1.3);
+    painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignTop, title);
+}
+
+void PaintTopAxis(QPainter& painter, const QRect& area, const PlotStyle& style, std::span<const Tick> ticks,
+                  const QString& unit) {
+    const double em = Em(style);
+    painter.setFont(PlotFont(style));
+    painter.setPen(TracePen(AxisColor));
+    const double y = area.top();
+    for (const Tick& tick : ticks)
+        painter.drawLine(QPointF(tick.pixel, y), QPointF(tick.pixel, y - em * TickLength));
+    painter.setPen(QColor::fromRgb(TextColor));
+    for (const Tick& tick : ticks) {
+        const QRectF box(tick.pixel - 3 * em, y - em * 1.6, 6 * em, em * 1.2);
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, tick.text);
+    }
+    const QRectF unitBox(area.right() + em * 0.6, y - em * 1.6, em * (RightLines - 0.6), em * 1.2);
+    painter.drawText(unitBox, Qt::AlignLeft | Qt::AlignBottom, unit);
+}
+
+void PaintLeftAxis(QPainter& painter, const QRectF& rect, const QRect& area, const PlotStyle& style,
+                   std::span<const Tick> ticks, const QString& title) {
+    const double em = Em(style);
+    painter.setFont(PlotFont(style));
+    painter.setPen(TracePen(AxisColor));
+    const double x = area.left();
+    for (const Tick& tick : ticks)
+        painter.drawLine(QPointF(x - em * TickLength, tick.pixel), QPointF(x - 1, tick.pixel));
+    painter.setPen(QColor::fromRgb(TextColor));
+    for (const Tick& tick : ticks) {
+        const QRectF box(rect.left(), tick.pixel - em, x - em * 0.5 - rect.left(), em * 2);
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, tick.text);
+    }
+    painter.save();
+    painter.translate(rect.left() + em * 0.2, area.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-area.height() / 2.0, 0, area.height(), em * 1.3), Qt::AlignHCenter | Qt::AlignTop,
+                     title);
+    painter.restore();
+}
+
+void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, const QString& caption,
+                 std::span<const LegendItem> legend) {
+    const double em = Em(style);
+    QFont bold = PlotFont(style);
+    bold.setBold(true);
+    const double baseline = rect.top() + em * 1.2;
+    painter.setPen(QColor::fromRgb(TextColor));
+    painter.setFont(bold);
+    painter.drawText(QPointF(rect.left() + em * 0.3, baseline), caption);
+
+    // Right-aligned: measure first, then draw left to right.
+    const QFont font = PlotFont(style);
+    const QFontMetricsF metrics(font);
+    const double swatch = em * 1.6;
+    const double gap = em * 0.4;
+    const double spacing = em * 1.1;
+    double width = 0.0;
+    for (const LegendItem& item : legend)
+        width += swatch + gap + metrics.horizontalAdvance(item.text) + spacing;
+    double x = rect.right() - em * RightLines + spacing - width;
+    painter.setFont(font);
+    const double middle = baseline - metrics.ascent() * 0.35;
+    for (const LegendItem& item : legend) {
+        if (item.box) {
+            painter.fillRect(QRectF(x + swatch * 0.25, middle - em * 0.4, swatch * 0.5, em * 0.8),
+                             QColor::fromRgb(item.color));
+        } else {
+            QPen pen{QColor::fromRgb(item.color)};
+            pen.setWidthF(std::max(1.0, em / 8));
+            painter.setPen(pen);
+            painter.drawLine(QPointF(x, middle), QPointF(x + swatch, middle));
+        }
+        x += swatch + gap;
+        painter.setPen(QColor::fromRgb(TextColor));
+        painter.drawText(QPointF(x, baseline), item.text);
+        x += metrics.horizontalAdvance(item.text) + spacing;
+    }
+}
+
+}  // namespace drawing::detail

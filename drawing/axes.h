@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include <QPainter>
+#include <QRect>
+#include <QRectF>
+#include <QRgb>
+#include <QString>
+
+#include "drawing/style.h"
+
+// What the four plots share: where the data area sits in the rect, ticks,
+// axis text and the legend. Private to the library.
+namespace drawing::detail {
+
+inline constexpr QRgb ZeroLineColor = qRgb(160, 160, 160);
+
+struct Margins {
+    bool secondaryAxis = false;  // a second axis above the area (ms or Hz)
+};
+
+// The data area inside rect: room for a header line (caption and legend),
+// the optional top axis, tick labels and axis titles.
+QRect DataArea(const QRectF& rect, const PlotStyle& style, bool secondaryAxis);
+
+// About count steps of 1, 2 or 5 times a power of ten covering low..high.
+double NiceStep(double low, double high, int count);
+std::vector<double> Ticks(double low, double high, double step);
+
+QString NumberText(double value);
+
+struct Tick {
+    double pixel;  // x for a horizontal axis, y for a vertical one
+    QString text;
+};
+
+struct LegendItem {
+    QRgb color;
+    QString text;
+    bool box = false;  // a filled square instead of a line
+};
+
+// Background, grid lines at the ticks, the frame.
+void PaintBackground(QPainter& painter, const QRectF& rect, const QRect& area, std::span<const Tick> xTicks,
+                     std::span<const Tick> yTicks);
+void PaintBottomAxis(QPainter& painter, const QRect& area, const PlotStyle& style, std::span<const Tick> ticks,
+                     const QString& title);
+void PaintTopAxis(QPainter& painter, const QRect& area, const PlotStyle& style, std::span<const Tick> ticks,
+                  const QString& unit);
+void PaintLeftAxis(QPainter& painter, const QRectF& rect, const QRect& area, const PlotStyle& style,
+                   std::span<const Tick> ticks, const QString& title);
+// The caption at the left of the header line, the legend at its right.
+void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, const QString& caption,
+                 std::span<const LegendItem> legend);
+
+// A one-pixel pen of exactly this colour, for traces without antialiasing.
+QPen TracePen(QRgb color);
+
+}  // namespace drawing::detail

@@ -1,0 +1,140 @@
+#include "drawing/figure.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "drawing/style.h"
+
+namespace drawing {
+
+namespace {
+
+constexpr double TitleLines = 2.6;     // in units of the figure's font size
+constexpr double SignalShare = 0.48;   // of the height below the title
+constexpr double TitleScale = 1.25;
+constexpr double PdfPointsPerPixel = 0.45;  // 1600 x 1000 becomes a 10 x 6.25 inch page
+
+bool Fail(QString* error, const QString& why) {
+    if (error)
+        *error = why;
+    return false;
+}
+
+void PaintTo(QPaintDevice& device, const Figure& figure, bool scaleToDevice) {
+    QPainter painter(&device);
+    if (scaleToDevice) {
+        // Vector devices count in their own units; draw in figure pixels.
+        painter.setViewport(QRect(0, 0, device.width(), device.height()));
+        painter.setWindow(QRect(QPoint(0, 0), FigureSize));
+    }
+    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(FigureSize)), figure);
+}
+
+}  // namespace
+
+FigureLayout LayoutFigure(const QRectF& rect) {
+    const double em = FigureFontPixelSize * rect.height() / FigureSize.height();
+    FigureLayout layout;
+    layout.title = QRectF(rect.left(), rect.top(), rect.width(), em * TitleLines);
+    const double below = rect.height() - layout.title.height();
+    layout.signal = QRectF(rect.left(), layout.title.bottom(), rect.width(), below * SignalShare);
+    const double half = rect.width() / 2.0;
+    const double rowTop = layout.signal.bottom() + em * 0.5;
+    const double rowHeight = rect.bottom() - rowTop;
+    layout.spectrum = QRectF(rect.left(), rowTop, half, rowHeight);
+    layout.errors = QRectF(rect.left() + half, rowTop, rect.width() - half, rowHeight);
+    return layout;
+}
+
+QString OrderName(analysis::Order order) {
+    return order == analysis::Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic");
+}
+
+Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order order, int n, int rate,
+                  const QString& fileName, const QString& selection, analysis::SampleBlock& rebuilt) {
+    decomposition.sweep.Rebuilt(order, n, rebuilt);
+    const PlotStyle style{FigureFontPixelSize};
+    Figure figure;
+    figure.title = QCoreApplication::translate("drawing", "%1, %2: rebuilt from N = %3 sinusoids, %4")
+                       .arg(fileName, selection)
+                       .arg(n)
+                       .arg(OrderName(order));
+    figure.signal = SignalPlot{&decomposition.source, &rebuilt, false, ValueRange::Fitted, rate, style};
+    figure.spectrum = SpectrumPlot{&decomposition.Tables(order), n, AmplitudeScale::Linear, rate, style};
+    figure.errors = ErrorPlot{&decomposition.sweep, n, order, style};
+    return figure;
+}
+
+void PaintFigure(QPainter& painter, const QRectF& rect, const Figure& figure) {
+    const FigureLayout layout = LayoutFigure(rect);
+    painter.fillRect(rect, QColor::fromRgb(BackgroundColor));
+    QFont titleFont = PlotFont(figure.signal.style);
+    titleFont.setPixelSize(static_cast<int>(figure.signal.style.fontPixelSize * TitleScale));
+    titleFont.setBold(true);
+    painter.setFont(titleFont);
+    painter.setPen(QColor::fromRgb(TextColor));
+    painter.drawText(layout.title, Qt::AlignCenter, figure.title);
+    PaintSignal(painter, layout.signal, figure.signal);
+    PaintSpectrum(painter, layout.spectrum, figure.spectrum);
+    PaintErrors(painter, layout.errors, figure.errors);
+}
+
+std::optional<PictureFormat> PictureFormatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return PictureFormat::Png;
+    if (suffix == QLatin1String("svg"))
+        return PictureFormat::Svg;
+    if (suffix == QLatin1String("pdf"))
+        return PictureFormat::Pdf;
+    return std::nullopt;
+}
+
+bool SaveFigure(const QString& path, const Figure& figure, QString* error) {
+    const std::optional<PictureFormat> format = PictureFormatOf(path);
+    if (!format)
+        return Fail(error, QCoreApplication::translate("drawing", "%1: pictures are .png, .svg or .pdf").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+
+    switch (*format) {
+    case PictureFormat::Png: {
+        QImage image(FigureSize, QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(BackgroundColor));
+        PaintTo(image, figure, false);
+        if (!image.save(&file, "PNG"))
+            return Fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        break;
+    }
+    case PictureFormat::Svg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(FigureSize);
+        svg.setViewBox(QRect(QPoint(0, 0), FigureSize));
+        svg.setTitle(figure.title);
+        PaintTo(svg, figure, false);
+        break;
+    }
+    case PictureFormat::Pdf: {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(figure.title);
+        pdf.setCreator(QStringLiteral("harmonics"));
+        const QSizeF page = QSizeF(FigureSize) * PdfPointsPerPixel;
+        pdf.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
+        PaintTo(pdf, figure, true);
+        break;
+    }
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit())
+        return Fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return true;
+}
+
+}  // namespace drawing
