@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QIODevice>
+
+#include <atomic>
+#include <mutex>
+
+#include "analysis/sample_block.h"
+#include "playback/loop_stream.h"
+
+namespace playback {
+
+// The sequential device a QAudioSink pulls from: a LoopStream as 16-bit
+// little-endian mono, generated on demand (nothing is queued here, so memory
+// stays fixed however long it plays), then a stretch of silence so that the
+// fade-out has left the sink's buffer before the output is closed.
+//
+// The sink reads on the thread that owns it while the player's owner may hand
+// over blocks on another, and PulseAudio asks atEnd() from its own thread: the
+// stream sits behind a mutex and the end is an atomic flag.
+class LoopDevice : public QIODevice {
+    Q_OBJECT
+
+public:
+    explicit LoopDevice(int rate, QObject* parent = nullptr);
+
+    // Opens the device (read-only, unbuffered: any read-ahead here would delay
+    // every change) and starts the stream at block.
+    void begin(const analysis::SampleBlock& block);
+    void setBlock(const analysis::SampleBlock& block);
+    void stop();
+    // Silence delivered after the fade-out, in samples.
+    void setTailSamples(qint64 samples);
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override;
+    qint64 bytesAvailable() const override;
+
+signals:
+    // Once the fade-out and the silence after it have been read; emitted on the
+    // reading thread.
+    void ended();
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 maxSize) override;
+
+private:
+    mutable std::mutex mutex_;
+    LoopStream stream_;
+    qint64 tailLeft_ = 0;
+    std::atomic<bool> ended_{false};
+};
+
+}  // namespace playback

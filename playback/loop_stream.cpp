@@ -1,0 +1,83 @@
+#include "playback/loop_stream.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace playback {
+
+// round(s * level / length), halves away from zero, in exact integers.
+std::int16_t ScaleSample(std::int16_t s, int level, int length)
+{
+    const std::int64_t product = std::int64_t{s} * level;
+    const std::int64_t magnitude = (2 * std::llabs(product) + length) / (2 * std::int64_t{length});
+    return static_cast<std::int16_t>(product < 0 ? -magnitude : magnitude);
+}
+
+LoopStream::LoopStream(int rate)
+    : rate_(rate)
+    , fade_(FadeLength(rate))
+{
+    if (rate <= 0)
+        throw std::invalid_argument("sample rate must be positive, not " + std::to_string(rate));
+}
+
+void LoopStream::Start(const analysis::SampleBlock& block)
+{
+    block_ = block;
+    pending_.reset();
+    phase_ = Phase::FadingIn;
+    level_ = 0;
+    position_ = 0;
+    delivered_ = 0;
+}
+
+void LoopStream::SetBlock(const analysis::SampleBlock& block)
+{
+    pending_ = block;
+}
+
+void LoopStream::Stop()
+{
+    if (phase_ != Phase::FadingIn && phase_ != Phase::Steady)
+        return;
+    // Nothing audible went out yet: there is nothing to fade.
+    phase_ = level_ == 0 ? Phase::Finished : Phase::FadingOut;
+}
+
+std::int16_t LoopStream::Next()
+{
+    if (position_ == 0 && pending_) {
+        block_ = *pending_;
+        pending_.reset();
+    }
+    const std::int16_t s = block_[position_ + 1];
+    position_ = (position_ + 1) % LoopLength;
+    ++delivered_;
+
+    switch (phase_) {
+    case Phase::FadingIn: {
+        const std::int16_t faded = ScaleSample(s, level_, fade_);
+        if (++level_ == fade_)
+            phase_ = Phase::Steady;
+        return faded;
+    }
+    case Phase::FadingOut:
+        --level_;
+        if (level_ == 0)
+            phase_ = Phase::Finished;
+        return ScaleSample(s, level_, fade_);
+    default:
+        return s;
+    }
+}
+
+std::size_t LoopStream::Read(std::span<std::int16_t> out)
+{
+    std::size_t written = 0;
+    while (written < out.size() && Playing())
+        out[written++] = Next();
+    return written;
+}
+
+}  // namespace playback

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "analysis/constants.h"
+#include "analysis/sample_block.h"
+
+namespace playback {
+
+inline constexpr int LoopLength = analysis::SampleCount;  // samples in one turn of the loop
+inline constexpr int FadesPerSecond = 200;                // a fade lasts 1/200 s = 5 ms
+
+// Samples in a 5 ms fade at rate: rate / 200, rounded half up (44100 Hz -> 221),
+// and at least one.
+constexpr int FadeLength(int rate)
+{
+    const int rounded = (rate + FadesPerSecond / 2) / FadesPerSecond;
+    return rounded > 0 ? rounded : 1;
+}
+
+// s * level / length rounded to nearest, halves away from zero: one step of a
+// linear fade, exact in integers.
+std::int16_t ScaleSample(std::int16_t s, int level, int length);
+
+// The samples a loop player sends to its device, with no device and no toolkit:
+// a 640-sample block repeated, a new block taking over only where a turn of the
+// loop begins, and linear fades of FadeLength(rate) samples at start and stop.
+//
+// Gain of delivered sample k of the fade-in: k / F (k = 0..F-1, so the very first
+// sample is silent); of the fade-out: (F-1-k) / F, ending on an exact zero. A stop
+// during the fade-in ramps down from the level reached, so no jump ever occurs.
+// Not thread-safe: the owner serialises calls.
+class LoopStream {
+public:
+    explicit LoopStream(int rate);  // throws std::invalid_argument unless rate > 0
+
+    int Rate() const { return rate_; }
+    int FadeSamples() const { return fade_; }
+
+    // Begins at position 1 of block with a fade-in; drops any pending block.
+    void Start(const analysis::SampleBlock& block);
+
+    // block becomes the loop from the next turn on (at once if the current turn
+    // has not begun). The latest call before a boundary wins.
+    void SetBlock(const analysis::SampleBlock& block);
+
+    // The fade-out begins with the next sample delivered; then the stream ends.
+    void Stop();
+
+    bool Playing() const { return phase_ == Phase::FadingIn || phase_ == Phase::Steady || phase_ == Phase::FadingOut; }
+    bool Finished() const { return phase_ == Phase::Finished; }
+
+    // Fills out from the stream; returns the samples written, fewer than
+    // out.size() only where the stream ends (none before Start).
+    std::size_t Read(std::span<std::int16_t> out);
+
+    // Samples delivered since Start.
+    std::int64_t Delivered() const { return delivered_; }
+
+private:
+    enum class Phase { Idle, FadingIn, Steady, FadingOut, Finished };
+
+    std::int16_t Next();
+
+    int rate_;
+    int fade_;
+    Phase phase_ = Phase::Idle;
+    int level_ = 0;     // current gain is level_ / fade_
+    int position_ = 0;  // 0-based index into block_ of the next sample
+    std::int64_t delivered_ = 0;
+    analysis::SampleBlock block_{};
+    std::optional<analysis::SampleBlock> pending_;
+};
+
+}  // namespace playback

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# with_pulse.sh COMMAND [ARGS...]
+#
+# Runs COMMAND against a PulseAudio daemon of its own, whose only output is a
+# null sink named "null" (its monitor, "null.monitor", records what is played),
+# then stops the daemon and exits with COMMAND's status.
+#
+# Everything the daemon touches lies in one private folder: its socket, its
+# state and cookie, and the XDG_RUNTIME_DIR and PULSE_SERVER that COMMAND
+# inherits, so several runs side by side never meet, nor meet a desktop's
+# server. Works as root (as CI runs): the daemon only warns then.
+#
+# Environment:
+#   WITH_PULSE_TIMEOUT    seconds to wait for the daemon to answer (default 30)
+#   WITH_PULSE_RATE       the null sink's rate in Hz (default 44100)
+#   WITH_PULSE_NULL_SINK  "no" starts the daemon without any sink
+#
+# Nothing waits a fixed time: the daemon counts as up once `pactl info`
+# answers; if it does not within the limit, this says why and fails.
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+  echo "usage: $(basename "$0") COMMAND [ARGS...]" >&2
+  exit 2
+fi
+
+limit="${WITH_PULSE_TIMEOUT:-30}"
+rate="${WITH_PULSE_RATE:-44100}"
+poll_interval=0.05  # seconds between looks at the daemon
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/with_pulse.XXXXXX")"
+daemon_pid=""
+command_pid=""
+
+# Sends TERM, gives the process a few seconds to go, then KILL.
+stop() {
+  local pid="$1"
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  local tries=0
+  while kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 100 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  stop "$command_pid"
+  stop "$daemon_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# A signal ends the script through the EXIT trap, which stops what it started.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+  echo "with_pulse.sh: $1" >&2
+  if [ -s "$work/pulseaudio.log" ]; then
+    echo "--- pulseaudio.log" >&2
+    cat "$work/pulseaudio.log" >&2
+  fi
+  exit 1
+}
+
+export XDG_RUNTIME_DIR="$work/runtime"
+export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+export PULSE_STATE_PATH="$work/state"
+export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
+# The daemon keeps its cookie under its configuration folder: a private one
+# here, and clients read that same cookie instead of making one in ~/.config.
+daemon_config="$work/config"
+export PULSE_COOKIE="$daemon_config/pulse/cookie"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$PULSE_STATE_PATH" "$daemon_config"
+# No client here may start a daemon of its own behind our back.
+export PULSE_CLIENTCONFIG="$work/client.conf"
+echo "autospawn = no" >"$PULSE_CLIENTCONFIG"
+
+sink=(--load="module-null-sink sink_name=null rate=$rate")
+[ "${WITH_PULSE_NULL_SINK:-yes}" != "no" ] || sink=()
+
+# -n: no default script, so nothing but these modules (no hardware probing, no
+# suspend on idle). No shared memory: the samples travel over the socket.
+XDG_CONFIG_HOME="$daemon_config" pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
+  --disable-shm=yes --log-target=stderr \
+  --load=module-native-protocol-unix "${sink[@]}" \
+  </dev/null >"$work/pulseaudio.log" 2>&1 &
+daemon_pid=$!
+
+deadline=$((SECONDS + limit))
+until pactl info >/dev/null 2>&1; do
+  kill -0 "$daemon_pid" 2>/dev/null || fail "pulseaudio exited before it answered"
+  [ "$SECONDS" -lt "$deadline" ] || fail "pulseaudio did not answer within ${limit} s"
+  sleep "$poll_interval"
+done
+
+# In the background so that a signal reaches the traps at once; stdin stays ours.
+set +e
+"$@" <&0 &
+command_pid=$!
+wait "$command_pid"
+status=$?
+command_pid=""
+set -e
+exit "$status"
