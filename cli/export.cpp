@@ -1,0 +1,250 @@
+#include "cli/export.h"
+
+#include <cmath>
+
+#include "analysis/constants.h"
+#include "cli/number_text.h"
+#include "cli/term.h"
+
+namespace cli {
+
+namespace {
+
+using analysis::HighestHarmonic;
+using analysis::Order;
+using analysis::SampleCount;
+
+void AppendTermCells(std::string& out, const Term& term) {
+    AppendInteger(out, term.entry);
+    out += ',';
+    AppendShortest(out, term.harmonic);
+    out += ',';
+    AppendShortest(out, term.frequencyHz);
+    out += ',';
+    AppendShortest(out, term.cos);
+    out += ',';
+    AppendShortest(out, term.sin);
+    out += ',';
+    AppendShortest(out, term.power);
+    out += ',';
+    AppendShortest(out, term.amplitude);
+    out += ',';
+    AppendShortest(out, term.phaseDeg);
+}
+
+// JSON has no inf or nan: such a value becomes null.
+void AppendJsonNumber(std::string& out, double value) {
+    if (std::isfinite(value))
+        AppendShortest(out, value);
+    else
+        out += "null";
+}
+
+void AppendJsonNumber(std::string& out, float value) {
+    if (std::isfinite(value))
+        AppendShortest(out, value);
+    else
+        out += "null";
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out += Hex[byte >> 4];
+                out += Hex[byte & 0xf];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// "key": with the separator before it unless it opens the object.
+void Key(std::string& out, std::string_view key, bool first = false) {
+    if (!first)
+        out += ", ";
+    AppendJsonString(out, key);
+    out += ": ";
+}
+
+void AppendOrigin(std::string& out, const Origin& origin) {
+    out += "  \"file\": {";
+    Key(out, "path", true);
+    AppendJsonString(out, origin.path.string());
+    Key(out, "name");
+    AppendJsonString(out, origin.path.filename().string());
+    Key(out, "format");
+    AppendJsonString(out, origin.info.format);
+    Key(out, "rate");
+    AppendInteger(out, origin.info.rate);
+    Key(out, "channels");
+    AppendInteger(out, origin.info.channels);
+    Key(out, "frames");
+    AppendInteger(out, origin.info.frames);
+    out += "},\n  \"selection\": {";
+    if (origin.selection.classic) {
+        Key(out, "classic", true);
+        out += "true";
+        Key(out, "rate");
+        AppendInteger(out, origin.selection.classicRate);
+    } else {
+        Key(out, "start", true);
+        AppendInteger(out, origin.selection.start);
+        Key(out, "channel");
+        if (origin.selection.channel == audio::MixChannel)
+            AppendJsonString(out, "mix");
+        else
+            AppendInteger(out, origin.selection.channel);
+    }
+    out += "},\n";
+}
+
+int RateOf(const Origin& origin) { return origin.info.rate; }
+
+}  // namespace
+
+std::string TablesCsv(const analysis::SpectrumTables& tables, int rate) {
+    std::string out(TablesCsvHeader);
+    out += '\n';
+    for (int entry = 0; entry <= HighestHarmonic; ++entry) {
+        AppendTermCells(out, TermOf(tables, entry, rate));
+        out += '\n';
+    }
+    return out;
+}
+
+std::string RebuildCsv(const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt) {
+    std::string out(RebuildCsvHeader);
+    out += '\n';
+    for (int j = 1; j <= SampleCount; ++j) {
+        AppendInteger(out, j);
+        out += ',';
+        AppendInteger(out, source[j]);
+        out += ',';
+        AppendInteger(out, rebuilt[j]);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string SweepCsv(const analysis::ErrorSweep& sweep) {
+    std::string out(SweepCsvHeader);
+    out += '\n';
+    for (int n = 1; n <= HighestHarmonic; ++n) {
+        const analysis::SweepPoint& byHarmonic = sweep.Point(Order::ByHarmonic, n);
+        const analysis::SweepPoint& byAmplitude = sweep.Point(Order::ByAmplitude, n);
+        AppendInteger(out, n);
+        out += ',';
+        AppendShortest(out, byHarmonic.rms);
+        out += ',';
+        AppendInteger(out, byHarmonic.maxError);
+        out += ',';
+        AppendShortest(out, byAmplitude.rms);
+        out += ',';
+        AppendInteger(out, byAmplitude.maxError);
+        out += ',';
+        AppendShortest(out, byAmplitude.harmonic);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string OrderKey(Order order) { return order == Order::ByAmplitude ? "amplitude" : "harmonic"; }
+
+std::string TablesJson(const Origin& origin, Order order, const analysis::SpectrumTables& tables) {
+    std::string out = "{\n";
+    AppendOrigin(out, origin);
+    out += "  \"order\": ";
+    AppendJsonString(out, OrderKey(order));
+    out += ",\n  \"tables\": [\n";
+    for (int entry = 0; entry <= HighestHarmonic; ++entry) {
+        const Term term = TermOf(tables, entry, RateOf(origin));
+        out += "    {";
+        Key(out, "entry", true);
+        AppendInteger(out, term.entry);
+        Key(out, "harmonic");
+        AppendJsonNumber(out, term.harmonic);
+        Key(out, "frequency_hz");
+        AppendJsonNumber(out, term.frequencyHz);
+        Key(out, "cos");
+        AppendJsonNumber(out, term.cos);
+        Key(out, "sin");
+        AppendJsonNumber(out, term.sin);
+        Key(out, "power");
+        AppendJsonNumber(out, term.power);
+        Key(out, "amplitude");
+        AppendJsonNumber(out, term.amplitude);
+        Key(out, "phase_deg");
+        AppendJsonNumber(out, term.phaseDeg);
+        out += entry < HighestHarmonic ? "},\n" : "}\n";
+    }
+    out += "  ]\n}\n";
+    return out;
+}
+
+std::string RebuildJson(const Origin& origin, Order order, int n, const analysis::SweepPoint& point,
+                        const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt) {
+    std::string out = "{\n";
+    AppendOrigin(out, origin);
+    out += "  \"order\": ";
+    AppendJsonString(out, OrderKey(order));
+    out += ",\n  \"n\": ";
+    AppendInteger(out, n);
+    out += ",\n  \"rms_error\": ";
+    AppendJsonNumber(out, point.rms);
+    out += ",\n  \"max_error\": ";
+    AppendInteger(out, point.maxError);
+    out += ",\n  \"positions\": [\n";
+    for (int j = 1; j <= SampleCount; ++j) {
+        out += "    {";
+        Key(out, "position", true);
+        AppendInteger(out, j);
+        Key(out, "source");
+        AppendInteger(out, source[j]);
+        Key(out, "rebuilt");
+        AppendInteger(out, rebuilt[j]);
+        out += j < SampleCount ? "},\n" : "}\n";
+    }
+    out += "  ]\n}\n";
+    return out;
+}
+
+std::string SweepJson(const Origin& origin, const analysis::ErrorSweep& sweep) {
+    std::string out = "{\n";
+    AppendOrigin(out, origin);
+    out += "  \"sweep\": [\n";
+    for (int n = 1; n <= HighestHarmonic; ++n) {
+        const analysis::SweepPoint& byHarmonic = sweep.Point(Order::ByHarmonic, n);
+        const analysis::SweepPoint& byAmplitude = sweep.Point(Order::ByAmplitude, n);
+        out += "    {";
+        Key(out, "n", true);
+        AppendInteger(out, n);
+        Key(out, "harmonic_order_rms");
+        AppendJsonNumber(out, byHarmonic.rms);
+        Key(out, "harmonic_order_max");
+        AppendInteger(out, byHarmonic.maxError);
+        Key(out, "amplitude_order_rms");
+        AppendJsonNumber(out, byAmplitude.rms);
+        Key(out, "amplitude_order_max");
+        AppendInteger(out, byAmplitude.maxError);
+        Key(out, "amplitude_order_harmonic");
+        AppendJsonNumber(out, byAmplitude.harmonic);
+        out += n < HighestHarmonic ? "},\n" : "}\n";
+    }
+    out += "  ]\n}\n";
+    return out;
+}
+
+}  // namespace cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "analysis/sample_block.h"
+#include "analysis/spectrum_tables.h"
+#include "analysis/sweep.h"
+#include "audio/sound_file.h"
+
+// The tables, a rebuild and the sweep as CSV and JSON text: what
+// harmonics-cli prints, and what harmonics-lab exports. Toolkit-free.
+namespace cli {
+
+inline constexpr std::string_view TablesCsvHeader = "entry,harmonic,frequency_hz,cos,sin,power,amplitude,phase_deg";
+inline constexpr std::string_view RebuildCsvHeader = "position,source,rebuilt";
+inline constexpr std::string_view SweepCsvHeader =
+    "n,harmonic_order_rms,harmonic_order_max,amplitude_order_rms,amplitude_order_max,amplitude_order_harmonic";
+
+// Entries 0..320, one line each, LF line ends, the header first.
+std::string TablesCsv(const analysis::SpectrumTables& tables, int rate);
+// Positions 1..640.
+std::string RebuildCsv(const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt);
+// N = 1..320, both orders.
+std::string SweepCsv(const analysis::ErrorSweep& sweep);
+
+// Where the numbers came from, for the JSON forms.
+struct Origin {
+    std::filesystem::path path;
+    audio::SoundInfo info;
+    audio::Selection selection;
+};
+
+std::string OrderKey(analysis::Order order);  // "harmonic", "amplitude"
+
+std::string TablesJson(const Origin& origin, analysis::Order order, const analysis::SpectrumTables& tables);
+std::string RebuildJson(const Origin& origin, analysis::Order order, int n, const analysis::SweepPoint& point,
+                        const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt);
+std::string SweepJson(const Origin& origin, const analysis::ErrorSweep& sweep);
+
+}  // namespace cli
