@@ -1,0 +1,88 @@
+#include <cmath>
+#include <cstdio>
+
+#include <QGuiApplication>
+#include <QString>
+
+#include "cli/command.h"
+#include "cli/stretch.h"
+#include "drawing/figure.h"
+
+namespace cli {
+
+namespace {
+
+// Qt's remarks about the session it runs in (no runtime directory and the
+// like) mean nothing to someone asking for a picture; real warnings still pass.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::fprintf(stderr, "harmonics-cli: %s\n", qPrintable(message));
+}
+
+// Drawing text needs a QGuiApplication; without a display the offscreen
+// platform does, unless the user chose a platform.
+class OffscreenGui {
+public:
+    OffscreenGui() {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietMessages);
+        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+
+private:
+    char name_[14] = "harmonics-cli";
+    char* argv_[2] = {name_, nullptr};
+    int argc_ = 1;
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+int Run(std::span<const std::string> raw) {
+    const Arguments args(raw, SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--out", true}}));
+    const SelectionRequest request = ParseSelection(args);
+    const int n = ParseN(args);
+    const analysis::Order order = ParseOrder(args);
+    const std::filesystem::path file = InputFile(args);
+    const std::filesystem::path out = OutputFile(args, file);
+    const QString outName = QString::fromStdString(out.string());
+    if (!drawing::PictureFormatOf(outName))
+        throw UsageError("--out " + out.string() + ": a picture is .png, .svg or .pdf");
+
+    const Stretch stretch = LoadStretch(file, request);
+    const OffscreenGui gui;
+    analysis::SampleBlock rebuilt;
+    const drawing::Figure figure = drawing::MakeFigure(
+        *stretch.parts, order, n, stretch.Rate(), QString::fromStdString(file.filename().string()),
+        QString::fromStdString(SelectionText(stretch.origin)), rebuilt);
+    QString error;
+    if (!drawing::SaveFigure(outName, figure, &error))
+        throw FileError(error.toStdString());
+
+    const analysis::SweepPoint& point = stretch.parts->sweep.Point(order, n);
+    std::printf("Wrote %s (%dx%d): %s, %s, N = %d %s; RMS error %.1f, largest error %d.\n", out.c_str(),
+                drawing::FigureSize.width(), drawing::FigureSize.height(), file.filename().c_str(),
+                SelectionText(stretch.origin).c_str(), n, qPrintable(drawing::OrderName(order)), point.rms,
+                point.maxError);
+    return ExitSuccess;
+}
+
+}  // namespace
+
+Command PlotCommand() {
+    return {"plot", "a picture of the source, the rebuild, the spectrum and the error curve",
+            "Usage: harmonics-cli plot FILE -n N [selection] [--order ORDER] --out PICTURE\n"
+            "\n"
+            "Draws the source and its rebuild from N entries, the amplitude spectrum with the\n"
+            "harmonics in use marked, and the RMS error of both orders against N, as one picture\n"
+            "for a slide. PICTURE ends in .png, .svg or .pdf; it is written in full or not at all.\n"
+            "Needs no display.\n"
+            "\n" +
+                SelectionHelp() +
+                "\nOptions:\n"
+                "  -n N               how many entries to rebuild from, 1..320\n" +
+                OrderHelp() + "  --out PICTURE      where to write the picture\n",
+            Run};
+}
+
+}  // namespace cli

@@ -1,0 +1,42 @@
+#include "cli/command.h"
+#include "cli/stretch.h"
+
+namespace cli {
+
+namespace {
+
+int Run(std::span<const std::string> raw) {
+    const Arguments args(raw, SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--format", true}}));
+    const SelectionRequest request = ParseSelection(args);
+    const int n = ParseN(args);
+    const analysis::Order order = ParseOrder(args);
+    const TextFormat format = ParseFormat(args);
+    const std::filesystem::path file = InputFile(args);
+
+    const Stretch stretch = LoadStretch(file, request);
+    analysis::SampleBlock rebuilt;
+    stretch.parts->sweep.Rebuilt(order, n, rebuilt);
+    WriteStandardOutput(format == TextFormat::Json
+                            ? RebuildJson(stretch.origin, order, n, stretch.parts->sweep.Point(order, n),
+                                          stretch.parts->source, rebuilt)
+                            : RebuildCsv(stretch.parts->source, rebuilt));
+    return ExitSuccess;
+}
+
+}  // namespace
+
+Command RebuildCommand() {
+    return {"rebuild", "the 640 samples and their rebuild from the mean term and N entries",
+            "Usage: harmonics-cli rebuild FILE -n N [selection] [--order ORDER] [--format csv|json]\n"
+            "\n"
+            "Prints each position 1..640 with its source sample and the rebuild from the mean term\n"
+            "and entries 1..N. CSV columns: position,source,rebuilt\n"
+            "\n" +
+                SelectionHelp() +
+                "\nOptions:\n"
+                "  -n N               how many entries to rebuild from, 1..320\n" +
+                OrderHelp() + "  --format csv|json  (default csv)\n",
+            Run};
+}
+
+}  // namespace cli

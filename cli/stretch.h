@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/decomposition.h"
+#include "cli/arguments.h"
+#include "cli/export.h"
+
+// What the subcommands share: the selection options, the one positional
+// FILE, loading and taking apart the stretch, and standard output.
+namespace cli {
+
+// [--start FRAME | --at SECONDS] [--channel C|mix] | --classic [--rate HZ], then extra.
+std::vector<OptionSpec> SelectionOptionsAnd(std::initializer_list<OptionSpec> extra);
+
+struct SelectionRequest {
+    audio::Selection selection;
+    std::optional<double> atSeconds;  // becomes the start once the rate is known
+};
+
+SelectionRequest ParseSelection(const Arguments& args);
+analysis::Order ParseOrder(const Arguments& args);  // --order harmonic|amplitude, default harmonic
+int ParseN(const Arguments& args);                  // -n, required, 1..320
+
+enum class TextFormat { Csv, Json };
+TextFormat ParseFormat(const Arguments& args);  // --format csv|json, default csv
+
+// The one FILE argument.
+std::filesystem::path InputFile(const Arguments& args);
+
+// --out, required, refused when it names the input file under any spelling.
+std::filesystem::path OutputFile(const Arguments& args, const std::filesystem::path& input);
+
+// The stretch the selection names, taken apart by analysis::Decompose.
+struct Stretch {
+    Origin origin;
+    std::unique_ptr<analysis::Decomposition> parts;
+
+    int Rate() const { return origin.info.rate; }
+};
+
+// Throws audio::SoundError.
+Stretch LoadStretch(const std::filesystem::path& file, const SelectionRequest& request);
+
+// "frames 0..639 of channel 1", "frames 0..639 of the mix", "the classic samples at 44100 Hz".
+std::string SelectionText(const Origin& origin);
+
+// All of text, or a FileError: a failed write must not pass for success.
+void WriteStandardOutput(const std::string& text);
+
+}  // namespace cli
