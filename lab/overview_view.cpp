@@ -1,0 +1,199 @@
+#include "lab/overview_view.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "analysis/constants.h"
+
+namespace lab {
+
+namespace {
+
+constexpr std::int64_t Stretch = analysis::SampleCount;
+// Zoomed in all the way, this many stretches fill the view: each is then
+// several pixels wide in a view of any usual width.
+constexpr std::int64_t FewestStretchesInView = 8;
+constexpr int WheelStepAngle = 120;
+
+// The envelope column that holds frame f, when columns c cover frames
+// floor(c F / C) .. floor((c + 1) F / C) - 1: the largest c with floor(c F / C) <= f.
+std::int64_t ColumnOfFrame(std::int64_t f, std::int64_t columns, std::int64_t frames)
+{
+    return ((f + 1) * columns + frames - 1) / frames - 1;
+}
+
+}  // namespace
+
+OverviewView::OverviewView(QWidget* parent) : PlotView(parent)
+{
+    setAccessibleName(tr("Overview"));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(tr("Click or drag to move the stretch; the wheel zooms"));
+}
+
+void OverviewView::SetFile(std::int64_t frames, int rate)
+{
+    frames_ = frames;
+    plot_.rate = rate;
+    envelope_.clear();
+    first_ = 0;
+    visible_ = frames;
+    UpdateColumns();
+    Redraw();
+}
+
+void OverviewView::SetEnvelope(std::vector<audio::EnvelopeColumn> envelope)
+{
+    envelope_ = std::move(envelope);
+    // A finer envelope may allow closer zoom, a coarser one needs a wider view.
+    SetVisible(first_, visible_);
+}
+
+void OverviewView::ClearEnvelope()
+{
+    envelope_.clear();
+    UpdateColumns();
+    Redraw();
+}
+
+void OverviewView::SetStretch(std::int64_t start)
+{
+    plot_.stretchStart = start;
+    if (start < first_ || start + Stretch > first_ + visible_)
+        SetVisible(start + Stretch / 2 - visible_ / 2, visible_);
+    else
+        Redraw();
+}
+
+void OverviewView::ZoomAt(double x, int steps)
+{
+    if (frames_ <= 0 || steps == 0)
+        return;
+    const std::int64_t anchor = Mapping().FrameAt(x);
+    std::int64_t visible = visible_;
+    for (int i = 0; i < std::abs(steps); ++i)
+        visible = steps > 0 ? visible / 2 : visible * 2;
+    visible = std::clamp(visible, std::min(SmallestVisible(), frames_), frames_);
+    // Keeps the frame under the pointer where it is.
+    const double fraction = visible_ > 0 ? static_cast<double>(anchor - first_) / visible_ : 0.0;
+    SetVisible(anchor - static_cast<std::int64_t>(fraction * visible), visible);
+}
+
+void OverviewView::SetVisible(std::int64_t first, std::int64_t visible)
+{
+    visible_ = std::clamp(visible, std::min(SmallestVisible(), frames_), frames_);
+    first_ = std::clamp<std::int64_t>(first, 0, frames_ - visible_);
+    UpdateColumns();
+    Redraw();
+}
+
+std::int64_t OverviewView::SmallestVisible() const
+{
+    // No pixel column may be finer than an envelope column: it would have nothing to show.
+    const std::int64_t width = std::max(1, Mapping().Area().width());
+    const std::int64_t perColumn = envelope_.empty() ? 1 : (frames_ + envelope_.size() - 1) / envelope_.size();
+    return std::max(FewestStretchesInView * Stretch, width * perColumn);
+}
+
+void OverviewView::UpdateColumns()
+{
+    plot_.first = first_;
+    plot_.frames = visible_;
+    columns_.clear();
+    const std::int64_t width = Mapping().Area().width();
+    const auto envelopeColumns = static_cast<std::int64_t>(envelope_.size());
+    if (envelopeColumns > 0 && visible_ > 0 && width > 0) {
+        columns_.reserve(static_cast<std::size_t>(width));
+        for (std::int64_t p = 0; p < width; ++p) {
+            const std::int64_t from = first_ + p * visible_ / width;
+            const std::int64_t to = std::max(from + 1, first_ + (p + 1) * visible_ / width);
+            const std::int64_t c0 = ColumnOfFrame(from, envelopeColumns, frames_);
+            const std::int64_t c1 = ColumnOfFrame(to - 1, envelopeColumns, frames_);
+            audio::EnvelopeColumn column = envelope_[static_cast<std::size_t>(c0)];
+            for (std::int64_t c = c0 + 1; c <= c1; ++c) {
+                column.min = std::min(column.min, envelope_[static_cast<std::size_t>(c)].min);
+                column.max = std::max(column.max, envelope_[static_cast<std::size_t>(c)].max);
+            }
+            columns_.push_back(column);
+        }
+    }
+    plot_.columns = columns_;
+}
+
+void OverviewView::PaintPlot(QPainter& painter, const QRectF& rect) const
+{
+    if (frames_ > 0)
+        drawing::PaintOverview(painter, rect, plot_);
+}
+
+void OverviewView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        emit stepRequested(-1);
+        break;
+    case Qt::Key_Right:
+        emit stepRequested(1);
+        break;
+    case Qt::Key_PageUp:
+        emit stepRequested(-Stretch);
+        break;
+    case Qt::Key_PageDown:
+        emit stepRequested(Stretch);
+        break;
+    case Qt::Key_Home:
+        emit stretchRequested(0);
+        break;
+    case Qt::Key_End:
+        emit stretchRequested(frames_);
+        break;
+    default:
+        PlotView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void OverviewView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        RequestAt(event->position().x());
+    PlotView::mousePressEvent(event);
+}
+
+void OverviewView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        RequestAt(event->position().x());
+    PlotView::mouseMoveEvent(event);
+}
+
+void OverviewView::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / WheelStepAngle;
+    if (steps == 0) {
+        PlotView::wheelEvent(event);
+        return;
+    }
+    ZoomAt(event->position().x(), steps);
+    event->accept();
+}
+
+void OverviewView::resizeEvent(QResizeEvent* event)
+{
+    // Not PlotView's: the columns must follow the new width before the image is painted anew.
+    QWidget::resizeEvent(event);
+    SetVisible(first_, visible_);
+}
+
+void OverviewView::RequestAt(double x)
+{
+    if (frames_ > 0)
+        emit stretchRequested(Mapping().FrameAt(x) - Stretch / 2);
+}
+
+}  // namespace lab

@@ -1,0 +1,26 @@
+#include "lab/summary.h"
+
+#include <QCoreApplication>
+
+#include "analysis/constants.h"
+
+namespace lab {
+
+QString OrderName(analysis::Order order)
+{
+    return order == analysis::Order::ByAmplitude ? QCoreApplication::translate("lab::Summary", "by amplitude")
+                                                 : QCoreApplication::translate("lab::Summary", "by harmonic");
+}
+
+QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point)
+{
+    constexpr int rmsDecimals = 1;
+    return QCoreApplication::translate("lab::Summary", "N = %1 of %2, %3: RMS error %4, largest error %5")
+        .arg(n)
+        .arg(analysis::HighestHarmonic)
+        .arg(OrderName(order))
+        .arg(QString::number(point.rms, 'f', rmsDecimals))
+        .arg(point.maxError);
+}
+
+}  // namespace lab

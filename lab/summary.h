@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include "analysis/sweep.h"
+
+namespace lab {
+
+// The order as the window names it: "by harmonic" or "by amplitude".
+QString OrderName(analysis::Order order);
+
+// The status line, e.g. "N = 12 of 320, by amplitude: RMS error 231.5, largest error 807".
+// Numbers are written without grouping so that the line reads the same in every locale.
+QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point);
+
+}  // namespace lab
