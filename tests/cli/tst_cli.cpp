@@ -1,0 +1,534 @@
+// harmonics-cli run as a user runs it, on a stereo WAV the test writes; every
+// number it prints is checked against the core computed here.
+#include <sndfile.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "analysis/analysis.h"
+#include "analysis/constants.h"
+#include "drawing/figure.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using analysis::HighestHarmonic;
+using analysis::SampleBlock;
+using analysis::SampleCount;
+using analysis::SpectrumTables;
+
+constexpr int FixtureRate = 8000;
+constexpr int FixtureFrames = 2000;
+constexpr int FixtureChannels = 2;
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the real executable with no display and no platform chosen: the plot
+// must find its own way to draw.
+Result RunCli(const std::vector<std::string>& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    QStringList list;
+    for (const std::string& arg : args)
+        list << QString::fromStdString(arg);
+    process.start(QStringLiteral(HARMONICS_CLI), list);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "harmonics-cli did not finish";
+        return {};
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');)
+        cells.push_back(cell);
+    return cells;
+}
+
+template <typename T>
+std::string Shortest(T value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// The cell must be exactly the shortest text of the expected value.
+template <typename T>
+void ExpectCell(const std::string& cell, T expected, const std::string& where) {
+    EXPECT_EQ(cell, Shortest(expected)) << where;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file under dir with its bytes: what a failed command must leave as it was.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        files[entry.path().string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "<dir>";
+    return files;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir_->isValid());
+        frames_.resize(FixtureChannels * FixtureFrames);
+        // A tone on each channel plus a deterministic ripple; odd sums make the
+        // mix's ties to even count.
+        std::uint32_t state = 12345;
+        for (int i = 0; i < FixtureFrames; ++i) {
+            state = state * 1664525u + 1013904223u;
+            const int ripple = static_cast<int>(state >> 22) - 512;
+            frames_[2 * i] = static_cast<std::int16_t>(
+                std::lround(9000.0 * std::sin(2.0 * std::numbers::pi * 250.0 * i / FixtureRate)) + ripple);
+            frames_[2 * i + 1] = static_cast<std::int16_t>(
+                std::lround(6000.0 * std::sin(2.0 * std::numbers::pi * 730.0 * i / FixtureRate)) - ripple / 3);
+        }
+        SF_INFO info{};
+        info.samplerate = FixtureRate;
+        info.channels = FixtureChannels;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(Fixture().c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(sf_writef_short(file, frames_.data(), FixtureFrames), FixtureFrames);
+        sf_close(file);
+        std::ofstream(TextFile()) << "not a sound, only a name that says so\n";
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    static fs::path Dir() { return dir_->path().toStdString(); }
+    static fs::path Fixture() { return Dir() / "fixture.wav"; }
+    static fs::path TextFile() { return Dir() / "text.wav"; }
+
+    // Frames start..start+639 of channel (1-based), or the mix (0): the sum
+    // over the channel count, rounded to nearest with ties to even.
+    static SampleBlock Expected(int start, int channel) {
+        SampleBlock block;
+        for (int j = 1; j <= SampleCount; ++j) {
+            const int frame = start + j - 1;
+            const int a = frames_[2 * frame];
+            const int b = frames_[2 * frame + 1];
+            block[j] = static_cast<std::int16_t>(channel == 1   ? a
+                                                 : channel == 2 ? b
+                                                                : std::nearbyint((a + b) / 2.0));
+        }
+        return block;
+    }
+
+    static SpectrumTables Tables(const SampleBlock& block, analysis::Order order) {
+        SpectrumTables tables;
+        analysis::AnalyzeHarmonics(block, tables);
+        if (order == analysis::Order::ByAmplitude)
+            analysis::OrderByAmplitude(tables);
+        return tables;
+    }
+
+    static void ExpectTablesCsv(const std::string& csv, const SpectrumTables& tables, int rate) {
+        const std::vector<std::string> lines = Lines(csv);
+        ASSERT_EQ(lines.size(), 1u + HarmonicRows);
+        EXPECT_EQ(lines[0], "entry,harmonic,frequency_hz,cos,sin,power,amplitude,phase_deg");
+        for (int e = 0; e <= HighestHarmonic; ++e) {
+            const std::vector<std::string> cells = Cells(lines[static_cast<std::size_t>(e) + 1]);
+            ASSERT_EQ(cells.size(), 8u);
+            const auto i = static_cast<std::size_t>(e);
+            const std::string where = "entry " + std::to_string(e);
+            EXPECT_EQ(cells[0], std::to_string(e));
+            ExpectCell(cells[1], tables.Harmonic[i], where);
+            ExpectCell(cells[2], double(tables.Harmonic[i]) * rate / 640, where);
+            ExpectCell(cells[3], tables.CosCoef[i], where);
+            ExpectCell(cells[4], tables.SinCoef[i], where);
+            ExpectCell(cells[5], tables.Power[i], where);
+            ExpectCell(cells[6], std::sqrt(double(tables.Power[i])), where);
+            ExpectCell(cells[7], std::atan2(double(tables.SinCoef[i]), double(tables.CosCoef[i])) * 180 / std::numbers::pi,
+                       where);
+        }
+    }
+
+    static constexpr std::size_t HarmonicRows = HighestHarmonic + 1;
+    static inline std::unique_ptr<QTemporaryDir> dir_;
+    static inline std::vector<std::int16_t> frames_;
+};
+
+class CliOrderTest : public CliTest, public ::testing::WithParamInterface<analysis::Order> {};
+
+TEST_P(CliOrderTest, TablesAreTheCoresCells) {
+    const bool byAmplitude = GetParam() == analysis::Order::ByAmplitude;
+    const Result r = RunCli({"tables", Fixture(), "--start", "123", "--channel", "2", "--order",
+                             byAmplitude ? "amplitude" : "harmonic"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ExpectTablesCsv(r.out, Tables(Expected(123, 2), GetParam()), FixtureRate);
+}
+
+TEST_P(CliOrderTest, RebuildIsResynthesize) {
+    const bool byAmplitude = GetParam() == analysis::Order::ByAmplitude;
+    // --at 0.0125 s at 8000 Hz is frame 100.
+    const Result r = RunCli({"rebuild", Fixture(), "-n", "7", "--channel", "mix", "--at", "0.0125", "--order",
+                             byAmplitude ? "amplitude" : "harmonic"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const SampleBlock source = Expected(100, 0);
+    SampleBlock rebuilt;
+    analysis::Resynthesize(Tables(source, GetParam()), 7, rebuilt);
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 641u);
+    EXPECT_EQ(lines[0], "position,source,rebuilt");
+    for (int j = 1; j <= SampleCount; ++j) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(j)],
+                  std::to_string(j) + "," + std::to_string(source[j]) + "," + std::to_string(rebuilt[j]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, CliOrderTest,
+                         ::testing::Values(analysis::Order::ByHarmonic, analysis::Order::ByAmplitude),
+                         [](const auto& param) {
+                             return std::string(param.param == analysis::Order::ByAmplitude ? "ByAmplitude"
+                                                                                            : "ByHarmonic");
+                         });
+
+TEST_F(CliTest, ClassicIsTheWindowsOwnTables) {
+    const Result r = RunCli({"tables", HARMONICS_DEMO_SOUND, "--classic"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectTablesCsv(r.out, Tables(analysis::LoadSourceSamples(HARMONICS_DEMO_SOUND), analysis::Order::ByHarmonic),
+                    44100);
+    const Result slow = RunCli({"tables", HARMONICS_DEMO_SOUND, "--classic", "--rate", "8000", "--order", "amplitude"});
+    ASSERT_EQ(slow.code, 0) << slow.err;
+    ExpectTablesCsv(slow.out,
+                    Tables(analysis::LoadSourceSamples(HARMONICS_DEMO_SOUND), analysis::Order::ByAmplitude), 8000);
+}
+
+// rms = sqrt(double(sum of squared differences) / 640), the sum exact.
+double Rms(const SampleBlock& a, const SampleBlock& b, int* largest) {
+    std::int64_t sum = 0;
+    *largest = 0;
+    for (int j = 1; j <= SampleCount; ++j) {
+        const std::int64_t d = std::int64_t{a[j]} - b[j];
+        sum += d * d;
+        *largest = std::max<int>(*largest, static_cast<int>(std::abs(d)));
+    }
+    return std::sqrt(double(sum) / SampleCount);
+}
+
+TEST_F(CliTest, SweepIsEveryResynthesize) {
+    const Result r = RunCli({"sweep", Fixture(), "--start", "1360"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const SampleBlock source = Expected(1360, 1);
+    const SpectrumTables byHarmonic = Tables(source, analysis::Order::ByHarmonic);
+    const SpectrumTables byAmplitude = Tables(source, analysis::Order::ByAmplitude);
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 321u);
+    EXPECT_EQ(lines[0],
+              "n,harmonic_order_rms,harmonic_order_max,amplitude_order_rms,amplitude_order_max,"
+              "amplitude_order_harmonic");
+    for (int n = 1; n <= HighestHarmonic; ++n) {
+        SampleBlock first;
+        SampleBlock second;
+        analysis::Resynthesize(byHarmonic, n, first);
+        analysis::Resynthesize(byAmplitude, n, second);
+        int firstMax = 0;
+        int secondMax = 0;
+        const double firstRms = Rms(source, first, &firstMax);
+        const double secondRms = Rms(source, second, &secondMax);
+        EXPECT_EQ(lines[static_cast<std::size_t>(n)],
+                  std::to_string(n) + "," + Shortest(firstRms) + "," + std::to_string(firstMax) + "," +
+                      Shortest(secondRms) + "," + std::to_string(secondMax) + "," +
+                      Shortest(byAmplitude.Harmonic[static_cast<std::size_t>(n)]));
+    }
+}
+
+QJsonObject Json(const Result& r) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return doc.object();
+}
+
+void ExpectFileFacts(const QJsonObject& root, const std::string& path) {
+    const QJsonObject file = root["file"].toObject();
+    EXPECT_EQ(file["path"].toString().toStdString(), path);
+    EXPECT_EQ(file["name"].toString(), QStringLiteral("fixture.wav"));
+    EXPECT_EQ(file["rate"].toInt(), FixtureRate);
+    EXPECT_EQ(file["channels"].toInt(), FixtureChannels);
+    EXPECT_EQ(file["frames"].toInt(), FixtureFrames);
+    EXPECT_TRUE(file["format"].toString().contains(QStringLiteral("WAV"))) << file["format"].toString().toStdString();
+}
+
+TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile) {
+    const SampleBlock source = Expected(40, 0);
+    const SpectrumTables byAmplitude = Tables(source, analysis::Order::ByAmplitude);
+
+    const QJsonObject tables =
+        Json(RunCli({"tables", Fixture(), "--start", "40", "--channel", "mix", "--order", "amplitude", "--format", "json"}));
+    ExpectFileFacts(tables, Fixture());
+    EXPECT_EQ(tables["selection"].toObject()["start"].toInt(), 40);
+    EXPECT_EQ(tables["selection"].toObject()["channel"].toString(), QStringLiteral("mix"));
+    EXPECT_EQ(tables["order"].toString(), QStringLiteral("amplitude"));
+    const QJsonArray rows = tables["tables"].toArray();
+    ASSERT_EQ(rows.size(), 321);
+    for (const int e : {0, 1, 2, 160, 320}) {
+        const QJsonObject row = rows[e].toObject();
+        const auto i = static_cast<std::size_t>(e);
+        EXPECT_EQ(row["entry"].toInt(), e);
+        EXPECT_EQ(static_cast<float>(row["cos"].toDouble()), byAmplitude.CosCoef[i]);
+        EXPECT_EQ(static_cast<float>(row["sin"].toDouble()), byAmplitude.SinCoef[i]);
+        EXPECT_EQ(static_cast<float>(row["harmonic"].toDouble()), byAmplitude.Harmonic[i]);
+        EXPECT_EQ(row["amplitude"].toDouble(), std::sqrt(double(byAmplitude.Power[i])));
+    }
+
+    const QJsonObject rebuild = Json(RunCli({"rebuild", Fixture(), "-n", "5", "--start", "40", "--channel", "mix",
+                                             "--order", "amplitude", "--format", "json"}));
+    ExpectFileFacts(rebuild, Fixture());
+    SampleBlock rebuilt;
+    analysis::Resynthesize(byAmplitude, 5, rebuilt);
+    int largest = 0;
+    EXPECT_EQ(rebuild["rms_error"].toDouble(), Rms(source, rebuilt, &largest));
+    EXPECT_EQ(rebuild["max_error"].toInt(), largest);
+    const QJsonArray positions = rebuild["positions"].toArray();
+    ASSERT_EQ(positions.size(), SampleCount);
+    EXPECT_EQ(positions[639].toObject()["position"].toInt(), 640);
+    EXPECT_EQ(positions[639].toObject()["source"].toInt(), source[640]);
+    EXPECT_EQ(positions[639].toObject()["rebuilt"].toInt(), rebuilt[640]);
+
+    const QJsonObject sweep = Json(RunCli({"sweep", Fixture(), "--format", "json"}));
+    ExpectFileFacts(sweep, Fixture());
+    EXPECT_EQ(sweep["selection"].toObject()["channel"].toInt(), 1);
+    ASSERT_EQ(sweep["sweep"].toArray().size(), HighestHarmonic);
+    EXPECT_EQ(sweep["sweep"].toArray()[319].toObject()["n"].toInt(), 320);
+
+    const QJsonObject classic = Json(RunCli({"tables", HARMONICS_DEMO_SOUND, "--classic", "--format", "json"}));
+    EXPECT_TRUE(classic["selection"].toObject()["classic"].toBool());
+    EXPECT_EQ(classic["selection"].toObject()["rate"].toInt(), 44100);
+}
+
+class CliPictureTest : public CliTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CliPictureTest, PictureIsWholeAndWellFormed) {
+    const fs::path out = Dir() / (std::string("plot.") + GetParam());
+    const Result r = RunCli({"plot", Fixture(), "-n", "12", "--order", "amplitude", "--out", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Wrote"), std::string::npos) << r.out;
+    const std::string bytes = ReadFile(out);
+    const std::string format = GetParam();
+    if (format == "png") {
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(QByteArray::fromStdString(bytes), "PNG"));
+        EXPECT_EQ(image.size(), drawing::FigureSize);
+    } else if (format == "svg") {
+        QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+        ASSERT_TRUE(xml.readNextStartElement());
+        EXPECT_EQ(xml.name(), QStringLiteral("svg"));
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    } else {
+        EXPECT_TRUE(bytes.starts_with("%PDF-"));
+        const std::string end = bytes.substr(bytes.find_last_not_of("\r\n") - 4, 5);
+        EXPECT_EQ(end, "%%EOF");
+    }
+    fs::remove(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CliPictureTest, ::testing::Values("png", "svg", "pdf"),
+                         [](const auto& param) { return std::string(info.param); });
+
+// Reads a mono 16-bit sound back: its rate and samples.
+std::pair<int, std::vector<std::int16_t>> ReadSound(const fs::path& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
+        return {};
+    }
+    EXPECT_EQ(info.channels, 1);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames));
+    EXPECT_EQ(sf_readf_short(file, samples.data(), info.frames), info.frames);
+    sf_close(file);
+    return {info.samplerate, samples};
+}
+
+TEST_F(CliTest, SoundLoopsTheRebuildOrTheSource) {
+    struct Case {
+        std::vector<std::string> extra;
+        const char* name;
+        std::size_t frames;  // round(seconds * 8000)
+        bool source;
+    };
+    const Case cases[] = {
+        {{"-n", "9", "--order", "amplitude", "--seconds", "0.5"}, "rebuild.wav", 4000, false},
+        {{"--source", "--seconds", "0.1001"}, "source.flac", 801, true},
+    };
+    const SampleBlock source = Expected(0, 1);
+    SampleBlock rebuilt;
+    analysis::Resynthesize(Tables(source, analysis::Order::ByAmplitude), 9, rebuilt);
+    for (const Case& c : cases) {
+        const fs::path out = Dir() / c.name;
+        std::vector<std::string> args{"sound", Fixture(), "--out", out};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Result r = RunCli(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto [rate, samples] = ReadSound(out);
+        EXPECT_EQ(rate, FixtureRate);
+        ASSERT_EQ(samples.size(), c.frames) << c.name;
+        const SampleBlock& block = c.source ? source : rebuilt;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(samples[i], block[static_cast<int>(i % SampleCount) + 1]) << c.name << " sample " << i;
+        fs::remove(out);
+    }
+}
+
+// Placeholders in the rows below, filled in when the test runs.
+std::string Fill(const std::string& arg, const fs::path& dir) {
+    const std::map<std::string, fs::path> names{
+        {"{fixture}", dir / "fixture.wav"},
+        {"{text}", dir / "text.wav"},
+        {"{missing}", dir / "missing.wav"},
+        {"{fixture-respelled}", dir / "." / ".." / dir.filename() / "fixture.wav"},
+        {"{dir}", dir},
+    };
+    for (const auto& [key, value] : names) {
+        if (arg.starts_with(key))
+            return value.string() + arg.substr(key.size());
+    }
+    return arg;
+}
+
+struct StatusCase {
+    std::vector<std::string> args;
+    int code;
+    const char* says;  // on stderr, or on stdout for success
+};
+
+TEST_F(CliTest, ExitStatusAndMessages) {
+    const StatusCase cases[] = {
+        {{}, 2, "Commands:"},
+        {{"--help"}, 0, "Commands:"},
+        {{"tables", "--help"}, 0, "Usage: harmonics-cli tables FILE"},
+        {{"rebuild", "-h"}, 0, "Usage: harmonics-cli rebuild FILE -n N"},
+        {{"sweep", "--help"}, 0, "Usage: harmonics-cli sweep FILE"},
+        {{"plot", "--help"}, 0, "Usage: harmonics-cli plot FILE -n N"},
+        {{"sound", "--help"}, 0, "Usage: harmonics-cli sound FILE -n N"},
+        {{"transform", "{fixture}"}, 2, "no command \"transform\""},
+        {{"tables"}, 2, "FILE is missing"},
+        {{"tables", "{fixture}", "{fixture}"}, 2, "one too many"},
+        {{"tables", "{fixture}", "--loud"}, 2, "unknown option --loud"},
+        {{"sweep", "{fixture}", "--order", "amplitude"}, 2, "unknown option --order"},
+        {{"tables", "{fixture}", "--start"}, 2, "--start needs a value"},
+        {{"tables", "{fixture}", "--start", "1", "--start=2"}, 2, "--start is given twice"},
+        {{"tables", "{fixture}", "--start", "-1"}, 2, "--start wants a whole number"},
+        {{"tables", "{fixture}", "--start", "12x"}, 2, "--start wants a whole number"},
+        {{"rebuild", "{fixture}"}, 2, "-n N is needed"},
+        {{"rebuild", "{fixture}", "-n", "0"}, 2, "-n wants a whole number from 1 to 320"},
+        {{"rebuild", "{fixture}", "-n", "321"}, 2, "-n wants a whole number from 1 to 320"},
+        {{"tables", "{fixture}", "--start", "5", "--at", "0.1"}, 2, "give one of them"},
+        {{"tables", "{fixture}", "--classic", "--channel", "2"}, 2, "cannot go with --channel"},
+        {{"tables", "{fixture}", "--rate", "8000"}, 2, "--rate goes with --classic"},
+        {{"tables", "{fixture}", "--channel", "0"}, 2, "--channel wants a whole number"},
+        {{"tables", "{fixture}", "--order", "loudest"}, 2, "--order is harmonic or amplitude"},
+        {{"tables", "{fixture}", "--format", "xml"}, 2, "--format is csv or json"},
+        {{"plot", "{fixture}", "-n", "3"}, 2, "--out FILE is needed"},
+        {{"plot", "{fixture}", "-n", "3", "--out", "{dir}/plot.gif"}, 2, ".png, .svg or .pdf"},
+        {{"plot", "{fixture}", "-n", "3", "--out", "{fixture-respelled}"}, 2, "is the input file"},
+        {{"sound", "{fixture}", "-n", "3", "--out", "{dir}/loop.ogg"}, 2, ".wav or .flac"},
+        {{"sound", "{fixture}", "--source", "--seconds", "0", "--out", "{dir}/loop.wav"}, 2, "--seconds wants seconds"},
+        {{"sound", "{fixture}", "-n", "3", "--out", "{fixture}"}, 2, "is the input file"},
+        {{"tables", "{missing}"}, 1, "missing.wav: cannot open"},
+        {{"tables", "{text}"}, 1, "text.wav"},
+        {{"tables", "{fixture}", "--start", "1500"}, 1, "fixture.wav holds 2000 frames; frames 1500..2139 are needed"},
+        {{"tables", "{fixture}", "--at", "0.2"}, 1, "frames 1600..2239 are needed"},
+        {{"rebuild", "{fixture}", "-n", "4", "--channel", "3"}, 1, "there is no channel 3"},
+        {{"plot", "{fixture}", "-n", "3", "--out", "{dir}/no/such/folder/plot.png"}, 1, "plot.png"},
+        {{"sound", "{fixture}", "-n", "3", "--out", "{dir}/no/such/folder/loop.wav"}, 1, "loop.wav"},
+    };
+    for (const StatusCase& c : cases) {
+        std::vector<std::string> args;
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            args.push_back(Fill(arg, Dir()));
+            shown += arg + " ";
+        }
+        const auto before = Snapshot(Dir());
+        const Result r = RunCli(args);
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (c.code == 0) {
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            if (c.code == 1) {
+                EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            }
+        }
+        EXPECT_EQ(Snapshot(Dir()), before) << "the folder changed";
+    }
+}
+
+// A failing command leaves an existing target as it was and nothing beside it.
+TEST_F(CliTest, FailureLeavesNoPartialOutput) {
+    const fs::path folder = Dir() / "out";
+    // Folders where the picture and the sound would go.
+    fs::create_directories(folder / "taken.png");
+    fs::create_directories(folder / "taken.wav");
+    std::ofstream(folder / "old.pdf") << "the picture from before";
+    std::ofstream(folder / "old.wav") << "the sound from before";
+    const std::vector<std::vector<std::string>> failing{
+        {"plot", Fixture(), "-n", "3", "--out", folder / "taken.png"},
+        {"plot", Fixture(), "-n", "3", "--start", "1999", "--out", folder / "old.pdf"},
+        {"plot", TextFile(), "-n", "3", "--out", folder / "old.pdf"},
+        {"sound", Fixture(), "-n", "3", "--channel", "7", "--out", folder / "old.wav"},
+        {"sound", Fixture(), "-n", "3", "--out", folder / "taken.wav"},
+    };
+    const auto before = Snapshot(folder);
+    for (const auto& args : failing) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, 1) << args[0] << " " << args.back() << ": " << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Snapshot(folder), before) << args[0] << " " << args.back();
+    }
+}
+
+}  // namespace
