@@ -372,7 +372,7 @@ TEST_P(CliPictureTest, PictureIsWholeAndWellFormed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CliPictureTest, ::testing::Values("png", "svg", "pdf"),
-                         [](const auto& param) { return std::string(info.param); });
+                         [](const auto& param) { return std::string(param.param); });
 
 // Reads a mono 16-bit sound back: its rate and samples.
 std::pair<int, std::vector<std::int16_t>> ReadSound(const fs::path& path) {
