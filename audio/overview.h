@@ -23,6 +23,8 @@ struct ScanControl {
 struct EnvelopeColumn {
     std::int16_t min = 0;
     std::int16_t max = 0;
+
+    friend bool operator==(const EnvelopeColumn&, const EnvelopeColumn&) = default;
 };
 
 // The smallest and largest value of channel (1-based, or MixChannel) in each

@@ -1,0 +1,103 @@
+#include "sound_fixtures.h"
+
+#include <sndfile.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+namespace sound_fixtures {
+namespace {
+
+struct Closer {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+using File = std::unique_ptr<SNDFILE, Closer>;
+
+File OpenForWriting(const std::filesystem::path& path, int format, int channels, int rate)
+{
+    SF_INFO info{};
+    info.format = format;
+    info.channels = channels;
+    info.samplerate = rate;
+    File file(sf_open(path.c_str(), SFM_WRITE, &info));
+    if (!file)
+        throw std::runtime_error(path.string() + ": " + sf_strerror(nullptr));
+    return file;
+}
+
+}  // namespace
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "harmonics-audio-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteShorts(const std::filesystem::path& path, int format, int channels, int rate,
+                 const std::vector<std::int16_t>& samples)
+{
+    File file = OpenForWriting(path, format, channels, rate);
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
+    sf_count_t written;
+    if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24) {
+        // 32-bit ints are left-aligned: the 24-bit word is their top three bytes.
+        std::vector<int> wide(samples.size());
+        std::transform(samples.begin(), samples.end(), wide.begin(), [](std::int16_t v) { return v * 65536; });
+        written = sf_writef_int(file.get(), wide.data(), frames);
+    } else {
+        written = sf_writef_short(file.get(), samples.data(), frames);
+    }
+    if (written != frames)
+        throw std::runtime_error(path.string() + ": short write");
+}
+
+void WriteFloats(const std::filesystem::path& path, int format, int channels, int rate,
+                 const std::vector<float>& samples)
+{
+    File file = OpenForWriting(path, format, channels, rate);
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
+    if (sf_writef_float(file.get(), samples.data(), frames) != frames)
+        throw std::runtime_error(path.string() + ": short write");
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::int16_t> MixedValues(std::size_t count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> dist(-32768, 32767);
+    std::vector<std::int16_t> values(count);
+    for (auto& v : values)
+        v = static_cast<std::int16_t>(dist(rng));
+    if (count > 2) {
+        values[count / 3] = -32768;
+        values[count / 2] = 32767;
+    }
+    return values;
+}
+
+std::vector<std::string> Names(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace sound_fixtures

@@ -1,0 +1,273 @@
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/analysis.h"
+#include "audio/sound_file.h"
+#include "sound_fixtures.h"
+
+namespace {
+
+using analysis::SampleBlock;
+using analysis::SampleCount;
+using audio::MixChannel;
+using audio::SoundError;
+using audio::SoundFile;
+using sound_fixtures::TempDir;
+
+constexpr int Rate = 22050;
+constexpr std::int64_t FileFrames = 2000;
+constexpr std::int64_t Start = 600;  // the stretch holds both ends of the range
+
+SampleBlock BlockFrom(const std::vector<std::int16_t>& interleaved, int channels, int channel, std::int64_t start)
+{
+    SampleBlock block;
+    for (int j = 1; j <= SampleCount; ++j)
+        block[j] = interleaved[static_cast<std::size_t>((start + j - 1) * channels + channel - 1)];
+    return block;
+}
+
+// The message names the file first, then says why.
+void ExpectNamedError(const std::function<void()>& action, const std::filesystem::path& file, const std::string& why)
+{
+    try {
+        action();
+        ADD_FAILURE() << "no error for " << file;
+    } catch (const SoundError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind(file.string(), 0), 0u) << message;
+        EXPECT_NE(message.find(why), std::string::npos) << message;
+    }
+}
+
+struct FormatCase {
+    const char* name;
+    const char* extension;
+    int format;
+    const char* formatName;  // part of what libsndfile calls it
+    friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EveryIntegerFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(EveryIntegerFormat, GivesTheSameBlock)
+{
+    const FormatCase& c = GetParam();
+    TempDir dir;
+    const auto path = dir / (std::string("sound") + c.extension);
+    const auto values = sound_fixtures::MixedValues(FileFrames, 42);
+    sound_fixtures::WriteShorts(path, c.format, 1, Rate, values);
+
+    SoundFile file(path);
+    EXPECT_EQ(file.Info().frames, FileFrames);
+    EXPECT_EQ(file.Info().channels, 1);
+    EXPECT_EQ(file.Info().rate, Rate);
+    EXPECT_NE(file.Info().format.find(c.formatName), std::string::npos) << file.Info().format;
+    EXPECT_EQ(file.ReadBlock(Start, 1), BlockFrom(values, 1, 1, Start));
+    EXPECT_EQ(file.ReadBlock(FileFrames - SampleCount, 1), BlockFrom(values, 1, 1, FileFrames - SampleCount));
+
+    audio::SoundInfo info;
+    EXPECT_EQ(audio::ReadSelection(path, {.start = 0, .channel = MixChannel}, &info), BlockFrom(values, 1, 1, 0));
+    EXPECT_EQ(info.frames, FileFrames);
+    EXPECT_EQ(info.format, file.Info().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, EveryIntegerFormat,
+    ::testing::Values(FormatCase{"Wav16", ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "Signed 16 bit PCM"},
+                      FormatCase{"Flac16", ".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "FLAC"},
+                      FormatCase{"Aiff16", ".aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "AIFF"},
+                      FormatCase{"Wav24TimesTwoFiftySix", ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24,
+                                 "Signed 24 bit PCM"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// libsndfile turns each float into round(value) to nearest, ties to even, with
+// no scaling, and with clipping on saturates what lies beyond 16 bits.
+TEST(FloatFile, GivesLibsndfilesRoundedAndSaturatedValues)
+{
+    const std::vector<float> special = {0.0f,    0.5f,    1.5f,     2.5f,    -0.5f,    -1.5f,    0.49f,
+                                        1000.7f, -999.5f, 32767.0f, 32767.4f, 32767.6f, 40000.0f, -32768.0f,
+                                        -32768.6f, -40000.0f, 1e9f, -1e9f};
+    std::vector<float> samples(FileFrames);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = special[i % special.size()];
+    TempDir dir;
+    const auto path = dir / "float.wav";
+    sound_fixtures::WriteFloats(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, Rate, samples);
+
+    SampleBlock expected;
+    for (int j = 1; j <= SampleCount; ++j) {
+        const double v = std::nearbyint(static_cast<double>(samples[static_cast<std::size_t>(Start + j - 1)]));
+        expected[j] = static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
+    }
+    EXPECT_EQ(SoundFile(path).ReadBlock(Start, 1), expected);
+}
+
+// Interleaved channels 1..channels; the expected mix is the plain
+// floating-point mean rounded to nearest, ties to even.
+struct MixCase {
+    const char* name;
+    int channels;
+    friend void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChannelChoice : public ::testing::TestWithParam<MixCase> {};
+
+TEST_P(ChannelChoice, TakesEachChannelAndRoundsTheMix)
+{
+    const int channels = GetParam().channels;
+    auto values = sound_fixtures::MixedValues(static_cast<std::size_t>(FileFrames * channels), 7);
+    // Frames whose mean lies exactly halfway, and the extremes.
+    const std::vector<std::vector<std::int16_t>> ties = {
+        {1, 0, 0, 0}, {3, 0, 0, 0}, {-1, 0, 0, 0}, {-3, 0, 0, 0}, {2, 0, 0, 0}, {-2, 0, 0, 0}, {6, 0, 0, 0},
+        {-32768, 32767, 0, 0}, {32767, 32767, 32767, 32767}, {-32768, -32768, -32768, -32768}};
+    for (std::size_t t = 0; t < ties.size(); ++t)
+        for (int c = 0; c < channels; ++c)
+            values[static_cast<std::size_t>((Start + 5 + static_cast<std::int64_t>(t)) * channels + c)] =
+                ties[t][static_cast<std::size_t>(c)];
+    TempDir dir;
+    const auto path = dir / "many.wav";
+    sound_fixtures::WriteShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, Rate, values);
+
+    SoundFile file(path);
+    for (int c = 1; c <= channels; ++c)
+        EXPECT_EQ(file.ReadBlock(Start, c), BlockFrom(values, channels, c, Start)) << "channel " << c;
+
+    SampleBlock mix;
+    for (int j = 1; j <= SampleCount; ++j) {
+        double sum = 0;
+        for (int c = 1; c <= channels; ++c)
+            sum += values[static_cast<std::size_t>((Start + j - 1) * channels + c - 1)];
+        mix[j] = static_cast<std::int16_t>(std::nearbyint(sum / channels));
+    }
+    const SampleBlock got = file.ReadBlock(Start, MixChannel);
+    EXPECT_EQ(got, mix);
+    if (channels == 2) {  // the ties by hand: 0.5 -> 0, 1.5 -> 2, -0.5 -> 0, -1.5 -> -2, 1 -> 1, -1 -> -1, 3 -> 3
+        const int expectedTies[] = {0, 2, 0, -2, 1, -1, 3, 0, 32767, -32768};
+        for (std::size_t t = 0; t < std::size(expectedTies); ++t)
+            EXPECT_EQ(got[6 + static_cast<int>(t)], expectedTies[t]) << "tie " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, ChannelChoice,
+                         ::testing::Values(MixCase{"Mono", 1}, MixCase{"Stereo", 2}, MixCase{"Three", 3},
+                                           MixCase{"Four", 4}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct ErrorCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& dir)> make;  // the file "input.wav" in dir
+    audio::Selection selection;
+    std::string why;  // {file} stands for the file's name
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadInput : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(BadInput, NamesTheFileAndTheCause)
+{
+    const ErrorCase& c = GetParam();
+    TempDir dir;
+    const auto path = dir / "input.wav";
+    c.make(dir.Path());
+    const std::string placeholder = "{file}";
+    std::string why = c.why;
+    if (const auto at = why.find(placeholder); at != std::string::npos)
+        why.replace(at, placeholder.size(), path.string());
+    ExpectNamedError([&] { audio::ReadSelection(path, c.selection); }, path, why);
+}
+
+void StereoThousand(const std::filesystem::path& dir)
+{
+    sound_fixtures::WriteShorts(dir / "input.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, Rate,
+                                sound_fixtures::MixedValues(2000, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(
+        ErrorCase{"Missing", [](const auto&) {}, {}, "{file}: cannot open: No such file or directory"},
+        ErrorCase{"TextFile", [](const auto& d) { sound_fixtures::WriteText(d / "input.wav", "not a sound, only words\n"); },
+                  {}, "{file}: Format not recognised."},
+        ErrorCase{"EmptyFile", [](const auto& d) { sound_fixtures::WriteText(d / "input.wav", ""); }, {},
+                  "{file}: Format not recognised."},
+        ErrorCase{"Folder", [](const auto& d) { std::filesystem::create_directory(d / "input.wav"); }, {},
+                  "{file}: not a regular file"},
+        ErrorCase{"PastTheEnd", StereoThousand, {.start = 500}, "{file} holds 1000 frames; frames 500..1139 are needed"},
+        ErrorCase{"JustPastTheEnd", StereoThousand, {.start = 361},
+                  "{file} holds 1000 frames; frames 361..1000 are needed"},
+        ErrorCase{"BeforeTheStart", StereoThousand, {.start = -1}, "{file} holds 1000 frames; frames -1..638 are needed"},
+        ErrorCase{"FarPastTheEnd", StereoThousand, {.start = INT64_MAX},
+                  "{file} holds 1000 frames; frames 9223372036854775807..9223372036854776446 are needed"},
+        ErrorCase{"NoSuchChannel", StereoThousand, {.channel = 3}, "{file} has 2 channels; there is no channel 3"},
+        ErrorCase{"NegativeChannel", StereoThousand, {.channel = -1}, "{file} has 2 channels; there is no channel -1"},
+        ErrorCase{"ClassicMissing", [](const auto&) {}, {.classic = true}, "{file}: cannot be opened"},
+        ErrorCase{"ClassicTooShort", StereoThousand, {.classic = true}, "{file}: too short for the classic stretch"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(BadInput, TheLastStretchIsStillFine)
+{
+    TempDir dir;
+    StereoThousand(dir.Path());
+    const auto values = sound_fixtures::MixedValues(2000, 3);
+    EXPECT_EQ(audio::ReadSelection(dir / "input.wav", {.start = 360, .channel = 2}), BlockFrom(values, 2, 2, 360));
+}
+
+// The classic selection is the classic reader's, 1.25 gain and all, whatever
+// the header says; the file's facts are libsndfile's, the rate the caller's.
+TEST(ClassicSelection, IsTheClassicReadersBlock)
+{
+    TempDir dir;
+    const auto path = dir / "long.wav";
+    const auto values = sound_fixtures::MixedValues(2 * 20000, 9);
+    sound_fixtures::WriteShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, values);
+
+    audio::SoundInfo info;
+    const SampleBlock block = audio::ReadSelection(path, {.classic = true, .classicRate = 8000}, &info);
+    EXPECT_EQ(block, analysis::LoadSourceSamples(path));
+    EXPECT_EQ(info.rate, 8000);
+    EXPECT_EQ(info.frames, 20000);
+    EXPECT_EQ(info.channels, 2);
+
+    const auto raw = dir / "raw.bin";
+    sound_fixtures::WriteText(raw, std::string(20000, '\x11'));
+    EXPECT_EQ(audio::ReadSelection(raw, {.classic = true}, &info), analysis::LoadSourceSamples(raw));
+    EXPECT_EQ(info.rate, 44100);
+    EXPECT_EQ(info.channels, 0) << "libsndfile does not know the file";
+}
+
+TEST(ReadFrames, HandsOutInterleavedFramesUpToTheEnd)
+{
+    TempDir dir;
+    StereoThousand(dir.Path());
+    const auto values = sound_fixtures::MixedValues(2000, 3);
+    SoundFile file(dir / "input.wav");
+    std::vector<std::int16_t> out(2 * 300);
+    EXPECT_EQ(file.ReadFrames(100, out), 300);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), values.begin() + 200));
+    EXPECT_EQ(file.ReadFrames(900, out), 100);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 200, values.begin() + 1800));
+    EXPECT_EQ(file.ReadFrames(1000, out), 0);
+    EXPECT_THROW(file.ReadFrames(1001, out), SoundError);
+    // A block after reads elsewhere is still the block.
+    EXPECT_EQ(file.ReadBlock(0, 1), BlockFrom(values, 2, 1, 0));
+}
+
+TEST(SoundFileMove, KeepsTheOpenFile)
+{
+    TempDir dir;
+    StereoThousand(dir.Path());
+    SoundFile first(dir / "input.wav");
+    SoundFile second = std::move(first);
+    EXPECT_EQ(second.Path(), dir / "input.wav");
+    EXPECT_EQ(second.ReadBlock(10, 2), BlockFrom(sound_fixtures::MixedValues(2000, 3), 2, 2, 10));
+}
+
+}  // namespace
