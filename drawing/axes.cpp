@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPen>
 
 namespace drawing::detail {
@@ -70,6 +71,16 @@ QPen TracePen(QRgb color) {
     return pen;
 }
 
+void PaintTrace(QPainter& painter, const QPolygon& points, QRgb color) {
+    painter.setPen(TracePen(color));
+    painter.drawPolyline(points);
+    // Qt's one-pixel polyline may leave out a vertex where short segments
+    // meet; on pixels the points themselves go down too. Vector output keeps
+    // the exact points in the polyline.
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
+        painter.drawPoints(points);
+}
+
 void PaintBackground(QPainter& painter, const QRectF& rect, const QRect& area, std::span<const Tick> xTicks,
                      std::span<const Tick> yTicks) {
     painter.fillRect(rect, QColor::fromRgb(BackgroundColor));
@@ -89,7 +100,8 @@ void PaintBottomAxis(QPainter& painter, const QRect& area, const PlotStyle& styl
     const double em = Em(style);
     painter.setFont(PlotFont(style));
     painter.setPen(TracePen(AxisColor));
-    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    // Just outside the area, so that no trace point on its edge is covered.
+    painter.drawRect(area.adjusted(-1, -1, 0, 0));
     const double y = area.bottom() + 1;
     for (const Tick& tick : ticks)
         painter.drawLine(QPointF(tick.pixel, y), QPointF(tick.pixel, y + em * TickLength));
@@ -107,7 +119,7 @@ void PaintTopAxis(QPainter& painter, const QRect& area, const PlotStyle& style, 
     const double em = Em(style);
     painter.setFont(PlotFont(style));
     painter.setPen(TracePen(AxisColor));
-    const double y = area.top();
+    const double y = area.top() - 1;
     for (const Tick& tick : ticks)
         painter.drawLine(QPointF(tick.pixel, y), QPointF(tick.pixel, y - em * TickLength));
     painter.setPen(QColor::fromRgb(TextColor));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QPainter>
+#include <QPolygon>
 #include <QRect>
 #include <QRectF>
 #include <QRgb>
@@ -58,5 +59,8 @@ void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, 
 
 // A one-pixel pen of exactly this colour, for traces without antialiasing.
 QPen TracePen(QRgb color);
+
+// The polyline through points, every point on its own pixel in color.
+void PaintTrace(QPainter& painter, const QPolygon& points, QRgb color);
 
 }  // namespace drawing::detail

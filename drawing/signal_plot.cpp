@@ -131,16 +131,14 @@ void PaintSignal(QPainter& painter, const QRectF& rect, const SignalPlot& plot) 
     painter.save();
     painter.setClipRect(area);
     if (ShowsResidual(plot)) {
-        painter.setPen(detail::TracePen(ResidualColor));
-        painter.drawPolyline(Trace(mapping, [&](int j) { return Residual(*plot.source, *plot.rebuilt, j); }));
+        detail::PaintTrace(painter, Trace(mapping, [&](int j) { return Residual(*plot.source, *plot.rebuilt, j); }),
+                           ResidualColor);
     }
     if (plot.source) {
-        painter.setPen(detail::TracePen(SourceColor));
-        painter.drawPolyline(Trace(mapping, [&](int j) { return (*plot.source)[j]; }));
+        detail::PaintTrace(painter, Trace(mapping, [&](int j) { return (*plot.source)[j]; }), SourceColor);
     }
     if (plot.rebuilt) {
-        painter.setPen(detail::TracePen(RebuildColor));
-        painter.drawPolyline(Trace(mapping, [&](int j) { return (*plot.rebuilt)[j]; }));
+        detail::PaintTrace(painter, Trace(mapping, [&](int j) { return (*plot.rebuilt)[j]; }), RebuildColor);
     }
     painter.restore();
 
