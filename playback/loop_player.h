@@ -35,7 +35,7 @@ public:
 
     // Roughly how far the samples are made ahead of what is heard. Also the
     // longest a change of block waits, plus at most one turn of the loop.
-    static constexpr int BufferMilliseconds = 100;
+    static constexpr int BufferMilliseconds = 200;
 
     explicit LoopPlayer(QObject* parent = nullptr);
     ~LoopPlayer() override;

@@ -11,7 +11,7 @@ packages=(
   libxkbcommon-x11-0 libxcb-cursor0
   fonts-dejavu-core fonts-urw-base35
   libsndfile1-dev qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils python3
   dbus dbus-x11 at-spi2-core python3-pyatspi
 )
 

@@ -7,7 +7,9 @@
 // Prints "started NS" (CLOCK_MONOTONIC nanoseconds, taken just before start())
 // on stdout. With --switch-to, the rebuild from M terms is handed over halfway.
 // --blocks-out receives the blocks played, 640 little-endian 16-bit samples each.
-// On a player error: the message on stderr, exit status 1.
+// On a player error: the message, alone on one line of stderr, and exit
+// status 1. Ends through
+// playback::ExitProcess, as every program that plays should.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,8 +25,23 @@
 
 #include "analysis/decomposition.h"
 #include "playback/loop_player.h"
+#include "playback/process_exit.h"
 
 namespace {
+
+QtMessageHandler defaultMessageHandler = nullptr;
+
+// Qt's PulseAudio engine warns on its own when it finds no server; the
+// player's error says it in one sentence, so that warning is left out.
+void WithoutBackendWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    if (defaultMessageHandler)
+        defaultMessageHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
 
 constexpr int DefaultRate = 44100;
 constexpr double DefaultSeconds = 2.0;
@@ -70,6 +87,7 @@ bool WriteBlocks(const QString& path, const std::vector<analysis::SampleBlock>& 
 
 int main(int argc, char* argv[])
 {
+    defaultMessageHandler = qInstallMessageHandler(WithoutBackendWarnings);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -106,7 +124,7 @@ int main(int argc, char* argv[])
 
     const auto started = std::chrono::steady_clock::now();
     if (!player.start(blocks.front(), rate))
-        return 1;
+        playback::ExitProcess(1);
     std::printf("started %lld\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count()));
     std::fflush(stdout);
@@ -115,5 +133,5 @@ int main(int argc, char* argv[])
     if (blocks.size() > 1)
         QTimer::singleShot(playMs / 2, &player, [&] { player.setBlock(blocks.back()); });
     QTimer::singleShot(playMs, &player, [&] { player.stop(); });
-    return app.exec();
+    playback::ExitProcess(app.exec());
 }
