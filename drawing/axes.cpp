@@ -64,15 +64,15 @@ QString NumberText(double value) {
     return QString::number(value, 'g', 7);
 }
 
-QPen TracePen(QRgb color) {
+QPen TracePen(QRgb color, int width) {
     QPen pen{QColor::fromRgb(color)};
-    pen.setWidth(1);
+    pen.setWidth(width);
     pen.setCosmetic(true);
     return pen;
 }
 
-void PaintTrace(QPainter& painter, const QPolygon& points, QRgb color) {
-    painter.setPen(TracePen(color));
+void PaintTrace(QPainter& painter, const QPolygon& points, QRgb color, int width) {
+    painter.setPen(TracePen(color, width));
     painter.drawPolyline(points);
     // Qt's one-pixel polyline may leave out a vertex where short segments
     // meet; on pixels the points themselves go down too. Vector output keeps

@@ -57,10 +57,10 @@ void PaintLeftAxis(QPainter& painter, const QRectF& rect, const QRect& area, con
 void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, const QString& caption,
                  std::span<const LegendItem> legend);
 
-// A one-pixel pen of exactly this colour, for traces without antialiasing.
-QPen TracePen(QRgb color);
+// A pen of exactly this colour, for lines without antialiasing.
+QPen TracePen(QRgb color, int width = 1);
 
-// The polyline through points, every point on its own pixel in color.
-void PaintTrace(QPainter& painter, const QPolygon& points, QRgb color);
+// The polyline through points, every point's own pixel in color.
+void PaintTrace(QPainter& painter, const QPolygon& points, QRgb color, int width);
 
 }  // namespace drawing::detail

@@ -118,7 +118,7 @@ void PaintErrors(QPainter& painter, const QRectF& rect, const ErrorPlot& plot) {
     if (plot.sweep) {
         const Order other = plot.order == Order::ByAmplitude ? Order::ByHarmonic : Order::ByAmplitude;
         for (const Order order : {other, plot.order}) {
-            detail::PaintTrace(painter, Curve(mapping, *plot.sweep, order), CurveColor(order));
+            detail::PaintTrace(painter, Curve(mapping, *plot.sweep, order), CurveColor(order), plot.style.lineWidth);
         }
     }
 

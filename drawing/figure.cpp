@@ -59,7 +59,7 @@ QString OrderName(analysis::Order order) {
 Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order order, int n, int rate,
                   const QString& fileName, const QString& selection, analysis::SampleBlock& rebuilt) {
     decomposition.sweep.Rebuilt(order, n, rebuilt);
-    const PlotStyle style{FigureFontPixelSize};
+    const PlotStyle style{FigureFontPixelSize, FigureLineWidth};
     Figure figure;
     figure.title = QCoreApplication::translate("drawing", "%1, %2: rebuilt from N = %3 sinusoids, %4")
                        .arg(fileName, selection)

@@ -108,7 +108,8 @@ void PaintSignal(QPainter& painter, const QRectF& rect, const SignalPlot& plot) 
         xTicks.push_back({double(mapping.X(j)), QString::number(j)});
 
     std::vector<detail::Tick> yTicks;
-    const double step = detail::NiceStep(mapping.Low(), mapping.High(), std::max(2, area.height() / (plot.style.fontPixelSize * 3)));
+    const int valueTicks = std::max(2, area.height() / (plot.style.fontPixelSize * 3));
+    const double step = detail::NiceStep(mapping.Low(), mapping.High(), valueTicks);
     for (const double v : detail::Ticks(mapping.Low(), mapping.High(), step))
         yTicks.push_back({double(mapping.Y(v)), detail::NumberText(v)});
 
@@ -130,19 +131,19 @@ void PaintSignal(QPainter& painter, const QRectF& rect, const SignalPlot& plot) 
 
     painter.save();
     painter.setClipRect(area);
+    const int width = plot.style.lineWidth;
     if (ShowsResidual(plot)) {
-        detail::PaintTrace(painter, Trace(mapping, [&](int j) { return Residual(*plot.source, *plot.rebuilt, j); }),
-                           ResidualColor);
+        const auto residual = [&](int j) { return Residual(*plot.source, *plot.rebuilt, j); };
+        detail::PaintTrace(painter, Trace(mapping, residual), ResidualColor, width);
     }
-    if (plot.source) {
-        detail::PaintTrace(painter, Trace(mapping, [&](int j) { return (*plot.source)[j]; }), SourceColor);
-    }
-    if (plot.rebuilt) {
-        detail::PaintTrace(painter, Trace(mapping, [&](int j) { return (*plot.rebuilt)[j]; }), RebuildColor);
-    }
+    if (plot.source)
+        detail::PaintTrace(painter, Trace(mapping, [&](int j) { return (*plot.source)[j]; }), SourceColor, width);
+    if (plot.rebuilt)
+        detail::PaintTrace(painter, Trace(mapping, [&](int j) { return (*plot.rebuilt)[j]; }), RebuildColor, width);
     painter.restore();
 
-    detail::PaintBottomAxis(painter, area, plot.style, xTicks, QCoreApplication::translate("drawing", "position (samples)"));
+    detail::PaintBottomAxis(painter, area, plot.style, xTicks,
+                            QCoreApplication::translate("drawing", "position (samples)"));
     detail::PaintLeftAxis(painter, rect, area, plot.style, yTicks, QCoreApplication::translate("drawing", "value"));
     if (plot.rate > 0)
         detail::PaintTopAxis(painter, area, plot.style, msTicks, QCoreApplication::translate("drawing", "ms"));

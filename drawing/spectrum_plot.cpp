@@ -131,7 +131,8 @@ void PaintSpectrum(QPainter& painter, const QRectF& rect, const SpectrumPlot& pl
         const double unit = highestHz >= 2000.0 ? 1000.0 : 1.0;
         if (unit > 1.0)
             hzUnit = QCoreApplication::translate("drawing", "kHz");
-        const double hzStep = detail::NiceStep(0.0, highestHz / unit, std::max(2, area.width() / (plot.style.fontPixelSize * 4)));
+        const int hzTickCount = std::max(2, area.width() / (plot.style.fontPixelSize * 4));
+        const double hzStep = detail::NiceStep(0.0, highestHz / unit, hzTickCount);
         for (const double v : detail::Ticks(0.0, highestHz / unit, hzStep)) {
             const double harmonic = v * unit * SampleCount / plot.rate;
             if (harmonic >= 0.5)

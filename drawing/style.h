@@ -26,6 +26,7 @@ inline constexpr QRgb TextColor = qRgb(0, 0, 0);
 // same plot reads well in a small view and on a slide.
 struct PlotStyle {
     int fontPixelSize = 12;
+    int lineWidth = 1;  // of the traces and curves, in pixels
 };
 
 QFont PlotFont(const PlotStyle& style);

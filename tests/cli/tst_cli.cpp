@@ -183,8 +183,8 @@ protected:
             ExpectCell(cells[4], tables.SinCoef[i], where);
             ExpectCell(cells[5], tables.Power[i], where);
             ExpectCell(cells[6], std::sqrt(double(tables.Power[i])), where);
-            ExpectCell(cells[7], std::atan2(double(tables.SinCoef[i]), double(tables.CosCoef[i])) * 180 / std::numbers::pi,
-                       where);
+            const double phase = std::atan2(double(tables.SinCoef[i]), double(tables.CosCoef[i]));
+            ExpectCell(cells[7], phase * 180 / std::numbers::pi, where);
         }
     }
 
@@ -300,8 +300,8 @@ TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile) {
     const SampleBlock source = Expected(40, 0);
     const SpectrumTables byAmplitude = Tables(source, analysis::Order::ByAmplitude);
 
-    const QJsonObject tables =
-        Json(RunCli({"tables", Fixture(), "--start", "40", "--channel", "mix", "--order", "amplitude", "--format", "json"}));
+    const QJsonObject tables = Json(RunCli(
+        {"tables", Fixture(), "--start", "40", "--channel", "mix", "--order", "amplitude", "--format", "json"}));
     ExpectFileFacts(tables, Fixture());
     EXPECT_EQ(tables["selection"].toObject()["start"].toInt(), 40);
     EXPECT_EQ(tables["selection"].toObject()["channel"].toString(), QStringLiteral("mix"));

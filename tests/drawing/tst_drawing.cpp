@@ -68,14 +68,15 @@ QRgb Rgb(QRgb color) { return color & 0xffffffu; }
 struct Frame {
     QSize image;
     QRectF rect;
-    int fontPixelSize;
+    drawing::PlotStyle style;
 };
 
-// A view-sized plot, a plot one pixel per sample wide, and a slide-sized one off the origin.
+// A view-sized plot, a plot one pixel per sample wide, and a slide-sized one
+// off the origin with wider lines.
 const Frame Frames[] = {
-    {{500, 300}, {0, 0, 500, 300}, 11},
-    {{760, 420}, {0, 0, 760, 420}, 12},
-    {{1700, 700}, {40, 30, 1600, 640}, 20},
+    {{500, 300}, {0, 0, 500, 300}, {11, 1}},
+    {{760, 420}, {0, 0, 760, 420}, {12, 1}},
+    {{1700, 700}, {40, 30, 1600, 640}, {20, 2}},
 };
 
 class SignalTest : public ::testing::TestWithParam<Frame> {};
@@ -89,7 +90,7 @@ TEST_P(SignalTest, TracesAreOnTheirPixels) {
 
     for (const drawing::ValueRange range : {drawing::ValueRange::Fitted, drawing::ValueRange::Full16Bit}) {
         for (const int rate : {0, 44100}) {
-            drawing::SignalPlot plot{&source, nullptr, false, range, rate, {frame.fontPixelSize}};
+            drawing::SignalPlot plot{&source, nullptr, false, range, rate, frame.style};
             const drawing::SignalMapping alone = drawing::MapSignal(plot, frame.rect);
             const QImage sourceOnly = Painted(frame.image, frame.rect, plot, drawing::PaintSignal);
             plot.rebuilt = &rebuilt;
@@ -119,7 +120,7 @@ TEST_P(SignalTest, ResidualIsRedBeneathTheTraces) {
     SampleBlock shifted;
     for (int j = 1; j <= SampleCount; ++j)
         shifted[j] = static_cast<std::int16_t>(source[j] / 4 + 20100 + (j % 3));
-    const drawing::SignalPlot plot{&shifted, &rebuilt, true, drawing::ValueRange::Fitted, 0, {frame.fontPixelSize}};
+    const drawing::SignalPlot plot{&shifted, &rebuilt, true, drawing::ValueRange::Fitted, 0, frame.style};
     const drawing::SignalMapping mapping = drawing::MapSignal(plot, frame.rect);
     const QImage image = Painted(frame.image, frame.rect, plot, drawing::PaintSignal);
     for (int j = 1; j <= SampleCount; ++j) {
@@ -150,10 +151,10 @@ TEST_P(SpectrumTest, HighlightedBarsAreTheEntriesInUse) {
     ASSERT_EQ(parts->byAmplitude.Harmonic[1], 3.0f);
     ASSERT_EQ(parts->byAmplitude.Harmonic[2], 10.0f);
     for (const Order order : analysis::BothOrders) {
-        for (const drawing::AmplitudeScale scale : {drawing::AmplitudeScale::Linear, drawing::AmplitudeScale::Decibel}) {
+        for (const auto scale : {drawing::AmplitudeScale::Linear, drawing::AmplitudeScale::Decibel}) {
             for (const int n : {1, 3, 60}) {
                 const analysis::SpectrumTables& tables = parts->Tables(order);
-                const drawing::SpectrumPlot plot{&tables, n, scale, 8000, {frame.fontPixelSize}};
+                const drawing::SpectrumPlot plot{&tables, n, scale, 8000, frame.style};
                 const drawing::SpectrumMapping mapping = drawing::MapSpectrum(plot, frame.rect);
                 const QImage image = Painted(frame.image, frame.rect, plot, drawing::PaintSpectrum);
                 int highlighted = 0;
@@ -177,7 +178,7 @@ TEST_P(SpectrumTest, HighlightedBarsAreTheEntriesInUse) {
 
 TEST_P(SpectrumTest, EveryColumnBelongsToOneHarmonic) {
     const Frame frame = GetParam();
-    const drawing::SpectrumPlot plot{nullptr, 0, drawing::AmplitudeScale::Linear, 0, {frame.fontPixelSize}};
+    const drawing::SpectrumPlot plot{nullptr, 0, drawing::AmplitudeScale::Linear, 0, frame.style};
     const drawing::SpectrumMapping mapping = drawing::MapSpectrum(plot, frame.rect);
     const QRect area = mapping.Area();
     EXPECT_EQ(mapping.BarLeft(1), area.left());
@@ -201,7 +202,7 @@ TEST_P(ErrorCurveTest, CurveOfTheOrderInUseAndTheMarkerOfN) {
     const auto parts = Decomposed(TestBlock());
     for (const Order order : analysis::BothOrders) {
         const int n = 37;
-        const drawing::ErrorPlot plot{&parts->sweep, n, order, {frame.fontPixelSize}};
+        const drawing::ErrorPlot plot{&parts->sweep, n, order, frame.style};
         const drawing::ErrorMapping mapping = drawing::MapErrors(plot, frame.rect);
         const QImage image = Painted(frame.image, frame.rect, plot, drawing::PaintErrors);
         const QRgb curve = order == Order::ByAmplitude ? drawing::ByAmplitudeCurveColor : drawing::ByHarmonicCurveColor;
