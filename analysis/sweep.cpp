@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "analysis/angle_table.h"
 #include "analysis/rebuild_term.h"
@@ -26,26 +28,76 @@ constexpr int NoEntry = -1;
 
 // The 640 rounded terms of one entry, position j at index j - 1.
 using Terms = std::array<std::int32_t, SampleCount>;
+// One rebuilt block, position j at index j - 1: plain storage the sums walk
+// can write with vector stores.
+using Samples = std::array<std::int16_t, SampleCount>;
 
-// The terms of one entry, as Resynthesize forms them: from the table for a
-// whole harmonic 0..320, on the spot for anything else.
-void FillTerms(const AngleTable& angles, float harmonic, float cosCoef, float sinCoef, Terms& out)
-{
-    if (!InTable(harmonic)) {
-        for (int j = 1; j <= SampleCount; ++j)
-            out[j - 1] = ComputedTerm(j, harmonic, cosCoef, sinCoef);
-        return;
+// The terms of one entry, position j at index j - 1, as Resynthesize forms
+// them: from the table for a whole harmonic 0..320, on the spot for anything
+// else. Table entries are queued and filled two per walk over the positions,
+// whose rounding chains then overlap.
+class TermFiller {
+public:
+    explicit TermFiller(const AngleTable& angles) : angles_(angles) {}
+
+    void Fill(float harmonic, float cosCoef, float sinCoef, Terms& out)
+    {
+        if (!InTable(harmonic)) {
+            for (int j = 1; j <= SampleCount; ++j)
+                out[j - 1] = ComputedTerm(j, harmonic, cosCoef, sinCoef);
+            return;
+        }
+        if (cosCoef == 0.0f && sinCoef == 0.0f) {  // every term is exactly 0
+            out.fill(0);
+            return;
+        }
+        const Job job{static_cast<int>(harmonic), cosCoef, sinCoef, &out};
+        if (!waiting_) {
+            held_ = job;
+            waiting_ = true;
+            return;
+        }
+        FillPair(held_, job);
+        waiting_ = false;
     }
-    if (cosCoef == 0.0f && sinCoef == 0.0f) {  // every term is exactly 0
-        out.fill(0);
-        return;
+
+    // Fills the entry still held back, if any.
+    void Finish()
+    {
+        if (waiting_)
+            FillOne(held_);
+        waiting_ = false;
     }
-    const auto row = angles.Row(static_cast<int>(harmonic));
-    const long double c = cosCoef;
-    const long double s = sinCoef;
-    for (int x = 0; x < SampleCount; ++x)
-        out[x] = Term(row[x].cos.Value(), row[x].sin.Value(), c, s);
-}
+
+private:
+    struct Job {
+        int harmonic;
+        long double cosCoef;
+        long double sinCoef;
+        Terms* out;
+    };
+
+    void FillOne(const Job& a) const
+    {
+        const auto row = angles_.Row(a.harmonic);
+        for (int x = 0; x < SampleCount; ++x)
+            (*a.out)[x] = Term(row[x].cos.Value(), row[x].sin.Value(), a.cosCoef, a.sinCoef);
+    }
+
+    void FillPair(const Job& a, const Job& b) const
+    {
+        const auto rowA = angles_.Row(a.harmonic);
+        const auto rowB = angles_.Row(b.harmonic);
+        for (int x = 0; x < SampleCount; ++x) {
+            (*a.out)[x] = Term(rowA[x].cos.Value(), rowA[x].sin.Value(), a.cosCoef, a.sinCoef);
+            (*b.out)[x] = Term(rowB[x].cos.Value(), rowB[x].sin.Value(), b.cosCoef, b.sinCoef);
+        }
+    }
+
+    const AngleTable& angles_;
+    Job held_{};
+    bool waiting_ = false;
+};
 
 bool SameEntry(const SpectrumTables& a, int k, const SpectrumTables& b, int e)
 {
@@ -72,7 +124,7 @@ struct ErrorSweep::Store {
     std::array<const Terms*, HarmonicCount> entryTerms;  // the by-amplitude entries' terms
     std::array<int, HarmonicCount> entryOfHarmonic;      // first by-harmonic entry of each whole harmonic
 
-    std::array<std::array<SampleBlock, SweepLength>, 2> rebuilt;  // [order][N - 1]
+    std::array<std::array<Samples, SweepLength>, 2> rebuilt;  // [order][N - 1]
     std::array<std::array<SweepPoint, SweepLength>, 2> points;
 };
 
@@ -81,34 +133,95 @@ ErrorSweep::~ErrorSweep() = default;
 
 namespace {
 
+// Every term is at most |C| + |S| + 1/2 in size (|cos|, |sin| <= 1, each
+// product rounded to extended), so below this bound on the sum of all of them
+// no running sum can leave 32 bits, in any order.
+constexpr long double Int32SafeBound = 1u << 30;
+
+bool SumsFitInt32(const SpectrumTables& tables)
+{
+    long double bound = std::fabs(static_cast<long double>(tables.CosCoef[0]));
+    for (int k = 1; k <= SweepLength; ++k)
+        bound += std::fabs(static_cast<long double>(tables.CosCoef[k])) +
+                 std::fabs(static_cast<long double>(tables.SinCoef[k])) + 1;
+    return bound < Int32SafeBound;  // false for a NaN as well
+}
+
+inline std::int16_t Saturate16(std::int32_t v)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
+}
+
+struct StepError {
+    std::uint64_t squares = 0;
+    std::uint32_t largest = 0;
+};
+
+// One step N of the walk: sums += terms of entry N, the block they give, and its error.
+template <typename Sum>
+[[gnu::always_inline]] inline StepError Step(const std::int32_t* __restrict terms, Sum* __restrict sum,
+                                             const std::int32_t* __restrict x, std::int16_t* __restrict block)
+{
+    StepError e;
+    for (int i = 0; i < SampleCount; ++i) {
+        sum[i] += terms[i];
+        const std::int16_t y = Saturate16(sum[i]);
+        block[i] = y;
+        const std::int32_t d = x[i] - y;
+        const auto size = static_cast<std::uint32_t>(d < 0 ? -d : d);  // at most 65535
+        e.largest = std::max(e.largest, size);
+        e.squares += size * size;  // below 2^32, so 32-bit products, which vectorize
+    }
+    return e;
+}
+
+// The hot loop of the sweep: with AVX2, where the processor has it, it takes
+// eight positions at a time instead of four (integers only, so the same result).
+[[gnu::target_clones("avx2", "default")]] StepError Step32(const std::int32_t* terms, std::int32_t* sum,
+                                                           const std::int32_t* x, std::int16_t* block)
+{
+    return Step(terms, sum, x, block);
+}
+
+StepError Step64(const std::int32_t* terms, std::int64_t* sum, const std::int32_t* x, std::int16_t* block)
+{
+    return Step(terms, sum, x, block);
+}
+
 // The rebuild for N = 1..320 as running sums:
 // y_N(j) = sat16(round(C[0] / 2) + sum_{k=1..N} term_k(j)),
 // with rms_N = sqrt(double(sum_j (x_j - y_N(j))^2) / 640) and max_N = max_j |x_j - y_N(j)|.
-template <typename TermsOf>
+// Sum is 32 bits wide where SumsFitInt32 allows it, so that the walk vectorizes.
+template <typename Sum, typename TermsOf>
 void RunningSums(const SampleBlock& source, const SpectrumTables& tables, TermsOf termsOf,
-                 std::array<SampleBlock, SweepLength>& rebuilt, std::array<SweepPoint, SweepLength>& points)
+                 std::array<Samples, SweepLength>& rebuilt, std::array<SweepPoint, SweepLength>& points)
 {
-    std::array<std::int64_t, SampleCount> sums;
+    std::array<Sum, SampleCount> sums;
     sums.fill(MeanTerm(tables.CosCoef[0]));
     std::array<std::int32_t, SampleCount> x;
     for (int j = 1; j <= SampleCount; ++j)
         x[j - 1] = source[j];
 
     for (int n = 1; n <= SweepLength; ++n) {
-        const Terms& terms = termsOf(n);
-        SampleBlock& block = rebuilt[n - 1];
-        std::int64_t squares = 0;
-        std::int32_t largest = 0;
-        for (int i = 0; i < SampleCount; ++i) {
-            sums[i] += terms[i];
-            const std::int16_t y = Saturate16(sums[i]);
-            block[i + 1] = y;
-            const std::int32_t d = x[i] - y;
-            squares += static_cast<std::int64_t>(d) * d;
-            largest = std::max(largest, std::abs(d));
-        }
-        points[n - 1] = {std::sqrt(static_cast<double>(squares) / SampleCount), largest, tables.Harmonic[n]};
+        StepError e;
+        if constexpr (std::is_same_v<Sum, std::int32_t>)
+            e = Step32(termsOf(n).data(), sums.data(), x.data(), rebuilt[n - 1].data());
+        else
+            e = Step64(termsOf(n).data(), sums.data(), x.data(), rebuilt[n - 1].data());
+        points[n - 1] = {std::sqrt(static_cast<double>(e.squares) / SampleCount), static_cast<int>(e.largest),
+                         tables.Harmonic[n]};
     }
+}
+
+template <typename TermsOf>
+void RunningSums(const SampleBlock& source, const SpectrumTables& tables, TermsOf termsOf,
+                 std::array<Samples, SweepLength>& rebuilt, std::array<SweepPoint, SweepLength>& points)
+{
+    if (SumsFitInt32(tables))
+        RunningSums<std::int32_t>(source, tables, termsOf, rebuilt, points);
+    else
+        RunningSums<std::int64_t>(source, tables, termsOf, rebuilt, points);
 }
 
 }  // namespace
@@ -118,10 +231,11 @@ void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarm
     const AngleTable& angles = SharedAngleTable();
     Store& s = *store_;
 
+    TermFiller filler(angles);
     s.entryOfHarmonic.fill(NoEntry);
     for (int k = 1; k <= SweepLength; ++k) {
         const float h = byHarmonic.Harmonic[k];
-        FillTerms(angles, h, byHarmonic.CosCoef[k], byHarmonic.SinCoef[k], s.harmonicTerms[k]);
+        filler.Fill(h, byHarmonic.CosCoef[k], byHarmonic.SinCoef[k], s.harmonicTerms[k]);
         if (InTable(h) && s.entryOfHarmonic[static_cast<int>(h)] == NoEntry)
             s.entryOfHarmonic[static_cast<int>(h)] = k;
     }
@@ -134,10 +248,11 @@ void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarm
         if (e != NoEntry && SameEntry(byAmplitude, k, byHarmonic, e)) {
             s.entryTerms[k] = &s.harmonicTerms[e];
         } else {
-            FillTerms(angles, h, byAmplitude.CosCoef[k], byAmplitude.SinCoef[k], s.ownTerms[k]);
+            filler.Fill(h, byAmplitude.CosCoef[k], byAmplitude.SinCoef[k], s.ownTerms[k]);
             s.entryTerms[k] = &s.ownTerms[k];
         }
     }
+    filler.Finish();
 
     const int harmonicOrder = OrderIndex(Order::ByHarmonic);
     const int amplitudeOrder = OrderIndex(Order::ByAmplitude);
@@ -156,7 +271,9 @@ const SweepPoint& ErrorSweep::Point(Order order, int n) const
 void ErrorSweep::Rebuilt(Order order, int n, SampleBlock& out) const
 {
     CheckN(n);
-    out = store_->rebuilt[OrderIndex(order)][n - 1];
+    const Samples& block = store_->rebuilt[OrderIndex(order)][n - 1];
+    for (int j = 1; j <= SampleCount; ++j)
+        out[j] = block[j - 1];
 }
 
 }  // namespace analysis

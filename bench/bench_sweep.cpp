@@ -1,0 +1,77 @@
+// The error sweep of both orders with its analysis and ordering (Decompose)
+// against what it replaces: one Resynthesize per N and order, 640 calls.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "analysis/analysis.h"
+#include "speedup_reporter.h"
+
+namespace {
+
+using namespace analysis;
+
+SampleBlock DemoLikeBlock()
+{
+    std::mt19937 rng(1);
+    std::uniform_int_distribution<int> noise(-300, 300);
+    SampleBlock block;
+    for (int j = 1; j <= SampleCount; ++j)
+        block[j] = static_cast<std::int16_t>(8000 * std::sin(j * 0.0589) + 3000 * std::sin(j * 0.177) + noise(rng));
+    return block;
+}
+
+const SampleBlock Source = DemoLikeBlock();
+
+void Decompose(benchmark::State& state)
+{
+    auto d = std::make_unique<Decomposition>();
+    Decompose(Source, *d);  // builds the shared angle table once
+    for (auto _ : state) {
+        Decompose(Source, *d);
+        benchmark::ClobberMemory();
+    }
+    SampleBlock out;
+    d->sweep.Rebuilt(Order::ByAmplitude, HighestHarmonic, out);
+    benchmark::DoNotOptimize(out);
+}
+BENCHMARK(Decompose)->Unit(benchmark::kMillisecond);
+
+// The sweep alone, tables given.
+void Sweep(benchmark::State& state)
+{
+    auto d = std::make_unique<Decomposition>();
+    Decompose(Source, *d);
+    for (auto _ : state) {
+        d->sweep.Compute(d->source, d->byHarmonic, d->byAmplitude);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Sweep)->Unit(benchmark::kMillisecond);
+
+// Only the 640 rebuilds, the tables made beforehand: the reference is given
+// every advantage.
+void Decompose_Reference(benchmark::State& state)
+{
+    auto d = std::make_unique<Decomposition>();
+    Decompose(Source, *d);
+    SampleBlock approx;
+    for (auto _ : state) {
+        for (Order order : BothOrders)
+            for (int n = 1; n <= HighestHarmonic; ++n) {
+                Resynthesize(d->Tables(order), n, approx);
+                benchmark::DoNotOptimize(approx);
+            }
+    }
+}
+BENCHMARK(Decompose_Reference)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench_support::RunWithSpeedups(argc, argv);
+}
