@@ -26,6 +26,10 @@ bool Fail(QString* error, const QString& why) {
     return false;
 }
 
+QString CannotWrite(const QString& path, const QSaveFile& file) {
+    return QCoreApplication::translate("drawing", "%1: cannot write: %2").arg(path, file.errorString());
+}
+
 void PaintTo(QPaintDevice& device, const Figure& figure, bool scaleToDevice) {
     QPainter painter(&device);
     if (scaleToDevice) {
@@ -53,7 +57,8 @@ FigureLayout LayoutFigure(const QRectF& rect) {
 }
 
 QString OrderName(analysis::Order order) {
-    return order == analysis::Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic");
+    return order == analysis::Order::ByAmplitude ? QCoreApplication::translate("drawing", "by amplitude")
+                                                 : QCoreApplication::translate("drawing", "by harmonic");
 }
 
 Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order order, int n, int rate,
@@ -102,7 +107,7 @@ bool SaveFigure(const QString& path, const Figure& figure, QString* error) {
         return Fail(error, QCoreApplication::translate("drawing", "%1: pictures are .png, .svg or .pdf").arg(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return Fail(error, CannotWrite(path, file));
 
     switch (*format) {
     case PictureFormat::Png: {
@@ -110,7 +115,7 @@ bool SaveFigure(const QString& path, const Figure& figure, QString* error) {
         image.fill(QColor::fromRgb(BackgroundColor));
         PaintTo(image, figure, false);
         if (!image.save(&file, "PNG"))
-            return Fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+            return Fail(error, CannotWrite(path, file));
         break;
     }
     case PictureFormat::Svg: {
@@ -133,7 +138,7 @@ bool SaveFigure(const QString& path, const Figure& figure, QString* error) {
     }
     }
     if (file.error() != QFileDevice::NoError || !file.commit())
-        return Fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return Fail(error, CannotWrite(path, file));
     return true;
 }
 
