@@ -33,8 +33,10 @@ public:
     };
     Q_ENUM(State)
 
-    // Roughly how far the samples are made ahead of what is heard. Also the
-    // longest a change of block waits, plus at most one turn of the loop.
+    // The output buffer asked for; PulseAudio grants about 120 ms of it. A
+    // change of block is heard after about that long (plus at most one turn of
+    // the loop). Less, and the sink runs dry every few pulls whenever another
+    // client asks the server for low latency (a recorder at 2-5 ms did).
     static constexpr int BufferMilliseconds = 200;
 
     explicit LoopPlayer(QObject* parent = nullptr);

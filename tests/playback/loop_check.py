@@ -19,7 +19,8 @@ are meant to be heard):
   (within 1 % relative error).
 
 If COMMAND prints "started NS" (CLOCK_MONOTONIC nanoseconds), the time from
-then to the first sample of the loop at the sink is reported. Only the standard
+then to the first sample of the loop at the sink is reported; if it prints
+"handed-over NS", the time from then to the first turn of the second block. Only the standard
 library is used, so Debian's /usr/bin/python3 runs it as it is.
 """
 
@@ -161,11 +162,12 @@ def periodic(block, start, count):
 
 
 def check(samples, blocks, rate, failures):
-    """Checks the recording; returns the index of the loop's first sample."""
+    """Checks the recording; returns the index of the loop's first sample and
+    the turns where each block was first heard."""
     sound = [i for i, value in enumerate(samples) if value]
     if not sound:
         failures.append("the recording is silent")
-        return None
+        return None, []
     first, last = sound[0], sound[-1]
     fade = fade_length(rate)
     print(f"sound: samples {first}..{last} ({(last - first + 1) / rate:.3f} s)")
@@ -184,7 +186,7 @@ def check(samples, blocks, rate, failures):
     turns = (last + 1 - start) // LOOP
     if turns < 4:
         failures.append(f"only {turns} whole turns of the loop were heard")
-        return start
+        return start, []
     # Every turn but the first (fade-in) and the last two (where the fade-out
     # may fall) must be one of the blocks, in order.
     order = []
@@ -238,7 +240,7 @@ def check(samples, blocks, rate, failures):
     print(f"fade-out over {fade} samples ending at sample {end}: relative error {error_out:.6f}")
     if error_out > MAX_FADE_ERROR:
         failures.append(f"the end is not a {fade}-sample linear fade-out (relative error {error_out:.4f})")
-    return start
+    return start, [turn for _, turn in order]
 
 
 def relative_error(heard, expected):
@@ -312,12 +314,24 @@ def main():
         if args.keep:
             with open(args.keep, "wb") as f:
                 f.write(struct.pack(f"<{len(samples)}h", *samples))
-        start = check(samples, blocks, args.rate, failures)
-        started = [line.split()[1] for line in out.splitlines() if line.startswith("started ")]
+        start, first_turns = check(samples, blocks, args.rate, failures)
         offset = recorder.clock_offset_ns()
-        if start is not None and started and offset is not None:
-            latency_ms = (offset + start * 1_000_000_000 // args.rate - int(started[0])) / 1e6
-            print(f"latency from start() to the loop's first sample at the sink: {latency_ms:.1f} ms")
+        if start is not None and offset is not None:
+            times = {}
+            for line in out.splitlines():
+                words = line.split()
+                if len(words) == 2 and words[1].isdigit():
+                    times[words[0]] = int(words[1])
+
+            def at_sink_ns(index):
+                return offset + index * 1_000_000_000 // args.rate
+
+            if "started" in times:
+                latency_ms = (at_sink_ns(start) - times["started"]) / 1e6
+                print(f"latency from start() to the loop's first sample at the sink: {latency_ms:.1f} ms")
+            if "handed-over" in times and len(first_turns) > 1:
+                delay_ms = (at_sink_ns(start + first_turns[1] * LOOP) - times["handed-over"]) / 1e6
+                print(f"from setBlock() to the new block's first turn at the sink: {delay_ms:.1f} ms")
 
     for failure in failures:
         print("FAIL: " + failure, file=sys.stderr)

@@ -5,7 +5,8 @@
 //   playback_driver [--seconds S] [--rate R] [-n N] [--switch-to M] [--blocks-out FILE]
 //
 // Prints "started NS" (CLOCK_MONOTONIC nanoseconds, taken just before start())
-// on stdout. With --switch-to, the rebuild from M terms is handed over halfway.
+// on stdout. With --switch-to, the rebuild from M terms is handed over halfway,
+// and "handed-over NS" printed just before setBlock().
 // --blocks-out receives the blocks played, 640 little-endian 16-bit samples each.
 // On a player error: the message, alone on one line of stderr, and exit
 // status 1. Ends through
@@ -72,6 +73,14 @@ analysis::SampleBlock Rebuild(const analysis::SampleBlock& source, int terms)
     return approx;
 }
 
+// "WHAT NS" on stdout, NS in CLOCK_MONOTONIC nanoseconds, for loop_check.py.
+void PrintTime(const char* what, std::chrono::steady_clock::time_point when)
+{
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+    std::printf("%s %lld\n", what, static_cast<long long>(ns));
+    std::fflush(stdout);
+}
+
 bool WriteBlocks(const QString& path, const std::vector<analysis::SampleBlock>& blocks)
 {
     std::ofstream out(path.toStdString(), std::ios::binary);
@@ -125,13 +134,14 @@ int main(int argc, char* argv[])
     const auto started = std::chrono::steady_clock::now();
     if (!player.start(blocks.front(), rate))
         playback::ExitProcess(1);
-    std::printf("started %lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count()));
-    std::fflush(stdout);
+    PrintTime("started", started);
 
     const int playMs = static_cast<int>(std::lround(seconds * 1000.0));
     if (blocks.size() > 1)
-        QTimer::singleShot(playMs / 2, &player, [&] { player.setBlock(blocks.back()); });
+        QTimer::singleShot(playMs / 2, &player, [&] {
+            PrintTime("handed-over", std::chrono::steady_clock::now());
+            player.setBlock(blocks.back());
+        });
     QTimer::singleShot(playMs, &player, [&] { player.stop(); });
     playback::ExitProcess(app.exec());
 }
