@@ -27,6 +27,7 @@ library is used, so Debian's /usr/bin/python3 runs it as it is.
 import argparse
 import math
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -264,6 +265,8 @@ def main():
     parser.add_argument("--keep", help="file for the recording, raw 16-bit mono")
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
+    # Terminated, it still stops parec and the command on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
     deadline = time.monotonic() + args.timeout
     recorder = Recorder(args.source, args.rate)

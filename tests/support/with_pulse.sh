@@ -30,6 +30,7 @@ poll_interval=0.05  # seconds between looks at the daemon
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/with_pulse.XXXXXX")"
 daemon_pid=""
+watcher_pid=""
 command_pid=""
 
 # Sends TERM, gives the process a few seconds to go, then KILL.
@@ -49,6 +50,7 @@ stop() {
 cleanup() {
   stop "$command_pid"
   stop "$daemon_pid"
+  stop "$watcher_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -90,6 +92,17 @@ XDG_CONFIG_HOME="$daemon_config" pulseaudio -n --daemonize=no --system=no --use-
   </dev/null >"$work/pulseaudio.log" 2>&1 &
 daemon_pid=$!
 
+# Should this script be killed outright (a test runner's time-out may send
+# KILL, which no trap sees), what it started still goes: a watcher ends the
+# command and the daemon once this shell is gone, and removes the folder.
+(
+  while kill -0 "$$" 2>/dev/null; do sleep 1; done
+  [ -s "$work/command.pid" ] && kill -TERM "$(cat "$work/command.pid")" 2>/dev/null
+  kill -TERM "$daemon_pid" 2>/dev/null
+  rm -rf "$work"
+) </dev/null >/dev/null 2>&1 &
+watcher_pid=$!
+
 deadline=$((SECONDS + limit))
 until pactl info >/dev/null 2>&1; do
   kill -0 "$daemon_pid" 2>/dev/null || fail "pulseaudio exited before it answered"
@@ -101,6 +114,7 @@ done
 set +e
 "$@" <&0 &
 command_pid=$!
+echo "$command_pid" >"$work/command.pid"
 wait "$command_pid"
 status=$?
 command_pid=""
