@@ -17,6 +17,11 @@
 #
 # Nothing waits a fixed time: the daemon counts as up once `pactl info`
 # answers; if it does not within the limit, this says why and fails.
+#
+# To record what is played: while nobody listens, the null sink renders up to
+# 2 s ahead, and a recorder of null.monitor gets its first bytes only once
+# that is worked off. Start the recorder (parec --latency-msec=2), wait for its
+# first bytes, then play; tests/playback/loop_check.py does exactly that.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
