@@ -60,11 +60,13 @@ QRgb CurveColor(Order order) { return order == Order::ByAmplitude ? ByAmplitudeC
 ErrorMapping::ErrorMapping(const QRect& area, double floorRms, double ceilingRms)
     : area_(area), floor_(floorRms), ceiling_(ceilingRms) {}
 
+// x = left + round((n - 1)(width - 1) / 319)
 int ErrorMapping::X(int n) const {
     return area_.left() +
            static_cast<int>(std::lround(double(n - 1) * double(area_.width() - 1) / double(HighestHarmonic - 1)));
 }
 
+// y = top + round(log(ceiling / rms) / log(ceiling / floor) * (height - 1))
 int ErrorMapping::Y(double rms) const {
     if (!(rms > floor_))
         return area_.bottom();

@@ -21,6 +21,7 @@ constexpr double ValueSpan = 65535.0;
 OverviewMapping::OverviewMapping(const QRect& area, std::int64_t first, std::int64_t frames)
     : area_(area), first_(first), frames_(std::max<std::int64_t>(frames, 1)) {}
 
+// x = left + (frame - first) * width / frames
 double OverviewMapping::X(std::int64_t frame) const {
     return area_.left() + double(frame - first_) * double(area_.width()) / double(frames_);
 }
@@ -31,6 +32,7 @@ std::int64_t OverviewMapping::FrameAt(double x) const {
                                std::int64_t{0}, frames_ - 1);
 }
 
+// y = top + round((32767 - v) / 65535 * (height - 1))
 int OverviewMapping::Y(int value) const {
     return area_.top() + static_cast<int>(std::lround((TopValue - value) / ValueSpan * double(area_.height() - 1)));
 }

@@ -71,11 +71,13 @@ QPolygon Trace(const SignalMapping& mapping, const auto& valueAt) {
 
 SignalMapping::SignalMapping(const QRect& area, double low, double high) : area_(area), low_(low), high_(high) {}
 
+// x = left + round((j - 1)(width - 1) / 639)
 int SignalMapping::X(int position) const {
     return area_.left() +
            static_cast<int>(std::lround(double(position - 1) * double(area_.width() - 1) / double(SampleCount - 1)));
 }
 
+// y = top + round((high - v) / (high - low) * (height - 1))
 int SignalMapping::Y(double value) const {
     return area_.top() + static_cast<int>(std::lround((high_ - value) / (high_ - low_) * double(area_.height() - 1)));
 }

@@ -60,10 +60,12 @@ SpectrumMapping::SpectrumMapping(const QRect& area, AmplitudeScale scale, double
 
 double SpectrumMapping::Bottom() const { return scale_ == AmplitudeScale::Decibel ? top_ - DecibelSpan : 0.0; }
 
+// x = left + floor((h - 1) * width / 320)
 int SpectrumMapping::BarLeft(int harmonic) const {
     return area_.left() + static_cast<int>(std::int64_t{harmonic - 1} * area_.width() / HighestHarmonic);
 }
 
+// y = top + round((top - level) / (top - bottom) * (height - 1)), level = a or 20 log10(a / 32768)
 int SpectrumMapping::Y(double amplitude) const {
     const double level = scale_ == AmplitudeScale::Decibel ? (amplitude > 0.0 ? Decibels(amplitude) : Bottom())
                                                             : amplitude;
