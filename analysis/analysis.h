@@ -5,6 +5,7 @@
 #include "analysis/decomposition.h"
 #include "analysis/harmonic_analysis.h"
 #include "analysis/ordering.h"
+#include "analysis/prepare.h"
 #include "analysis/resynthesis.h"
 #include "analysis/sample_block.h"
 #include "analysis/sample_source.h"

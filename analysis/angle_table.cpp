@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "analysis/prepare.h"
+
 namespace analysis {
 
 AngleTable::AngleTable() : cells_(static_cast<std::size_t>(HarmonicCount) * SampleCount)
@@ -30,6 +32,11 @@ const AngleTable& SharedAngleTable()
 {
     static const AngleTable table;
     return table;
+}
+
+void Prepare()
+{
+    SharedAngleTable();
 }
 
 }  // namespace analysis

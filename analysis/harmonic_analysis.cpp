@@ -54,11 +54,11 @@ void AnalyzeHarmonics(const SampleBlock& source, SpectrumTables& tables)
     for (int j = 1; j <= SampleCount; ++j)
         weight[j - 1] = source[j] * Factor;
 
-    int i = 0;
-    for (; i + RowsAtOnce <= HarmonicCount; i += RowsAtOnce)
-        AccumulateRows<RowsAtOnce>(angles, i, weight, tables);
-    for (; i < HarmonicCount; ++i)
-        AccumulateRows<1>(angles, i, weight, tables);
+    int first = 0;
+    for (; first + RowsAtOnce <= HarmonicCount; first += RowsAtOnce)
+        AccumulateRows<RowsAtOnce>(angles, first, weight, tables);
+    for (; first < HarmonicCount; ++first)
+        AccumulateRows<1>(angles, first, weight, tables);
     // The alternation is summed twice over; halving (exact) makes its
     // coefficient the amplitude like every other harmonic's.
     tables.CosCoef[HighestHarmonic] *= 0.5f;

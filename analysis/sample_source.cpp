@@ -76,12 +76,11 @@ SampleBlock LoadSourceSamples(const std::filesystem::path& file)
     std::array<unsigned char, WaveReadSize> buffer{};
     ReadStretch(handle, buffer);
 
-    // Sample j is the little-endian word at buffer bytes 4j-2, 4j-1: every
-    // second word of the stretch, starting with the second.
     SampleBlock samples;
     for (int j = 1; j <= SampleCount; ++j) {
-        const auto low = buffer[4 * j - 2];
-        const auto high = buffer[4 * j - 1];
+        const auto at = static_cast<std::size_t>(FirstSampleByte - WaveDataOffset + SampleStride * (j - 1));
+        const auto low = buffer[at];
+        const auto high = buffer[at + 1];
         samples[j] = ScaleFileWord(static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8)));
     }
     return samples;

@@ -20,8 +20,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the 640 samples at fixed byte positions of a sound file; the header is
-// never interpreted. Throws EFOpenError or EReadError and then returns nothing.
+// The 640 samples at fixed byte positions of file. The header is not parsed:
+// the tool shows whatever lies there, so a file of another layout still loads
+// and plots as noise rather than being refused. Throws EFOpenError or EReadError.
 SampleBlock LoadSourceSamples(const std::filesystem::path& file = WaveFileName);
 
 // One file word as stored in a sample: 1.25 times s, truncated toward zero,

@@ -6,8 +6,10 @@
 
 namespace analysis {
 
-// Four parallel columns; one index across them is one sinusoid. Only entries
-// 0..320 are ever written, the rest stay +0.0.
+// One index across the four columns is one sinusoid. Columns rather than an
+// array of entries: the analysis fills each in one sweep and the ordering swaps
+// cells bit for bit. Entries past 320 stay +0.0, so a rebuild that reads them
+// adds nothing.
 struct SpectrumTables {
     std::array<float, TableSize> CosCoef{};
     std::array<float, TableSize> SinCoef{};

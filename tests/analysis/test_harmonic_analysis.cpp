@@ -46,6 +46,8 @@ TEST(HarmonicAnalysis, ConstantSignalLandsInTheMeanTerm)
     EXPECT_EQ(t.SinCoef[0], 0.0f);
     EXPECT_EQ(t.Power[0], 40000.0f);
     EXPECT_EQ(t.CosCoef[320], 0.0f);
+    // A constant cancels over whole periods; only the accumulator's float
+    // roundings (a few ulp of 200, about 1e-5 each) can be left over.
     for (int i = 1; i <= 320; ++i) {
         EXPECT_LT(std::abs(t.CosCoef[i]), 1e-5f) << i;
         EXPECT_LT(std::abs(t.SinCoef[i]), 1e-5f) << i;
@@ -68,6 +70,7 @@ TEST(HarmonicAnalysis, AlternationIsNotDoubled)
     EXPECT_EQ(t.CosCoef[320], 10000.0f);
     EXPECT_EQ(t.Power[320], 100000000.0f);
     EXPECT_EQ(t.CosCoef[0], 0.0f);
+    // sin(j * Pi) is not quite 0 with Pi rounded to 64 bits: about 1e-19 * j.
     EXPECT_LT(std::abs(t.SinCoef[320]), 1e-8f);
 }
 
@@ -82,47 +85,76 @@ TEST(HarmonicAnalysis, ImpulseAtPositionOneGivesTheBasisValues)
         }
         if (i != 320) {
             EXPECT_EQ(t.SinCoef[i], static_cast<float>(std::sin(angle))) << i;
+            // cos^2 + sin^2 of two floats, rounded: within one float step of 1.
             EXPECT_NEAR(t.Power[i], 1.0f, 1.2e-7f) << i;
         }
     }
+    // cos of an angle a rounding away from pi/2: of the order of 1e-19.
     EXPECT_LT(std::abs(t.CosCoef[160]), 1e-15f);
     EXPECT_LT(std::abs(t.SinCoef[320]), 1e-15f);
 }
 
-TEST(HarmonicAnalysis, PureToneHasItsAmplitudeAtItsHarmonic)
-{
-    const SpectrumTables cosine = Analyzed(BlockOf(
-        [](int j) { return static_cast<int>(std::lround(10000 * std::cos(5 * j * std::numbers::pi / 320))); }));
-    EXPECT_EQ(cosine.CosCoef[5], 10000.0439453125f);
-    EXPECT_EQ(cosine.Power[5], 100000880.0f);
-    for (int i = 0; i <= 320; ++i) {
-        if (i == 5)
-            continue;
-        EXPECT_LT(std::abs(cosine.CosCoef[i]), 0.14f) << i;
-        EXPECT_LT(std::abs(cosine.SinCoef[i]), 0.14f) << i;
-    }
+struct ToneCase {
+    const char* name;
+    int harmonic;
+    bool sine;          // else cosine
+    float coefficient;  // in SinCoef for a sine, CosCoef for a cosine
+    float power;
+    friend void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.name; }
+};
 
-    const SpectrumTables sine = Analyzed(BlockOf(
-        [](int j) { return static_cast<int>(std::lround(10000 * std::sin(7 * j * std::numbers::pi / 320))); }));
-    EXPECT_EQ(sine.SinCoef[7], 10000.0224609375f);
-    EXPECT_EQ(sine.Power[7], 100000448.0f);
+class PureTone : public ::testing::TestWithParam<ToneCase> {};
+
+// 10000 * cos or sin of the harmonic's angle, rounded to whole samples.
+TEST_P(PureTone, HasItsAmplitudeAtItsHarmonic)
+{
+    const ToneCase& c = GetParam();
+    const SpectrumTables t = Analyzed(BlockOf([&c](int j) {
+        const double angle = c.harmonic * j * std::numbers::pi / 320;
+        return static_cast<int>(std::lround(10000 * (c.sine ? std::sin(angle) : std::cos(angle))));
+    }));
+    EXPECT_EQ(c.sine ? t.SinCoef[c.harmonic] : t.CosCoef[c.harmonic], c.coefficient);
+    EXPECT_EQ(t.Power[c.harmonic], c.power);
+    // Rounding each sample to a whole number adds up to 0.5 of noise, which
+    // spreads over the other harmonics: 640 * 0.5 / 320 = 1 at the very most,
+    // under 0.14 for these tones.
+    for (int i = 0; i <= 320; ++i) {
+        if (i == c.harmonic)
+            continue;
+        EXPECT_LT(std::abs(t.CosCoef[i]), 0.14f) << i;
+        EXPECT_LT(std::abs(t.SinCoef[i]), 0.14f) << i;
+    }
 }
 
-TEST(HarmonicAnalysis, OverwritesEarlierContentAndLeavesTheRestZero)
+INSTANTIATE_TEST_SUITE_P(Tones, PureTone,
+                         ::testing::Values(ToneCase{"Cosine5", 5, false, 10000.0439453125f, 100000880.0f},
+                                           ToneCase{"Sine7", 7, true, 10000.0224609375f, 100000448.0f}),
+                         [](const auto& row) { return row.param.name; });
+
+// Every column of entries 0..320 is replaced whatever it held; the entries past
+// 320 are not written at all.
+TEST(HarmonicAnalysis, OverwritesEntries0To320AndNothingElse)
 {
     const SampleBlock block = BlockOf([](int j) { return (j * 7919) % 2001 - 1000; });
     SpectrumTables dirty;
     dirty.CosCoef.fill(3.0f);
+    dirty.SinCoef.fill(-5.0f);
     dirty.Power.fill(9.0f);
     dirty.Harmonic.fill(77.0f);
     AnalyzeHarmonics(block, dirty);
-    SpectrumTables clean = Analyzed(block);
-    for (int e = 0; e <= 320; ++e)
-        ASSERT_TRUE(Bits(dirty.CosCoef[e]) == Bits(clean.CosCoef[e]) && Bits(dirty.Power[e]) == Bits(clean.Power[e]) &&
-                    dirty.Harmonic[e] == e)
-            << e;
-    EXPECT_EQ(clean.CosCoef[321], 0.0f);
-    EXPECT_EQ(clean.Harmonic[6400], 0.0f);
+    const SpectrumTables clean = Analyzed(block);
+    for (int e = 0; e <= HighestHarmonic; ++e) {
+        ASSERT_EQ(Bits(dirty.CosCoef[e]), Bits(clean.CosCoef[e])) << e;
+        ASSERT_EQ(Bits(dirty.SinCoef[e]), Bits(clean.SinCoef[e])) << e;
+        ASSERT_EQ(Bits(dirty.Power[e]), Bits(clean.Power[e])) << e;
+        ASSERT_EQ(Bits(dirty.Harmonic[e]), Bits(clean.Harmonic[e])) << e;
+    }
+    for (std::size_t e = HarmonicCount; e < TableSize; ++e) {
+        ASSERT_EQ(dirty.CosCoef[e], 3.0f) << e;
+        ASSERT_EQ(dirty.SinCoef[e], -5.0f) << e;
+        ASSERT_EQ(dirty.Power[e], 9.0f) << e;
+        ASSERT_EQ(dirty.Harmonic[e], 77.0f) << e;
+    }
 }
 
 }  // namespace

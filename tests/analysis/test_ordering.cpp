@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"LargestLast", [](int k) { return k == 320 ? 1.0f : 0.0f; }, Concat({320}, Range(1, 319))},
         OrderCase{"TiesKeepHarmonicOrder", [](int k) { return static_cast<float>(k % 3); },
                   Concat(Concat(Range(2, 320, 3), Range(1, 320, 3)), Range(3, 320, 3))}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(OrderingInvariants, MovesWholeEntriesBitForBitAndNeverTouchesEntryZero)
 {

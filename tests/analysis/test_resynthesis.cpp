@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/analysis.h"
+#include "reference.h"
 #include "test_support.h"
 
 namespace {
@@ -50,9 +51,21 @@ struct HandCase {
 
 class HandFilledTables : public ::testing::TestWithParam<HandCase> {};
 
+SampleBlock ReferenceRebuild(const SpectrumTables& t, int n)
+{
+    SampleBlock approx;
+    reference::Resynthesize(t, n, approx);
+    return approx;
+}
+
 TEST_P(HandFilledTables, RebuildsTermByTerm)
 {
     EXPECT_EQ(Rebuilt(GetParam().tables, GetParam().n), BlockOf(GetParam().expected));
+}
+
+TEST_P(HandFilledTables, AgreesWithTheReference)
+{
+    EXPECT_EQ(Rebuilt(GetParam().tables, GetParam().n), ReferenceRebuild(GetParam().tables, GetParam().n));
 }
 
 const Entry Tone{1, 100.0f, 0.0f, 1.0f};
@@ -83,8 +96,43 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"EntriesBeyond320AddNothing", HandFilled(10, {Tone}), 330,
                  [](int j) { return 5 + static_cast<int>(std::lrint(100 * std::cos(j * std::numbers::pi / 320))); }},
         HandCase{"EntryOrderNotHarmonicOrder", HandFilled(0, {{1, 0, 100, 160}, {2, 40000, 0, 320}}), 1,
-                 [](int j) { return (j % 4 == 1) ? 100 : (j % 4 == 3) ? -100 : 0; }}),
-    [](const auto& info) { return info.param.name; });
+                 [](int j) { return (j % 4 == 1) ? 100 : (j % 4 == 3) ? -100 : 0; }},
+        // Terms are rounded to 32 bits, saturating like the 16-bit sum: the two
+        // terms give 2147483647 and -2147483648, not +-3e9.
+        HandCase{"TermsBeyond32BitsSaturate", HandFilled(200, {{1, 3e9f, 0, 0}, {2, -3e9f, 0, 0}}), 2,
+                 [](int) { return 99; }},
+        HandCase{"MeanBeyond32BitsSaturates", HandFilled(1e10f, {{1, -3e9f, 0, 0}}), 1, [](int) { return -1; }}),
+    [](const auto& row) { return row.param.name; });
+
+// Harmonics that are not whole numbers in 0..320 have no row in the angle
+// table: their terms come from cosl and sinl of their own angles, which only
+// the reference can tell to the last unit.
+struct OffTableCase {
+    const char* name;
+    SpectrumTables tables;
+    int n;
+    friend void PrintTo(const OffTableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OffTableHarmonics : public ::testing::TestWithParam<OffTableCase> {};
+
+TEST_P(OffTableHarmonics, AgreeWithTheReference)
+{
+    const SampleBlock rebuilt = Rebuilt(GetParam().tables, GetParam().n);
+    EXPECT_EQ(rebuilt, ReferenceRebuild(GetParam().tables, GetParam().n));
+    EXPECT_NE(rebuilt, SampleBlock{});  // the terms are large enough to show
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OffTableHarmonics,
+    ::testing::Values(
+        OffTableCase{"HalfHarmonic", HandFilled(0, {{1, 1000, 500, 0.5f}}), 1},
+        OffTableCase{"HarmonicAbove320", HandFilled(0, {{1, 300, -200, 400}}), 1},
+        OffTableCase{"NegativeHarmonic", HandFilled(0, {{1, 300, 200, -3}}), 1},
+        OffTableCase{"AmongTableEntries",
+                     HandFilled(8, {{1, 100, 0, 1}, {2, 50, 50, 0.5f}, {3, 20, 0, 400}, {4, 10, 10, 7}, {5, 0, 30, 9}}),
+                     5}),
+    [](const auto& row) { return row.param.name; });
 
 TEST(Resynthesis, ToneEndpointsAreRoundedPerTerm)
 {
@@ -112,24 +160,39 @@ TEST(RoundTrip, ConstantSignalsComeBackForEveryN)
                     << value << " N=" << n << (ordered ? " ordered" : "");
 }
 
-TEST(RoundTrip, AlternationComesBackOnlyWithItsOwnHarmonic)
+// A signal made of one harmonic comes back whole once that harmonic is among
+// the N entries, and not at all before.
+struct SingleHarmonicCase {
+    const char* name;
+    SampleBlock source;
+    int n;
+    bool ordered;
+    bool comesBack;  // else silence
+    friend void PrintTo(const SingleHarmonicCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SingleHarmonicRoundTrip : public ::testing::TestWithParam<SingleHarmonicCase> {};
+
+TEST_P(SingleHarmonicRoundTrip, ComesBackOnlyWithItsOwnHarmonic)
 {
-    const SampleBlock source = Alternating(100);
-    EXPECT_EQ(RoundTrip(source, 1, false), SampleBlock{});
-    EXPECT_EQ(RoundTrip(source, 319, false), SampleBlock{});
-    EXPECT_EQ(RoundTrip(source, 320, false), source);
-    EXPECT_EQ(RoundTrip(source, 1, true), source);
-    EXPECT_EQ(RoundTrip(Alternating(20000), 320, false), Alternating(20000));
+    const SingleHarmonicCase& c = GetParam();
+    EXPECT_EQ(RoundTrip(c.source, c.n, c.ordered), c.comesBack ? c.source : SampleBlock{});
 }
 
-TEST(RoundTrip, QuarterRateToneNeedsHarmonic160)
-{
-    const SampleBlock source = BlockOf([](int j) { return j % 4 == 2 ? -1000 : j % 4 == 0 ? 1000 : 0; });
-    EXPECT_EQ(RoundTrip(source, 159, false), SampleBlock{});
-    EXPECT_EQ(RoundTrip(source, 160, false), source);
-    EXPECT_EQ(RoundTrip(source, 320, false), source);
-    EXPECT_EQ(RoundTrip(source, 1, true), source);
-}
+const SampleBlock QuarterRate = BlockOf([](int j) { return j % 4 == 2 ? -1000 : j % 4 == 0 ? 1000 : 0; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SingleHarmonicRoundTrip,
+    ::testing::Values(SingleHarmonicCase{"AlternationN1", Alternating(100), 1, false, false},
+                      SingleHarmonicCase{"AlternationN319", Alternating(100), 319, false, false},
+                      SingleHarmonicCase{"AlternationN320", Alternating(100), 320, false, true},
+                      SingleHarmonicCase{"AlternationOrderedN1", Alternating(100), 1, true, true},
+                      SingleHarmonicCase{"LoudAlternationN320", Alternating(20000), 320, false, true},
+                      SingleHarmonicCase{"QuarterRateN159", QuarterRate, 159, false, false},
+                      SingleHarmonicCase{"QuarterRateN160", QuarterRate, 160, false, true},
+                      SingleHarmonicCase{"QuarterRateN320", QuarterRate, 320, false, true},
+                      SingleHarmonicCase{"QuarterRateOrderedN1", QuarterRate, 1, true, true}),
+    [](const auto& row) { return row.param.name; });
 
 TEST(RoundTrip, ImpulseWithOneHarmonic)
 {

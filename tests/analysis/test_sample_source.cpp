@@ -19,7 +19,16 @@ using analysis::EReadError;
 using analysis::LoadSourceSamples;
 using analysis::SampleBlock;
 
-constexpr std::size_t MinimumFileSize = 17302;
+using analysis::FirstSampleByte;
+using analysis::SampleStride;
+
+constexpr std::size_t MinimumFileSize = analysis::WaveMinimumSize;
+// Where the word of sample j starts in the file.
+constexpr std::size_t SampleByte(int j)
+{
+    return static_cast<std::size_t>(FirstSampleByte + SampleStride * (j - 1));
+}
+constexpr std::size_t LastSampleByte = SampleByte(analysis::SampleCount);
 
 // A private folder for one test's files, removed afterwards.
 class LoaderTest : public ::testing::Test {
@@ -82,8 +91,8 @@ TEST_F(LoaderTest, TakesEverySecondWordFromByte4504)
     for (std::size_t at = 0; at < bytes.size(); ++at)  // noise everywhere that must not matter
         bytes[at] = static_cast<unsigned char>(at * 37 + 11);
     for (int j = 1; j <= 640; ++j)
-        PutWord(bytes, 4500 + 4 * j, static_cast<std::int16_t>(j * 40 - 12800));
-    PutWord(bytes, 4504, 0x1234);
+        PutWord(bytes, SampleByte(j), static_cast<std::int16_t>(j * 40 - 12800));
+    PutWord(bytes, SampleByte(1), 0x1234);
 
     const SampleBlock samples = LoadSourceSamples(Write(bytes));
     EXPECT_EQ(samples[1], 5825);
@@ -97,14 +106,24 @@ TEST_F(LoaderTest, BytesOutsideTheSampleWordsChangeNothing)
     const SampleBlock base = LoadSourceSamples(Write(zeros));
     EXPECT_EQ(base, SampleBlock{});
 
-    const std::size_t ignored[] = {0, 4501, 4502, 4503, 4506, 4507, 7062, 9000, 17301};
+    // Before the stretch, its first word, the words between samples, after the
+    // last sample, and the stretch's last byte.
+    const std::size_t ignored[] = {0,
+                                   FirstSampleByte - 3,
+                                   FirstSampleByte - 2,
+                                   FirstSampleByte - 1,
+                                   SampleByte(2) - 2,
+                                   SampleByte(2) - 1,
+                                   LastSampleByte + 2,
+                                   9000,
+                                   MinimumFileSize - 1};
     for (std::size_t at : ignored) {
         std::vector<unsigned char> bytes = zeros;
         bytes[at] = 0x7F;
         EXPECT_EQ(LoadSourceSamples(Write(bytes)), base) << "byte " << at;
     }
     std::vector<unsigned char> last = zeros;
-    PutWord(last, 7060, -4);
+    PutWord(last, LastSampleByte, -4);
     EXPECT_EQ(LoadSourceSamples(Write(last))[640], -5);
 }
 
@@ -120,8 +139,8 @@ TEST_F(LoaderTest, LongerFileGivesTheSameSamplesAsItsHead)
 
 TEST_F(LoaderTest, ShortFilesFailAtTheRead)
 {
-    for (std::size_t size : {std::size_t{0}, std::size_t{4000}, std::size_t{4502}, std::size_t{7062},
-                             MinimumFileSize - 1}) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{4000}, std::size_t{analysis::WaveDataOffset},
+                             LastSampleByte + 2, MinimumFileSize - 1}) {
         std::vector<unsigned char> bytes(size, 0x55);
         ExpectError<EReadError>(Write(bytes), "Stream read error");
     }
@@ -152,7 +171,7 @@ TEST_F(LoaderTest, DefaultNameIsResolvedInTheWorkingDirectory)
     std::filesystem::current_path(folder_);
     ExpectError<EFOpenError>(analysis::WaveFileName, "Cannot open file 1.wav");
     std::vector<unsigned char> bytes(MinimumFileSize, 0);
-    PutWord(bytes, 4504, -1);
+    PutWord(bytes, SampleByte(1), -1);
     Write(bytes);
     EXPECT_EQ(LoadSourceSamples()[1], -1);
     std::filesystem::current_path(previous);

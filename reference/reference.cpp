@@ -7,6 +7,19 @@ namespace reference {
 
 using namespace analysis;
 
+namespace {
+
+// Nearest integer, ties to even, saturated to 32 bits like the 16-bit stores.
+long Round32(long double v)
+{
+    long r = lrintl(v);
+    if (r > 2147483647L) r = 2147483647L;
+    if (r < -2147483648L) r = -2147483648L;
+    return r;
+}
+
+}  // namespace
+
 void Analyze(const SampleBlock& source, SpectrumTables& tables)
 {
     for (int i = 0; i <= 320; ++i) {
@@ -52,7 +65,7 @@ void Order(SpectrumTables& tables)
 void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
 {
     const long double half = 0.5f;
-    const long mean = lrintl(tables.CosCoef[0] * half);
+    const long mean = Round32(tables.CosCoef[0] * half);
     for (int j = 1; j <= 640; ++j) {
         std::int64_t sum = mean;
         for (int k = 1; k <= n && k <= 6400; ++k) {
@@ -63,7 +76,7 @@ void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
             const long double c = cosl(angle) * tables.CosCoef[k];
             const long double s = sinl(angle) * tables.SinCoef[k];
             const long double v = s + c;
-            sum += lrintl(v);
+            sum += Round32(v);
         }
         if (sum > 32767) sum = 32767;
         if (sum < -32768) sum = -32768;
