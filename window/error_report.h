@@ -6,11 +6,14 @@
 
 namespace window {
 
-// The executable's file name without its folder, cut at the first "." and
-// lower case after the first character.
+// The caption of the error box. Taken from the executable's file name so that
+// a renamed copy reports under its own name: no folder, nothing from the first
+// ".", lower case after the first character ("/x/HARMONICS.EXE" -> "Harmonics").
 QString ApplicationTitle(const QString& executablePath);
 
-// The message with a full stop appended when its last character sorts after ".".
+// The core's messages end without a full stop and the box adds one, but only
+// after a character that sorts above "."; one that already ends in "." or in
+// a mark such as "!" or ")" gets no second one.
 QString ErrorBoxText(const QString& message);
 
 // Lets go of any mouse grab and shows the message in a modal error box

@@ -22,7 +22,8 @@ inline constexpr QRect SnapshotRect{0, 0, PlotWidth, PlotHeight};
 inline constexpr QRect RestoredBand{0, ControlStripHeight, PlotWidth, PlotHeight - ControlStripHeight};
 
 // Integer division truncates toward zero, so -99..99 all share the baseline.
-// Positive values go down: the axis is deliberately not flipped.
+// Positive values go down, like screen rows: the plots have always been read
+// that way, and flipping them would turn every trace upside down.
 constexpr int PlotY(int value) { return value / PlotDivisor + PlotBaseline; }
 
 // The trace of a block: position j at column j, from position 1 to 640.

@@ -67,9 +67,8 @@ bool IsAcceptedTypedChar(QChar c, QChar decimalSeparator) {
 }
 
 int LimitToRange(long long value, int minValue, int maxValue) {
-    if (minValue == maxValue) {
+    if (maxValue <= minValue)
         return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(), IntMax));
-    }
     return static_cast<int>(std::clamp<long long>(value, minValue, maxValue));
 }
 

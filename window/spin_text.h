@@ -17,10 +17,15 @@ std::optional<int> ParseSpinText(QStringView text);
 // What the control reports as its value: a non-integer text counts as minValue.
 int SpinValue(QStringView text, int minValue);
 
-// Typing accepts digits, signs, the decimal separator and control keys, but not Enter.
+// Whether typing may insert c: digits, signs, the decimal separator and control
+// keys. Other characters could only spoil the number; Enter is refused so that
+// it never reaches a default button and starts a command.
 bool IsAcceptedTypedChar(QChar c, QChar decimalSeparator);
 
-// Equal limits mean no limits at all.
+// value within [minValue, maxValue], or within the 32-bit range when
+// maxValue <= minValue. Equal limits are how the control is told to have none;
+// inverted ones leave no value inside, so they count as none too rather than
+// asking std::clamp for an empty range.
 int LimitToRange(long long value, int minValue, int maxValue);
 
 // value + delta, kept within the limits.

@@ -86,7 +86,8 @@ bool TSpinEdit::HandleKey(const QKeyEvent& key) {
     default:
         break;
     }
-    // Shortcuts such as paste are not typing; what they insert is not filtered.
+    // Only typing is filtered. Value() copes with any text, so what a shortcut
+    // such as paste inserts is left for the user to see and correct.
     if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
     const QString text = key.text();

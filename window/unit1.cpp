@@ -6,13 +6,21 @@
 #include <QCheckBox>
 #include <QExposeEvent>
 #include <QLabel>
+#include <QMargins>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QWindow>
 
+// uic names setupUi's parameter after the form, which is also the name of the
+// program-wide Form1; the generated code never touches the global.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wshadow")
 #include "ui_unit1.h"
+QT_WARNING_POP
 #include "window/error_report.h"
 #include "window/plot.h"
 #include "window/tspinedit.h"
@@ -26,8 +34,10 @@ std::unique_ptr<window::Bitmap> Snapshot;
 namespace {
 
 constexpr int FormFontPixelSize = 11;
-// Where the window sits when not maximized; uic keeps only a top-level's size.
-constexpr QPoint FormNormalPosition{2, 108};
+// The window's outer bounds, frame included, when not maximized. uic keeps
+// only a top-level's client size, and the frame is the window manager's, so
+// the client size is fitted once the frame's margins are known.
+constexpr QRect FormNormalFrame{2, 108, 640, 289};
 
 // A control hides whatever the plot draws beneath it, and repaints itself alone.
 void MakeOpaque(QWidget* control) {
@@ -65,7 +75,8 @@ TForm1::TForm1(QWidget* parent)
       canvas_(clientImage_, [this](const QRect& changed) { update(changed); }) {
     Form1 = this;
     ui_->setupUi(this);
-    move(FormNormalPosition);
+    // Frame-inclusive: the window manager puts the frame's corner here.
+    move(FormNormalFrame.topLeft());
     BindControls();
     SetUpLook();
     ConnectHandlers();
@@ -98,12 +109,17 @@ void TForm1::SetUpLook() {
     const std::array<QWidget*, 5> controls{Label1, Label2, SpinEdit1, Button1, CheckBox1};
     for (QWidget* control : controls)
         MakeOpaque(control);
+    // The labels were laid out for a font that sized them to their captions; a
+    // substitute font may need a pixel more, so they grow from their corner.
+    for (QLabel* label : {Label1, Label2})
+        label->resize(label->size().expandedTo(label->sizeHint()));
 }
 
 void TForm1::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this,
             [this] { window::RunReported([this] { Button1Click(Button1); }); });
-    // Every change of state, in either direction, runs the command.
+    // toggled rather than clicked: the trace must follow the box however its
+    // state changed, and unchecking rebuilds in harmonic order again.
     connect(CheckBox1, &QCheckBox::toggled, this,
             [this] { window::RunReported([this] { CheckBox1Click(CheckBox1); }); });
 }
@@ -141,6 +157,37 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     WatchWindowExposes();
+    FitNormalFrame();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The new state is announced before the window system has moved the
+    // window: until it has, geometry and frame are still the old state's.
+    if (event->type() == QEvent::WindowStateChange)
+        geometryOfPreviousState_ = geometry();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FitNormalFrame();
+}
+
+// The first time the window shows unmaximized, its frame takes the form's
+// bounds; later sizes are the user's. Waits for a geometry the window system
+// gave the unmaximized window: the frame margins are read afresh with each.
+void TForm1::FitNormalFrame() {
+    const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if (!frameFitPending_ || fittingFrame_ || !isVisible() || (windowState() & notNormal) ||
+        geometry() == geometryOfPreviousState_)
+        return;
+    frameFitPending_ = false;
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect client = FormNormalFrame.marginsRemoved(margins);
+    if (client == geometry())
+        return;
+    const QScopedValueRollback fitting(fittingFrame_, true);  // our own resize is no reason to fit again
+    setGeometry(client);
 }
 
 // Qt serves uncovered parts from its own backing store without asking the
@@ -163,13 +210,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     resized.fill(WindowColor());
     QPainter(&resized).drawImage(0, 0, clientImage_);
     clientImage_ = std::move(resized);
-    // As on any desktop: what the window kept stays, what it gained is repainted.
+    // Only what the window gained is repainted: repainting all of it would
+    // wipe the blue trace on every resize.
     if (isVisible())
         window::RunReported([&] { SystemPaint(QRegion(rect()).subtracted(kept)); });
+    FitNormalFrame();
 }
 
-// What the window system asks for: the lost part cleared, the black trace
-// drawn there, and a fresh snapshot of the plot as it now stands.
+// Clipped to the part the window system lost, so that what it kept, blue
+// trace included, survives; the snapshot is retaken because the next command
+// restores the plot from it.
 void TForm1::SystemPaint(const QRegion& region) {
     const QRegion area = region.intersected(rect());
     if (area.isEmpty())

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QRegion>
 #include <QWidget>
 
@@ -47,7 +48,9 @@ public:
     QColor WindowColor() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -58,6 +61,7 @@ private:
     void ConnectHandlers();
     void RunFormCreate();
     void WatchWindowExposes();
+    void FitNormalFrame();
     void SystemPaint(const QRegion& region);
 
     std::unique_ptr<Ui::TForm1> ui_;
@@ -66,6 +70,9 @@ private:
     QImage clientImage_;
     window::ImageCanvas canvas_;
     QPointer<QWindow> watchedWindow_;
+    bool frameFitPending_ = true;
+    bool fittingFrame_ = false;
+    QRect geometryOfPreviousState_;
 };
 
 // Program-wide state, alive from start-up to exit.

@@ -2,16 +2,22 @@
 // under tests/support/with_display.sh) and real input, and reads the result
 // back from screenshots.
 
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ui_unit1.h"
 #include "window/plot.h"
 #include "window_test_support.h"
 
+using testing_support::TraceMismatch;
 using window::clBlack;
 using window::clBlue;
 
@@ -19,9 +25,8 @@ namespace {
 
 constexpr int StartTimeoutMs = 60000;  // generous: a busy CI machine is slow to start X clients
 constexpr int DrawTimeoutMs = 30000;
-// Centres of the controls in client coordinates.
-constexpr QPoint Button1Centre{8 + 75 / 2, 7 + 25 / 2};
-constexpr QPoint CheckBox1Box{296 + 7, 11 + 8};
+// The outer bounds of the window when not maximized, frame included.
+constexpr QRect NormalFrame{2, 108, 640, 289};
 
 QString Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -48,28 +53,44 @@ QRect ScreenRect(const QString& windowId) {
     return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
 }
 
+// The frame the window manager put around a window (left, right, top, bottom), if it said.
+std::optional<QMargins> FrameExtents(const QString& windowId) {
+    const QString answer =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpression pattern(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(answer);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QMargins(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
+                    match.captured(4).toInt());
+}
+
 QImage Screenshot(const QString& path) {
     Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-void ClickAt(const QPoint& screenPoint) {
+void ClickAt(const QPoint& screenPoint, int clicks = 1) {
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPoint.x()),
-                                    QString::number(screenPoint.y()), QStringLiteral("click"), QStringLiteral("1")});
+                                    QString::number(screenPoint.y()), QStringLiteral("click"),
+                                    QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("1")});
 }
 
-// Why the trace of block in colour is not what client shows, or empty if it is.
-QString TraceMismatch(const QImage& client, const analysis::SampleBlock& block, QRgb color) {
-    const QRect band = window::RestoredBand;
-    for (int j = 1; j <= analysis::SampleCount; ++j) {
-        const QPoint p(j, window::PlotY(block[j]));
-        if (band.contains(p) && client.pixel(p) != color)
-            return QStringLiteral("point %1,%2 not drawn").arg(p.x()).arg(p.y());
-    }
-    for (const QPoint& p : window_test::PixelsOf(client, band, color))
-        if (!window_test::CanLieOnTrace(block, p.x(), p.y()))
-            return QStringLiteral("stray pixel %1,%2").arg(p.x()).arg(p.y());
-    return {};
+// Where to click the controls, in client coordinates, read from the same form
+// the tool is built from rather than written down a second time.
+struct ControlPoints {
+    QPoint button1;
+    QPoint checkBox1;
+};
+
+ControlPoints ControlPointsOfForm() {
+    QWidget scratch;
+    Ui::TForm1 ui;
+    ui.setupUi(&scratch);
+    QStyleOptionButton option;
+    option.initFrom(ui.CheckBox1);
+    const QRect box = ui.CheckBox1->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ui.CheckBox1);
+    return {ui.Button1->geometry().center(), ui.CheckBox1->geometry().topLeft() + box.center()};
 }
 
 }  // namespace
@@ -81,16 +102,18 @@ private slots:
     void initTestCase();
     void cleanup();
     void clicksDrawRebuiltSignal();
+    void restoredFrameHasTheFormBounds();
     void missingSoundReportedBeforeWindow();
 
 private:
-    void StartTool(const QString& folder);
+    void StartTool(const QString& folder, const QStringList& arguments = {});
     QString WaitForWindow(const QString& name);
     // Waits until the client area of the window shows the trace; returns the last look.
     QImage WaitForTrace(const QString& windowId, const analysis::SampleBlock& block, QRgb color, const QString& shot);
 
     QProcess tool_;
     QString harmonics_;
+    ControlPoints controls_;
 };
 
 void EndToEndTest::initTestCase() {
@@ -102,6 +125,7 @@ void EndToEndTest::initTestCase() {
     QVERIFY2(Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                  .contains(QStringLiteral("window id")),
              "no window manager runs on the display: run under tests/support/with_display.sh");
+    controls_ = ControlPointsOfForm();
 }
 
 void EndToEndTest::cleanup() {
@@ -113,10 +137,10 @@ void EndToEndTest::cleanup() {
     }
 }
 
-void EndToEndTest::StartTool(const QString& folder) {
+void EndToEndTest::StartTool(const QString& folder, const QStringList& arguments) {
     tool_.setWorkingDirectory(folder);
     tool_.setProcessChannelMode(QProcess::ForwardedChannels);
-    tool_.start(harmonics_, {});
+    tool_.start(harmonics_, arguments);
     QVERIFY(tool_.waitForStarted());
 }
 
@@ -133,7 +157,7 @@ QImage EndToEndTest::WaitForTrace(const QString& windowId, const analysis::Sampl
     const bool drawn = QTest::qWaitFor(
         [&] {
             client = Screenshot(shot).copy(ScreenRect(windowId));
-            mismatch = TraceMismatch(client, block, color);
+            mismatch = TraceMismatch(client, block, color, window::RestoredBand);
             return mismatch.isEmpty();
         },
         DrawTimeoutMs);
@@ -144,10 +168,12 @@ QImage EndToEndTest::WaitForTrace(const QString& windowId, const analysis::Sampl
 
 void EndToEndTest::clicksDrawRebuiltSignal() {
     QTemporaryDir folder;
-    const auto words = window_test::MixedWaveWords();
-    window_test::WriteSound(folder.filePath(QStringLiteral("1.wav")), words);
-    const auto source = window_test::SamplesOf(words);
-    StartTool(folder.path());
+    const auto words = testing_support::MixedWaveWords();
+    QCOMPARE(testing_support::WriteSound(folder.filePath(QStringLiteral("1.wav")), words), QString());
+    const auto source = testing_support::SamplesOf(words);
+    // Arguments are not the tool's to read: were Qt to take -reverse, the row
+    // of controls would be mirrored and the clicks below would miss.
+    StartTool(folder.path(), {QStringLiteral("-reverse")});
 
     const QString form = WaitForWindow(QStringLiteral("Form1"));
     QVERIFY2(!form.isEmpty(), "the window never showed");
@@ -155,28 +181,31 @@ void EndToEndTest::clicksDrawRebuiltSignal() {
     QVERIFY(VisibleWindows(QStringLiteral("harmonics")).isEmpty());
 
     QImage client = WaitForTrace(form, source, clBlack, QStringLiteral("e2e-start.png"));
-    QCOMPARE(TraceMismatch(client, source, clBlack), QString());
-    QVERIFY(window_test::PixelsOf(client, client.rect(), clBlue).empty());
+    QCOMPARE(TraceMismatch(client, source, clBlack, window::RestoredBand), QString());
+    QVERIFY(testing_support::PixelsOf(client, client.rect(), clBlue).empty());
 
+    // Each click runs the command with N = 1 in the order the check box then shows.
+    struct Click {
+        const char* shot;
+        QPoint at;
+        bool ordered;
+    };
+    const Click clicks[] = {{"e2e-button.png", controls_.button1, false},
+                            {"e2e-checked.png", controls_.checkBox1, true},
+                            {"e2e-unchecked.png", controls_.checkBox1, false}};
+    QVERIFY(testing_support::Rebuilt(source, 1, true) != testing_support::Rebuilt(source, 1, false));
     const QPoint origin = ScreenRect(form).topLeft();
-    ClickAt(origin + Button1Centre);
-    const auto plain = window_test::Rebuilt(source, 1, false);
-    client = WaitForTrace(form, plain, clBlue, QStringLiteral("e2e-button.png"));
-    QCOMPARE(TraceMismatch(client, plain, clBlue), QString());
-
-    ClickAt(origin + CheckBox1Box);
-    const auto ordered = window_test::Rebuilt(source, 1, true);
-    QVERIFY(ordered != plain);
-    client = WaitForTrace(form, ordered, clBlue, QStringLiteral("e2e-checked.png"));
-    QCOMPARE(TraceMismatch(client, ordered, clBlue), QString());
-
-    ClickAt(origin + CheckBox1Box);
-    client = WaitForTrace(form, plain, clBlue, QStringLiteral("e2e-unchecked.png"));
-    QCOMPARE(TraceMismatch(client, plain, clBlue), QString());
+    for (const Click& click : clicks) {
+        ClickAt(origin + click.at);
+        const auto expected = testing_support::Rebuilt(source, 1, click.ordered);
+        client = WaitForTrace(form, expected, clBlue, QLatin1String(click.shot));
+        QCOMPARE(TraceMismatch(client, expected, clBlue, window::RestoredBand), QString());
+    }
     // Where the blue trace leaves it uncovered, the black one is still there.
+    const auto plain = testing_support::Rebuilt(source, 1, false);
     for (int j = 1; j <= analysis::SampleCount; ++j) {
         const QPoint p(j, window::PlotY(source[j]));
-        QVERIFY(client.pixel(p) == clBlack || window_test::CanLieOnTrace(plain, p.x(), p.y()));
+        QVERIFY(client.pixel(p) == clBlack || testing_support::CanLieOnTrace(plain, p.x(), p.y()));
     }
 
     // Minimized and restored, the window is repainted by the system: black alone.
@@ -187,13 +216,46 @@ void EndToEndTest::clicksDrawRebuiltSignal() {
         [&] {
             // Until the window is mapped again the shot shows the black root window.
             restored = Screenshot(QStringLiteral("e2e-restored.png")).copy(ScreenRect(form));
-            return window_test::PixelsOf(restored, restored.rect(), clBlue).empty() &&
-                   TraceMismatch(restored, source, clBlack).isEmpty();
+            return testing_support::PixelsOf(restored, restored.rect(), clBlue).empty() &&
+                   TraceMismatch(restored, source, clBlack, window::RestoredBand).isEmpty();
         },
         DrawTimeoutMs);
-    QVERIFY(window_test::PixelsOf(restored, restored.rect(), clBlue).empty());
-    QCOMPARE(TraceMismatch(restored, source, clBlack), QString());
+    QVERIFY(testing_support::PixelsOf(restored, restored.rect(), clBlue).empty());
+    QCOMPARE(TraceMismatch(restored, source, clBlack, window::RestoredBand), QString());
     QVERIFY(repainted);
+}
+
+// The form's bounds are outer bounds: once the user takes the window out of
+// its maximized state, frame and client together cover exactly them.
+void EndToEndTest::restoredFrameHasTheFormBounds() {
+    QTemporaryDir folder;
+    QCOMPARE(testing_support::WriteSound(folder.filePath(QStringLiteral("1.wav")), testing_support::MixedWaveWords()),
+             QString());
+    StartTool(folder.path());
+    const QString form = WaitForWindow(QStringLiteral("Form1"));
+    QVERIFY2(!form.isEmpty(), "the window never showed");
+    std::optional<QMargins> frame;
+    QTRY_VERIFY_WITH_TIMEOUT((frame = FrameExtents(form)) && ScreenRect(form).width() > 900, StartTimeoutMs);
+
+    // A double click on the title bar, as a user restores a window under openbox.
+    const QRect maximized = ScreenRect(form);
+    ClickAt(QPoint(maximized.center().x(), maximized.top() - frame->top() / 2), 2);
+
+    QRect outer;
+    const bool fitted = QTest::qWaitFor(
+        [&] {
+            frame = FrameExtents(form);
+            outer = frame ? ScreenRect(form).marginsAdded(*frame) : QRect();
+            return outer == NormalFrame;
+        },
+        StartTimeoutMs);
+    QVERIFY2(fitted, qPrintable(QStringLiteral("outer bounds %1,%2 %3x%4")
+                                    .arg(outer.x())
+                                    .arg(outer.y())
+                                    .arg(outer.width())
+                                    .arg(outer.height())));
+    // The frame really is there: the client alone is smaller than the bounds.
+    QVERIFY(frame->left() + frame->right() > 0 && frame->top() + frame->bottom() > 0);
 }
 
 void EndToEndTest::missingSoundReportedBeforeWindow() {
@@ -213,9 +275,11 @@ void EndToEndTest::missingSoundReportedBeforeWindow() {
 
     const analysis::SampleBlock zeros;
     const QImage client = WaitForTrace(form, zeros, clBlack, QStringLiteral("e2e-no-sound.png"));
-    QCOMPARE(TraceMismatch(client, zeros, clBlack), QString());
-    QCOMPARE(window_test::PixelsOf(client, window::RestoredBand, clBlack).size(), std::size_t{639});
+    QCOMPARE(TraceMismatch(client, zeros, clBlack, window::RestoredBand), QString());
+    // One row: columns 1..639; the last point, in column 640, lies just right of the band.
+    QCOMPARE(testing_support::PixelsOf(client, window::RestoredBand, clBlack).size(),
+             std::size_t{analysis::SampleCount - 1});
 }
 
-QTEST_GUILESS_MAIN(EndToEndTest)
+QTEST_MAIN(EndToEndTest)
 #include "tst_e2e.moc"

@@ -12,8 +12,9 @@
 
 using window::clBlack;
 using window::clBlue;
-using window_test::CanLieOnTrace;
-using window_test::PixelsOf;
+using testing_support::CanLieOnTrace;
+using testing_support::PixelsOf;
+using testing_support::TraceMismatch;
 
 namespace {
 
@@ -21,23 +22,6 @@ const QRect Band = window::RestoredBand;
 
 // What the window shows right now.
 QImage Shown(TForm1& form) { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-// Every point of block that falls inside area is drawn in color, and every
-// pixel of that colour inside area can belong to the polyline of block.
-void VerifyTrace(const QImage& image, const analysis::SampleBlock& block, QRgb color, const QRect& area) {
-    int points = 0;
-    for (int j = 1; j <= analysis::SampleCount; ++j) {
-        const QPoint p(j, window::PlotY(block[j]));
-        if (!area.contains(p))
-            continue;
-        ++points;
-        QVERIFY2(image.pixel(p) == color, qPrintable(QStringLiteral("point %1,%2").arg(p.x()).arg(p.y())));
-    }
-    QVERIFY(points > 0);
-    for (const QPoint& p : PixelsOf(image, area, color))
-        QVERIFY2(CanLieOnTrace(block, p.x(), p.y()),
-                 qPrintable(QStringLiteral("stray pixel %1,%2").arg(p.x()).arg(p.y())));
-}
 
 void SendExpose(TForm1& form, const QRegion& region) {
     QExposeEvent expose(region);
@@ -72,29 +56,34 @@ private slots:
     void qtOwnRepaintsKeepBlueTrace();
 
 private:
-    void ShowForm(TForm1& form);
+    static QString ShowForm(TForm1& form);
 
-    window_test::WorkingFolder folder_;
+    testing_support::WorkingFolder folder_;
     analysis::SampleBlock source_;
 };
 
 void CommandTest::init() {
-    window_test::ResetProgramState();
-    window_test::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), window_test::MixedWaveWords());
-    source_ = window_test::SamplesOf(window_test::MixedWaveWords());
+    testing_support::ResetProgramState();
+    QCOMPARE(testing_support::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), testing_support::MixedWaveWords()),
+             QString());
+    source_ = testing_support::SamplesOf(testing_support::MixedWaveWords());
 }
 
-void CommandTest::ShowForm(TForm1& form) {
+// Why the form did not come up ready for a test, or nothing.
+QString CommandTest::ShowForm(TForm1& form) {
     form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QVERIFY(form.height() > window::PlotHeight);
+    if (!QTest::qWaitForWindowActive(&form))
+        return QStringLiteral("the window never became active");
+    if (form.height() <= window::PlotHeight)
+        return QStringLiteral("the window is %1 rows high, not maximized over the plot").arg(form.height());
+    return {};
 }
 
 void CommandTest::firstPaintShowsBlackTrace() {
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     const QImage shown = Shown(form);
-    VerifyTrace(shown, source_, clBlack, Band);
+    QCOMPARE(TraceMismatch(shown, source_, clBlack, Band), QString());
     QVERIFY(PixelsOf(shown, shown.rect(), clBlue).empty());
     // The snapshot holds what that paint left.
     QCOMPARE(Snapshot->Image().copy(Band), shown.copy(Band));
@@ -120,7 +109,7 @@ void CommandTest::clickDrawsRebuiltSignal() {
     QFETCH(int, n);
 
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     {
         // Setting up the check box runs a command of its own; the click below replaces it.
         const QSignalBlocker quiet(form.CheckBox1);
@@ -130,12 +119,12 @@ void CommandTest::clickDrawsRebuiltSignal() {
     QTest::mouseClick(form.Button1, Qt::LeftButton);
 
     QCOMPARE(form.SpinEdit1->Value(), n);
-    const auto expected = window_test::Rebuilt(source_, n, ordered);
+    const auto expected = testing_support::Rebuilt(source_, n, ordered);
     QCOMPARE(ApproxSamples, expected);
     const QImage shown = Shown(form);
-    VerifyTrace(shown, expected, clBlue, Band);
+    QCOMPARE(TraceMismatch(shown, expected, clBlue, Band), QString());
     // The black trace shows wherever the blue one does not cover it.
-    for (int j = 1; j <= 640; ++j) {
+    for (int j = 1; j <= analysis::SampleCount; ++j) {
         const QPoint p(j, window::PlotY(source_[j]));
         QVERIFY(shown.pixel(p) == clBlack || CanLieOnTrace(expected, p.x(), p.y()));
     }
@@ -143,26 +132,26 @@ void CommandTest::clickDrawsRebuiltSignal() {
 
 void CommandTest::checkBoxRebuildsAtOnceBothWays() {
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     TypeIntoSpinEdit(form, QStringLiteral("2"));
-    const auto unordered = window_test::Rebuilt(source_, 2, false);
-    const auto ordered = window_test::Rebuilt(source_, 2, true);
+    const auto unordered = testing_support::Rebuilt(source_, 2, false);
+    const auto ordered = testing_support::Rebuilt(source_, 2, true);
     QVERIFY(unordered != ordered);
 
     QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
     QVERIFY(form.CheckBox1->isChecked());
     QCOMPARE(ApproxSamples, ordered);
-    VerifyTrace(Shown(form), ordered, clBlue, Band);
+    QCOMPARE(TraceMismatch(Shown(form), ordered, clBlue, Band), QString());
 
     QTest::keyClick(form.CheckBox1, Qt::Key_Space);
     QVERIFY(!form.CheckBox1->isChecked());
     QCOMPARE(ApproxSamples, unordered);
-    VerifyTrace(Shown(form), unordered, clBlue, Band);
+    QCOMPARE(TraceMismatch(Shown(form), unordered, clBlue, Band), QString());
 }
 
 void CommandTest::secondClickLeavesOneTrace() {
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     TypeIntoSpinEdit(form, QStringLiteral("1"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     const QImage once = Shown(form);
@@ -172,19 +161,19 @@ void CommandTest::secondClickLeavesOneTrace() {
     // A different trace wipes the first one inside the band.
     TypeIntoSpinEdit(form, QStringLiteral("40"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    VerifyTrace(Shown(form), window_test::Rebuilt(source_, 40, false), clBlue, Band);
+    QCOMPARE(TraceMismatch(Shown(form), testing_support::Rebuilt(source_, 40, false), clBlue, Band), QString());
 }
 
 void CommandTest::systemRepaintShowsBlackTraceAlone() {
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     const QImage before = Shown(form);
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QVERIFY(!PixelsOf(Shown(form), Band, clBlue).empty());
 
     SendExpose(form, QRegion(form.rect()));
     const QImage after = Shown(form);
-    const QRect plot(0, 40, form.width(), form.height() - 40);
+    const QRect plot(0, window::ControlStripHeight, form.width(), form.height() - window::ControlStripHeight);
     QVERIFY(PixelsOf(after, after.rect(), clBlue).empty());
     QCOMPARE(after.copy(plot), before.copy(plot));
     QCOMPARE(QColor(after.pixel(700, 300)), form.WindowColor());
@@ -194,23 +183,23 @@ void CommandTest::systemRepaintShowsBlackTraceAlone() {
 // snapshot takes it in, and the next command brings it back under the new trace.
 void CommandTest::partialRepaintBringsBackOutsideBlueWithNextCommand() {
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     TypeIntoSpinEdit(form, QStringLiteral("1"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    const auto first = window_test::Rebuilt(source_, 1, false);
+    const auto first = testing_support::Rebuilt(source_, 1, false);
 
-    const QRect left(0, 0, 320, form.height());
-    const QRect right(320, 40, 320, 440);
+    const QRect left(0, 0, window::PlotWidth / 2, form.height());
+    const QRect right = Band.adjusted(window::PlotWidth / 2, 0, 0, 0);
     SendExpose(form, QRegion(left));
     QImage shown = Shown(form);
     QVERIFY(PixelsOf(shown, left, clBlue).empty());
-    VerifyTrace(shown, first, clBlue, right);
+    QCOMPARE(TraceMismatch(shown, first, clBlue, right), QString());
 
     TypeIntoSpinEdit(form, QStringLiteral("40"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    const auto second = window_test::Rebuilt(source_, 40, false);
+    const auto second = testing_support::Rebuilt(source_, 40, false);
     shown = Shown(form);
-    VerifyTrace(shown, second, clBlue, left.intersected(Band));
+    QCOMPARE(TraceMismatch(shown, second, clBlue, left.intersected(Band)), QString());
     bool firstTraceBack = false;
     for (const QPoint& p : PixelsOf(shown, right, clBlue)) {
         QVERIFY(CanLieOnTrace(first, p.x(), p.y()) || CanLieOnTrace(second, p.x(), p.y()));
@@ -222,22 +211,23 @@ void CommandTest::partialRepaintBringsBackOutsideBlueWithNextCommand() {
 // Rows from 480 on lie below the restored band: an old blue trace stays there
 // through later commands until that part of the window is repainted.
 void CommandTest::blueOutsideBandStaysUntilRepainted() {
-    window_test::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), window_test::TallWaveWords());
-    const auto tall = window_test::SamplesOf(window_test::TallWaveWords());
+    QCOMPARE(testing_support::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), testing_support::TallWaveWords()),
+             QString());
+    const auto tall = testing_support::SamplesOf(testing_support::TallWaveWords());
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     const QRect below(0, window::PlotHeight, 700, form.height() - window::PlotHeight);
 
     TypeIntoSpinEdit(form, QStringLiteral("1"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    const auto first = window_test::Rebuilt(tall, 1, false);
-    VerifyTrace(Shown(form), first, clBlue, below);
+    const auto first = testing_support::Rebuilt(tall, 1, false);
+    QCOMPARE(TraceMismatch(Shown(form), first, clBlue, below), QString());
 
     TypeIntoSpinEdit(form, QStringLiteral("9"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    const auto second = window_test::Rebuilt(tall, 9, false);
+    const auto second = testing_support::Rebuilt(tall, 9, false);
     QImage shown = Shown(form);
-    VerifyTrace(shown, second, clBlue, Band);
+    QCOMPARE(TraceMismatch(shown, second, clBlue, Band), QString());
     bool firstStays = false;
     for (const QPoint& p : PixelsOf(shown, below, clBlue))
         firstStays = firstStays || !CanLieOnTrace(second, p.x(), p.y());
@@ -246,13 +236,13 @@ void CommandTest::blueOutsideBandStaysUntilRepainted() {
     SendExpose(form, QRegion(below));
     shown = Shown(form);
     QVERIFY(PixelsOf(shown, below, clBlue).empty());
-    VerifyTrace(shown, tall, clBlack, below);
-    VerifyTrace(shown, second, clBlue, Band);
+    QCOMPARE(TraceMismatch(shown, tall, clBlack, below), QString());
+    QCOMPARE(TraceMismatch(shown, second, clBlue, Band), QString());
 }
 
 void CommandTest::enterInSpinEditStartsNothing() {
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     TypeIntoSpinEdit(form, QStringLiteral("5"));
     QTest::keyClick(form.SpinEdit1->Editor(), Qt::Key_Return);
     QVERIFY(PixelsOf(Shown(form), form.rect(), clBlue).empty());
@@ -269,20 +259,20 @@ void CommandTest::keysOnButtonStartCommand_data() {
 void CommandTest::keysOnButtonStartCommand() {
     QFETCH(int, key);
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     TypeIntoSpinEdit(form, QStringLiteral("3"));
     form.Button1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form.Button1, Qt::Key(key));
-    const auto expected = window_test::Rebuilt(source_, 3, false);
+    const auto expected = testing_support::Rebuilt(source_, 3, false);
     QCOMPARE(ApproxSamples, expected);
-    VerifyTrace(Shown(form), expected, clBlue, Band);
+    QCOMPARE(TraceMismatch(Shown(form), expected, clBlue, Band), QString());
 }
 
 // Qt repaints widgets for reasons of its own (a control changing, a plain
 // update); none of these is the window system asking, so the blue trace stays.
 void CommandTest::qtOwnRepaintsKeepBlueTrace() {
     TForm1 form;
-    ShowForm(form);
+    QCOMPARE(ShowForm(form), QString());
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     const QImage withBlue = Shown(form);
     QVERIFY(!PixelsOf(withBlue, Band, clBlue).empty());
@@ -292,8 +282,8 @@ void CommandTest::qtOwnRepaintsKeepBlueTrace() {
     QTest::mouseMove(form.CheckBox1);
     form.SpinEdit1->SetText(QStringLiteral("12"));
     QCoreApplication::processEvents();
-    QCOMPARE(Shown(form).copy(QRect(0, 40, form.width(), form.height() - 40)),
-             withBlue.copy(QRect(0, 40, form.width(), form.height() - 40)));
+    const QRect belowControls(0, window::ControlStripHeight, form.width(), form.height() - window::ControlStripHeight);
+    QCOMPARE(Shown(form).copy(belowControls), withBlue.copy(belowControls));
 }
 
 WINDOW_TEST_MAIN(CommandTest)

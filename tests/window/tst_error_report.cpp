@@ -91,8 +91,10 @@ void ErrorReportTest::failedLoadIsReportedBeforeWindowShows_data() {
     QTest::addColumn<QString>("text");
 
     QTest::newRow("missing") << qint64(-1) << "Cannot open file 1.wav.";
-    QTest::newRow("one byte short") << qint64(17301) << "Stream read error.";
-    QTest::newRow("holds only the sample bytes") << qint64(7062) << "Stream read error.";
+    constexpr auto shortest = static_cast<qint64>(analysis::WaveMinimumSize);
+    constexpr qint64 lastSampleEnd = analysis::FirstSampleByte + analysis::SampleStride * (analysis::SampleCount - 1) + 2;
+    QTest::newRow("one byte short") << shortest - 1 << "Stream read error.";
+    QTest::newRow("holds only the sample bytes") << lastSampleEnd << "Stream read error.";
     QTest::newRow("empty") << qint64(0) << "Stream read error.";
 }
 
@@ -100,13 +102,15 @@ void ErrorReportTest::failedLoadIsReportedBeforeWindowShows() {
     QFETCH(qint64, fileSize);
     QFETCH(QString, text);
 
-    window_test::WorkingFolder folder;
-    window_test::ResetProgramState();
+    testing_support::WorkingFolder folder;
+    testing_support::ResetProgramState();
     if (fileSize >= 0)
-        window_test::WriteSound(folder.FilePath(QStringLiteral("1.wav")), window_test::MixedWaveWords(), fileSize);
+        QCOMPARE(testing_support::WriteSound(folder.FilePath(QStringLiteral("1.wav")), testing_support::MixedWaveWords(),
+                                             fileSize),
+                 QString());
 
-    window_test::BoxSeen seen;
-    window_test::AnswerNextBox(seen, [] { return Form1 && Form1->isVisible(); });
+    testing_support::BoxSeen seen;
+    testing_support::AnswerNextBox(seen, [] { return Form1 && Form1->isVisible(); });
     TForm1 form;
     QVERIFY(seen.shown);
     QCOMPARE(seen.text, text);
@@ -123,16 +127,16 @@ void ErrorReportTest::failedLoadIsReportedBeforeWindowShows() {
     const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The last line ends in column 640, just right of the band.
     const QRect plot(0, window::ControlStripHeight, 700, window::PlotHeight - window::ControlStripHeight);
-    const auto black = window_test::PixelsOf(shown, plot, window::clBlack);
+    const auto black = testing_support::PixelsOf(shown, plot, window::clBlack);
     QCOMPARE(black.size(), std::size_t{640});
     for (const QPoint& p : black)
-        QCOMPARE(p.y(), 240);
+        QCOMPARE(p.y(), window::PlotBaseline);
 
     // The command still works on those zeros.
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QCOMPARE(ApproxSamples, analysis::SampleBlock{});
     const QImage afterClick = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(window_test::PixelsOf(afterClick, plot, window::clBlue).size(), std::size_t{640});
+    QCOMPARE(testing_support::PixelsOf(afterClick, plot, window::clBlue).size(), std::size_t{640});
 }
 
 void ErrorReportTest::handlerExceptionIsReportedAndWorkGoesOn() {
@@ -142,8 +146,8 @@ void ErrorReportTest::handlerExceptionIsReportedAndWorkGoesOn() {
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        window_test::BoxSeen seen;
-        window_test::AnswerNextBox(seen);
+        testing_support::BoxSeen seen;
+        testing_support::AnswerNextBox(seen);
         QEvent fail(FailEvent);
         QCoreApplication::sendEvent(&widget, &fail);
         QVERIFY(seen.shown);
@@ -166,8 +170,8 @@ void ErrorReportTest::handlersOfOursReportAndReturn() {
     QFETCH(bool, standard);
     QFETCH(QString, text);
 
-    window_test::BoxSeen seen;
-    window_test::AnswerNextBox(seen);
+    testing_support::BoxSeen seen;
+    testing_support::AnswerNextBox(seen);
     bool ranToTheThrow = false;
     window::RunReported([&] {
         ranToTheThrow = true;

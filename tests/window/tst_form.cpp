@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "window/plot.h"
 #include "window/tspinedit.h"
 #include "window/unit1.h"
 #include "window_test_support.h"
@@ -21,12 +22,13 @@ private slots:
     void tabOrderRunsSpinEditButtonCheckBox();
 
 private:
-    window_test::WorkingFolder folder_;
+    testing_support::WorkingFolder folder_;
 };
 
 void FormTest::init() {
-    window_test::ResetProgramState();
-    window_test::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), window_test::MixedWaveWords());
+    testing_support::ResetProgramState();
+    QCOMPARE(testing_support::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), testing_support::MixedWaveWords()),
+             QString());
 }
 
 void FormTest::controlsSitWhereTheyBelong_data() {
@@ -54,9 +56,16 @@ void FormTest::controlsSitWhereTheyBelong() {
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), &form);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
-    QCOMPARE(control->geometry(), geometry);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        // A label keeps its corner and grows, never shrinks, to show its whole caption.
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->size(), geometry.size().expandedTo(label->sizeHint()));
+        QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text()));
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
     // Inside the strip that restoring the plot never touches.
-    QVERIFY(control->geometry().bottom() < 40);
+    QVERIFY(control->geometry().bottom() < window::ControlStripHeight);
     QCOMPARE(control->font().pixelSize(), 11);
 
     QString text;
@@ -74,11 +83,15 @@ void FormTest::windowStartsMaximizedAsForm1() {
     QCOMPARE(Form1, &form);
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
     QVERIFY(form.windowState() & Qt::WindowMaximized);
-    QCOMPARE(form.geometry(), QRect(2, 108, 640, 289));  // the bounds when not maximized
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.isMaximized());
-    QVERIFY(form.width() >= 640 && form.height() >= 480);
+    QVERIFY(form.width() >= window::PlotWidth && form.height() >= window::PlotHeight);
+
+    // Restored, the outer bounds are the form's. This platform draws no frame;
+    // the end-to-end test checks the same under a window manager that does.
+    form.showNormal();
+    QTRY_COMPARE(form.frameGeometry(), QRect(2, 108, 640, 289));
 }
 
 void FormTest::controlsStartInTheirInitialState() {

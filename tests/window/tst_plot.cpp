@@ -68,7 +68,7 @@ void PlotTest::valueLandsOnRow() {
     window::ImageCanvas canvas(image);
     window::DrawPolyline(canvas, Constant(value), clBlack);
 
-    const auto drawn = window_test::PixelsOf(image, image.rect(), clBlack);
+    const auto drawn = testing_support::PixelsOf(image, image.rect(), clBlack);
     QCOMPARE(drawn.size(), std::size_t{640});
     for (const QPoint& p : drawn)
         QCOMPARE(p.y(), row);
@@ -81,9 +81,9 @@ void PlotTest::valueLandsOnRow() {
 void PlotTest::onlyTheTwoPenColoursAppear() {
     QImage image = WhiteImage();
     window::ImageCanvas canvas(image);
-    const auto wave = window_test::SamplesOf(window_test::MixedWaveWords());
+    const auto wave = testing_support::SamplesOf(testing_support::MixedWaveWords());
     window::DrawPolyline(canvas, wave, clBlack);
-    window::DrawPolyline(canvas, window_test::Rebuilt(wave, 3, false), clBlue);
+    window::DrawPolyline(canvas, testing_support::Rebuilt(wave, 3, false), clBlue);
 
     int black = 0;
     int blue = 0;
@@ -122,7 +122,7 @@ void PlotTest::farPointsAreClippedNotClamped() {
     // Only the lines in and out of each far point cross the edge rows (at one
     // or two pixels, as they may meet there): nothing ran along them.
     for (int edge : {0, 479}) {
-        const auto crossings = window_test::PixelsOf(image, QRect(0, edge, 641, 1), clBlack).size();
+        const auto crossings = testing_support::PixelsOf(image, QRect(0, edge, 641, 1), clBlack).size();
         QVERIFY2(crossings >= 1 && crossings <= 2, qPrintable(QString::number(edge)));
     }
 }
@@ -134,7 +134,7 @@ void PlotTest::clipLimitsDrawingToRegion() {
     window::DrawPolyline(canvas, Constant(0), clBlack);
     canvas.ClearClipRegion();
 
-    const auto drawn = window_test::PixelsOf(image, image.rect(), clBlack);
+    const auto drawn = testing_support::PixelsOf(image, image.rect(), clBlack);
     QCOMPARE(drawn.size(), std::size_t{50});
     QCOMPARE(drawn.front(), QPoint(100, 240));
     QCOMPARE(drawn.back(), QPoint(149, 240));
@@ -144,10 +144,10 @@ void PlotTest::changedRectanglesAreReported() {
     QImage image = WhiteImage();
     QRegion reported;
     window::ImageCanvas canvas(image, [&reported](const QRect& r) { reported += r; });
-    const auto wave = window_test::SamplesOf(window_test::MixedWaveWords());
+    const auto wave = testing_support::SamplesOf(testing_support::MixedWaveWords());
     window::DrawPolyline(canvas, wave, clBlue);
 
-    for (const QPoint& p : window_test::PixelsOf(image, image.rect(), clBlue))
+    for (const QPoint& p : testing_support::PixelsOf(image, image.rect(), clBlue))
         QVERIFY2(reported.contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
 }
 
@@ -158,15 +158,15 @@ void PlotTest::bitmapIsWhiteOnceBothSizesAreSet() {
     QVERIFY(bitmap.Image().isNull());
     bitmap.SetWidth(window::PlotWidth);
     QCOMPARE(bitmap.Image().size(), QSize(640, 480));
-    QCOMPARE(window_test::PixelsOf(bitmap.Image(), bitmap.Image().rect(), White).size(), std::size_t{640 * 480});
+    QCOMPARE(testing_support::PixelsOf(bitmap.Image(), bitmap.Image().rect(), White).size(), std::size_t{640 * 480});
 }
 
 void PlotTest::copyRectIsExact() {
     QImage image = WhiteImage();
     window::ImageCanvas canvas(image);
-    const auto wave = window_test::SamplesOf(window_test::MixedWaveWords());
+    const auto wave = testing_support::SamplesOf(testing_support::MixedWaveWords());
     window::DrawPolyline(canvas, wave, clBlack);
-    window::DrawPolyline(canvas, window_test::Rebuilt(wave, 1, false), clBlue);
+    window::DrawPolyline(canvas, testing_support::Rebuilt(wave, 1, false), clBlue);
 
     window::Bitmap bitmap;
     bitmap.SetHeight(window::PlotHeight);
@@ -178,8 +178,10 @@ void PlotTest::copyRectIsExact() {
     window::ImageCanvas targetCanvas(target);
     targetCanvas.CopyRect(window::RestoredBand, bitmap.GetCanvas(), window::RestoredBand);
     QCOMPARE(target.copy(window::RestoredBand), image.copy(window::RestoredBand));
-    QCOMPARE(window_test::PixelsOf(target, QRect(0, 0, 700, 40), White).size(), std::size_t{700 * 40});
-    QCOMPARE(window_test::PixelsOf(target, QRect(640, 0, 60, 600), White).size(), std::size_t{60 * 600});
+    // The control strip above the band and the columns right of it stay as they were.
+    const QRect strip(0, 0, 700, window::ControlStripHeight);
+    QCOMPARE(testing_support::PixelsOf(target, strip, White).size(), std::size_t(strip.width() * strip.height()));
+    QCOMPARE(testing_support::PixelsOf(target, QRect(640, 0, 60, 600), White).size(), std::size_t{60 * 600});
 }
 
 QTEST_MAIN(PlotTest)

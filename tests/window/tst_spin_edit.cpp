@@ -62,12 +62,12 @@ void SpinEditTest::arrowsStepAndWriteBack_data() {
     QTest::addColumn<int>("direction");
     QTest::addColumn<QString>("after");
 
+    // The stepping rule itself is tst_spin_text's; these rows show the widget
+    // reads its text, applies its limits and writes the result back.
     QTest::newRow("up inside") << "5" << 1 << "6";
     QTest::newRow("down inside") << "5" << -1 << "4";
-    QTest::newRow("up at 320") << "320" << 1 << "320";
-    QTest::newRow("down at 1") << "1" << -1 << "1";
+    QTest::newRow("up at the limit") << "320" << 1 << "320";
     QTest::newRow("up from text") << "abc" << 1 << "2";
-    QTest::newRow("down from above") << "500" << -1 << "320";
     QTest::newRow("hex written back decimal") << "$A" << 1 << "11";
 }
 
@@ -93,13 +93,12 @@ void SpinEditTest::rangeAppliedOnFocusLoss_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
 
+    // Which texts are corrected is tst_spin_text's table; these rows show that
+    // leaving the widget applies it, with the widget's own limits.
     QTest::newRow("above") << "500" << "320";
-    QTest::newRow("zero") << "0" << "1";
-    QTest::newRow("negative") << "-7" << "1";
+    QTest::newRow("below") << "0" << "1";
     QTest::newRow("inside") << "77" << "77";
     QTest::newRow("decimal stays") << "1.5" << "1.5";
-    QTest::newRow("lone sign stays") << "-" << "-";
-    QTest::newRow("empty stays") << "" << "";
 }
 
 void SpinEditTest::rangeAppliedOnFocusLoss() {

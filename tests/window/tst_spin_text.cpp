@@ -102,27 +102,37 @@ void SpinTextTest::typedCharacters() {
 
 void SpinTextTest::leavingAppliesRangeToIntegersOnly_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minValue");
+    QTest::addColumn<int>("maxValue");
     QTest::addColumn<QString>("after");  // null: the text stays as it is
 
-    QTest::newRow("above") << "500" << "320";
-    QTest::newRow("just above") << "321" << "320";
-    QTest::newRow("zero") << "0" << "1";
-    QTest::newRow("negative") << "-7" << "1";
-    QTest::newRow("hex above") << "$FFF" << "320";
-    QTest::newRow("huge") << "2147483647" << "320";
-    QTest::newRow("upper limit") << "320" << QString();
-    QTest::newRow("lower limit") << "1" << QString();
-    QTest::newRow("blanks before valid") << "  5" << QString();
-    QTest::newRow("decimal") << "1.5" << QString();
-    QTest::newRow("letters") << "abc" << QString();
-    QTest::newRow("empty") << "" << QString();
-    QTest::newRow("overflow is not an integer") << "99999999999" << QString();
+    QTest::newRow("above") << "500" << 1 << 320 << "320";
+    QTest::newRow("just above") << "321" << 1 << 320 << "320";
+    QTest::newRow("zero") << "0" << 1 << 320 << "1";
+    QTest::newRow("negative") << "-7" << 1 << 320 << "1";
+    QTest::newRow("hex above") << "$FFF" << 1 << 320 << "320";
+    QTest::newRow("huge") << "2147483647" << 1 << 320 << "320";
+    QTest::newRow("upper limit") << "320" << 1 << 320 << QString();
+    QTest::newRow("lower limit") << "1" << 1 << 320 << QString();
+    QTest::newRow("blanks before valid") << "  5" << 1 << 320 << QString();
+    QTest::newRow("decimal") << "1.5" << 1 << 320 << QString();
+    QTest::newRow("letters") << "abc" << 1 << 320 << QString();
+    QTest::newRow("empty") << "" << 1 << 320 << QString();
+    QTest::newRow("overflow is not an integer") << "99999999999" << 1 << 320 << QString();
+    // maxValue <= minValue: no limits at all.
+    QTest::newRow("equal limits, far above") << "500" << 7 << 7 << QString();
+    QTest::newRow("equal limits, far below") << "-500" << 7 << 7 << QString();
+    QTest::newRow("inverted limits, above both") << "500" << 320 << 1 << QString();
+    QTest::newRow("inverted limits, between") << "100" << 320 << 1 << QString();
+    QTest::newRow("inverted limits, most negative") << "-2147483647" << 320 << 1 << QString();
 }
 
 void SpinTextTest::leavingAppliesRangeToIntegersOnly() {
     QFETCH(QString, text);
+    QFETCH(int, minValue);
+    QFETCH(int, maxValue);
     QFETCH(QString, after);
-    const std::optional<QString> corrected = RangeCorrectedText(text, 1, 320);
+    const std::optional<QString> corrected = RangeCorrectedText(text, minValue, maxValue);
     QCOMPARE(corrected.has_value(), !after.isNull());
     if (corrected)
         QCOMPARE(*corrected, after);
@@ -131,23 +141,35 @@ void SpinTextTest::leavingAppliesRangeToIntegersOnly() {
 void SpinTextTest::steppingStaysWithinLimits_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("minValue");
+    QTest::addColumn<int>("maxValue");
     QTest::addColumn<int>("stepped");
 
-    QTest::newRow("up inside") << 5 << 1 << 6;
-    QTest::newRow("down inside") << 5 << -1 << 4;
-    QTest::newRow("up at top") << 320 << 1 << 320;
-    QTest::newRow("down at bottom") << 1 << -1 << 1;
-    QTest::newRow("up from far above") << 500 << 1 << 320;
-    QTest::newRow("down from far above") << 500 << -1 << 320;
-    QTest::newRow("up from below") << -7 << 1 << 1;
-    QTest::newRow("no overflow at int max") << INT_MAX << 1 << 320;
+    QTest::newRow("up inside") << 5 << 1 << 1 << 320 << 6;
+    QTest::newRow("down inside") << 5 << -1 << 1 << 320 << 4;
+    QTest::newRow("up at top") << 320 << 1 << 1 << 320 << 320;
+    QTest::newRow("down at bottom") << 1 << -1 << 1 << 320 << 1;
+    QTest::newRow("up from far above") << 500 << 1 << 1 << 320 << 320;
+    QTest::newRow("down from far above") << 500 << -1 << 1 << 320 << 320;
+    QTest::newRow("up from below") << -7 << 1 << 1 << 320 << 1;
+    QTest::newRow("no overflow at int max") << INT_MAX << 1 << 1 << 320 << 320;
+    // maxValue <= minValue: only the 32-bit range holds the value.
+    QTest::newRow("equal limits, up past them") << 7 << 1 << 7 << 7 << 8;
+    QTest::newRow("equal limits, down past them") << 7 << -1 << 7 << 7 << 6;
+    QTest::newRow("equal limits, saturates at int max") << INT_MAX << 1 << 0 << 0 << INT_MAX;
+    QTest::newRow("equal limits, saturates at int min") << INT_MIN << -1 << 0 << 0 << INT_MIN;
+    QTest::newRow("inverted limits, above both") << 500 << 1 << 320 << 1 << 501;
+    QTest::newRow("inverted limits, below both") << -500 << -1 << 320 << 1 << -501;
+    QTest::newRow("inverted limits, saturates") << INT_MAX << 1 << 320 << 1 << INT_MAX;
 }
 
 void SpinTextTest::steppingStaysWithinLimits() {
     QFETCH(int, value);
     QFETCH(int, delta);
+    QFETCH(int, minValue);
+    QFETCH(int, maxValue);
     QFETCH(int, stepped);
-    QCOMPARE(SteppedValue(value, delta, 1, 320), stepped);
+    QCOMPARE(SteppedValue(value, delta, minValue, maxValue), stepped);
 }
 
 QTEST_APPLESS_MAIN(SpinTextTest)

@@ -13,11 +13,8 @@
 #include "window/plot.h"
 #include "window/unit1.h"
 
-namespace window_test {
+namespace testing_support {
 namespace {
-
-constexpr qint64 FirstSampleByte = 4504;
-constexpr qint64 BytesPerSampleStep = 4;
 
 FileWords WordsFrom(const std::function<double(int)>& wave) {
     FileWords words(analysis::SampleCount);
@@ -40,10 +37,10 @@ FileWords TallWaveWords() {
     return WordsFrom([](int j) { return 23000 * std::sin(Angle(1, j)) + 1500 * std::sin(Angle(9, j)); });
 }
 
-void WriteSound(const QString& path, const FileWords& words, qint64 size) {
+QString WriteSound(const QString& path, const FileWords& words, qint64 size) {
     QByteArray bytes(size, '\0');
     for (int j = 1; j <= analysis::SampleCount; ++j) {
-        const qint64 at = FirstSampleByte + BytesPerSampleStep * (j - 1);
+        const qint64 at = analysis::FirstSampleByte + analysis::SampleStride * (j - 1);
         const auto word = static_cast<std::uint16_t>(words[j - 1]);
         if (at + 1 < size) {
             bytes[at] = static_cast<char>(word & 0xff);
@@ -51,8 +48,11 @@ void WriteSound(const QString& path, const FileWords& words, qint64 size) {
         }
     }
     QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), size);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
+    if (file.write(bytes) != size)
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return {};
 }
 
 analysis::SampleBlock SamplesOf(const FileWords& words) {
@@ -109,6 +109,24 @@ std::vector<QPoint> PixelsOf(const QImage& image, const QRect& rect, QRgb color)
     return found;
 }
 
+QString TraceMismatch(const QImage& image, const analysis::SampleBlock& block, QRgb color, const QRect& area) {
+    int points = 0;
+    for (int j = 1; j <= analysis::SampleCount; ++j) {
+        const QPoint p(j, window::PlotY(block[j]));
+        if (!area.contains(p))
+            continue;
+        ++points;
+        if (!image.rect().contains(p) || image.pixel(p) != color)
+            return QStringLiteral("point %1,%2 not drawn").arg(p.x()).arg(p.y());
+    }
+    if (points == 0)
+        return QStringLiteral("no point of the trace lies in the area");
+    for (const QPoint& p : PixelsOf(image, area, color))
+        if (!CanLieOnTrace(block, p.x(), p.y()))
+            return QStringLiteral("stray pixel %1,%2").arg(p.x()).arg(p.y());
+    return {};
+}
+
 void AnswerNextBox(BoxSeen& seen, const std::function<bool()>& otherWindowVisible) {
     // Fires inside the box's own event loop, the first chance to look at it.
     QTimer::singleShot(0, qApp, [&seen, otherWindowVisible] {
@@ -126,4 +144,4 @@ void AnswerNextBox(BoxSeen& seen, const std::function<bool()>& otherWindowVisibl
     });
 }
 
-}  // namespace window_test
+}  // namespace testing_support

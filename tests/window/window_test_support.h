@@ -13,7 +13,7 @@
 #include "analysis/analysis.h"
 #include "window/application.h"
 
-namespace window_test {
+namespace testing_support {
 
 // File words that make a sound fixture: position j of the samples comes from words[j - 1].
 using FileWords = std::vector<std::int16_t>;
@@ -24,8 +24,10 @@ FileWords MixedWaveWords();
 // A large slow swing whose rebuilt trace leaves rows 40..479 of the plot.
 FileWords TallWaveWords();
 
-// Writes a sound file of the smallest size that loads, or of size bytes.
-void WriteSound(const QString& path, const FileWords& words, qint64 size = 17302);
+// Writes a sound file of the smallest size that loads, or of size bytes; says
+// what went wrong, or nothing.
+[[nodiscard]] QString WriteSound(const QString& path, const FileWords& words,
+                                 qint64 size = static_cast<qint64>(analysis::WaveMinimumSize));
 
 // The samples the core reads from such a file.
 analysis::SampleBlock SamplesOf(const FileWords& words);
@@ -57,6 +59,12 @@ bool CanLieOnTrace(const analysis::SampleBlock& block, int x, int y);
 // Pixels of the given colour inside rect.
 std::vector<QPoint> PixelsOf(const QImage& image, const QRect& rect, QRgb color);
 
+// Why the part of image inside area is not the trace of block in color, or
+// nothing if it is: every point of block inside area must be drawn, at least
+// one must be, and every pixel of that colour there must lie on the trace.
+[[nodiscard]] QString TraceMismatch(const QImage& image, const analysis::SampleBlock& block, QRgb color,
+                                    const QRect& area);
+
 // What a modal error box showed before it was answered.
 struct BoxSeen {
     bool shown = false;
@@ -72,7 +80,7 @@ struct BoxSeen {
 // notes whether watched was visible while the box was up.
 void AnswerNextBox(BoxSeen& seen, const std::function<bool()>& otherWindowVisible = {});
 
-}  // namespace window_test
+}  // namespace testing_support
 
 // Runs a test object under the tool's own application class.
 #define WINDOW_TEST_MAIN(TestObject)                      \

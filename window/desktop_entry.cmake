@@ -1,0 +1,36 @@
+# Writes the desktop entry at install time, for the prefix actually installed
+# to (cmake --install --prefix may differ from the configured one).
+# Needs DESKTOP_ENTRY_TEMPLATE, DESKTOP_ENTRY_FILE, DESKTOP_ENTRY_EXECUTABLE and
+# DESKTOP_ENTRY_FOLDER.
+
+# Escapes that every string value of a desktop entry takes.
+function(desktop_string_value out value)
+  string(REPLACE "\\" "\\\\" value "${value}")
+  string(REPLACE "\n" "\\n" value "${value}")
+  string(REPLACE "\t" "\\t" value "${value}")
+  string(REPLACE "\r" "\\r" value "${value}")
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# One argument of an Exec line: in double quotes when it holds a character
+# that launchers treat specially, with ", `, $ and \ escaped inside the quotes;
+# % is doubled, since it starts a field code. The string escapes come last:
+# launchers undo them first.
+function(desktop_exec_argument out value)
+  if(value MATCHES "[ \t\n\"'\\\\><~|&;$*?#()`]")
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    string(REPLACE "`" "\\`" value "${value}")
+    string(REPLACE "$" "\\$" value "${value}")
+    set(value "\"${value}\"")
+  endif()
+  string(REPLACE "%" "%%" value "${value}")
+  desktop_string_value(value "${value}")
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+desktop_exec_argument(HARMONICS_EXEC "${DESKTOP_ENTRY_EXECUTABLE}")
+# Path is a plain string: launchers take it whole, without unquoting.
+desktop_string_value(HARMONICS_PATH "${DESKTOP_ENTRY_FOLDER}")
+message(STATUS "Installing: ${DESKTOP_ENTRY_FILE}")
+configure_file("${DESKTOP_ENTRY_TEMPLATE}" "${DESKTOP_ENTRY_FILE}" @ONLY)
