@@ -39,6 +39,7 @@ Command RebuildCommand();
 Command SweepCommand();
 Command PlotCommand();
 Command SoundCommand();
+Command PlayCommand();
 
 // Every subcommand, in the order the help lists them.
 std::span<const Command> Commands();

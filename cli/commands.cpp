@@ -6,7 +6,7 @@ namespace cli {
 
 std::span<const Command> Commands() {
     static const std::array table{
-        TablesCommand(), RebuildCommand(), SweepCommand(), PlotCommand(), SoundCommand(),
+        TablesCommand(), RebuildCommand(), SweepCommand(), PlotCommand(), SoundCommand(), PlayCommand(),
     };
     return table;
 }

@@ -5,7 +5,8 @@
 
 COMMAND (which should try to play) runs twice: with no sound server to reach,
 and under WITH_PULSE_SH with a server that has no sink. Each time it must exit
-with status 1 and write exactly one line to stderr, the player's message.
+with status 1, write exactly one line to stderr, the player's message, and
+nothing to stdout.
 """
 
 import os
@@ -20,7 +21,7 @@ TIMEOUT_SECONDS = 60
 def run(command, env):
     result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                             timeout=TIMEOUT_SECONDS)
-    return result.returncode, result.stderr.splitlines()
+    return result.returncode, result.stderr.splitlines(), result.stdout
 
 
 def main():
@@ -39,12 +40,14 @@ def main():
         rows = [("no sound server", command, nowhere),
                 ("a sound server without a sink", [with_pulse] + command, sinkless)]
         for name, argv, env in rows:
-            status, lines = run(argv, env)
-            print(f"{name}: status {status}, stderr {lines}")
+            status, lines, out = run(argv, env)
+            print(f"{name}: status {status}, stderr {lines}, stdout {out!r}")
             if status != 1:
                 failures.append(f"{name}: exit status {status}, expected 1")
             if len(lines) != 1 or not lines[0].endswith(MESSAGE):
                 failures.append(f"{name}: stderr should be one line ending in {MESSAGE!r}")
+            if out:
+                failures.append(f"{name}: nothing should be written to stdout")
     for failure in failures:
         print("FAIL: " + failure, file=sys.stderr)
     return 1 if failures else 0

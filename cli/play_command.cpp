@@ -1,0 +1,106 @@
+#include <cmath>
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTimer>
+
+#include "cli/command.h"
+#include "cli/stretch.h"
+#include "playback/loop_player.h"
+#include "playback/process_exit.h"
+
+namespace cli {
+
+namespace {
+
+constexpr double DefaultSeconds = 2.0;
+constexpr double MaxSeconds = 3600.0;
+constexpr double MillisecondsPerSecond = 1000.0;
+
+// Qt's PulseAudio engine warns on its own when it finds no server; the
+// player's error says the same in one sentence, so that warning is left out.
+void WithoutBackendChatter(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    std::fprintf(stderr, "harmonics-cli: %s\n", qPrintable(message));
+}
+
+// Plays block at rate for seconds, then ends the process: 0 once the fade-out
+// has played, 1 with one line on stderr when nothing can be played. Leaves
+// through playback::ExitProcess, as every program that has played must.
+[[noreturn]] void PlayAndExit(const analysis::SampleBlock& block, int rate, double seconds,
+                              const std::string& announcement) {
+    qInstallMessageHandler(WithoutBackendChatter);
+    char name[] = "harmonics-cli";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    QCoreApplication app(argc, argv);
+
+    playback::LoopPlayer player;
+    int status = ExitSuccess;
+    QObject::connect(&player, &playback::LoopPlayer::errorOccurred, &app, [&](const QString& message) {
+        std::fprintf(stderr, "harmonics-cli: %s\n", qPrintable(message));
+        status = ExitFileError;
+        app.exit(status);
+    });
+    QObject::connect(&player, &playback::LoopPlayer::stateChanged, &app, [&](playback::LoopPlayer::State state) {
+        if (state == playback::LoopPlayer::State::Stopped && status == ExitSuccess)
+            app.quit();
+    });
+
+    if (!player.start(block, rate))
+        playback::ExitProcess(ExitFileError);
+    std::printf("%s\n", announcement.c_str());
+    std::fflush(stdout);
+    QTimer::singleShot(static_cast<int>(std::lround(seconds * MillisecondsPerSecond)), &player,
+                       [&player] { player.stop(); });
+    playback::ExitProcess(app.exec());
+}
+
+int Run(std::span<const std::string> raw) {
+    const Arguments args(raw, SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--source", false},
+                                                   {"--seconds", true}}));
+    const SelectionRequest request = ParseSelection(args);
+    const bool source = args.Has("--source");
+    const int n = source && !args.Has("-n") ? 0 : ParseN(args);
+    const analysis::Order order = ParseOrder(args);
+    const auto secondsText = args.Value("--seconds");
+    const double seconds = secondsText ? ParseSeconds("--seconds", *secondsText, false, MaxSeconds) : DefaultSeconds;
+    const std::filesystem::path file = InputFile(args);
+
+    const Stretch stretch = LoadStretch(file, request);
+    analysis::SampleBlock block = stretch.parts->source;
+    if (!source)
+        stretch.parts->sweep.Rebuilt(order, n, block);
+
+    const std::string what = source ? std::string("the source")
+                                    : "the rebuild from N = " + std::to_string(n) + " by " + OrderKey(order);
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%g s", seconds);
+    PlayAndExit(block, stretch.Rate(), seconds,
+                "Playing " + std::string(duration) + " of " + what + " of " + file.filename().string() + ", " +
+                    SelectionText(stretch.origin) + ", at " + std::to_string(stretch.Rate()) + " Hz.");
+}
+
+}  // namespace
+
+Command PlayCommand() {
+    return {"play", "the rebuild (or the source) looped on the default audio output, to hear it now",
+            "Usage: harmonics-cli play FILE -n N [selection] [--order ORDER] [--source] [--seconds S]\n"
+            "\n"
+            "Plays the rebuild from N entries, or with --source the 640 source samples, over and\n"
+            "over for S seconds at the file's rate on the default audio output (16-bit mono, 5 ms\n"
+            "fades at both ends), then exits. With no output to play on: exit status 1 and one\n"
+            "line on stderr. 'harmonics-cli sound' writes the same loop to a file instead.\n"
+            "\n" +
+                SelectionHelp() +
+                "\nOptions:\n"
+                "  -n N               how many entries to rebuild from, 1..320 (not needed with --source)\n" +
+                OrderHelp() +
+                "  --source           the source stretch instead of the rebuild\n"
+                "  --seconds S        how long, above 0 and at most 3600 (default 2)\n",
+            Run};
+}
+
+}  // namespace cli
