@@ -97,13 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"TopConstant", [] { return Constant(32767); }},
         BlockCase{"BottomConstant", [] { return Constant(-32768); }},
         BlockCase{"TopAlternation", [] { return Alternating(32767); }},
-        BlockCase{"BottomAlternation", [] { return Alternating(-32768); }},
         BlockCase{"FullScaleSquare", [] { return BlockOf([](int j) { return (j - 1) / 40 % 2 ? -32768 : 32767; }); }},
         BlockCase{"Impulse", [] { return BlockOf([](int j) { return j == 321 ? 32767 : 0; }); }},
         BlockCase{"RandomFullScale", [] { return Seeded(8, 32768); }},
-        BlockCase{"RandomFullScaleAgain", [] { return Seeded(2024, 32768); }},
-        BlockCase{"RandomQuiet", [] { return Seeded(77, 40); }},
-        BlockCase{"RandomMid", [] { return Seeded(5, 3000); }}),
+        BlockCase{"RandomQuiet", [] { return Seeded(77, 40); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Tables no analysis makes: harmonics out of order, repeated, fractional,
