@@ -30,7 +30,7 @@ void ScanEnvelope(QPromise<FileScanner::EnvelopeResult>& promise, const std::fil
         auto envelope = audio::ComputeEnvelope(file, channel, columns, ControlFor(promise));
         if (!envelope)
             return;
-        result.columns = std::move(*envelope);
+        result.columns = std::make_shared<const std::vector<audio::EnvelopeColumn>>(std::move(*envelope));
     } catch (const audio::SoundError& error) {
         result.error = QString::fromStdString(error.what());
     }
@@ -106,12 +106,12 @@ bool FileScanner::Busy() const
 
 void FileScanner::OnEnvelopeFinished()
 {
-    QFuture<EnvelopeResult> future = envelope_.future();
+    // Not takeResult(): it leaves the watcher's future invalid, and waiting on it later never ends.
+    const QFuture<EnvelopeResult> future = envelope_.future();
     if (!future.isCanceled() && future.resultCount() > 0) {
-        // Taken, not copied: the envelope of a long file is megabytes.
-        const EnvelopeResult result = future.takeResult();
+        const EnvelopeResult result = future.result();
         if (result.error.isEmpty())
-            emit envelopeReady(result.columns);
+            emit envelopeReady(*result.columns);
         else
             emit failed(result.error);
     }

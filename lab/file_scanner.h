@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <QFutureWatcher>
@@ -23,7 +24,8 @@ public:
     static constexpr int ProgressRange = 1000;
 
     struct EnvelopeResult {
-        std::vector<audio::EnvelopeColumn> columns;
+        // Shared, not copied, on its way out of the future: megabytes for a long file.
+        std::shared_ptr<const std::vector<audio::EnvelopeColumn>> columns;
         QString error;
     };
     struct LoudestResult {

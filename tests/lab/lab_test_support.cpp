@@ -1,0 +1,87 @@
+#include "lab_test_support.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <QFile>
+
+namespace lab_test {
+
+namespace {
+
+void PutLe(QByteArray& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+std::int16_t Clip(double value)
+{
+    return static_cast<std::int16_t>(std::lround(std::clamp(value, -32768.0, 32767.0)));
+}
+
+}  // namespace
+
+std::vector<std::int16_t> FixtureFrameValues()
+{
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    constexpr int burstLength = 640;
+    std::vector<std::int16_t> frames;
+    frames.reserve(2 * FixtureFrames);
+    std::uint32_t noise = 12345;
+    for (int f = 0; f < FixtureFrames; ++f) {
+        noise = noise * 1664525u + 1013904223u;  // a fixed sequence, so every run sees the same sound
+        const double jitter = static_cast<double>(noise >> 20) - 2048.0;
+        const double t = static_cast<double>(f) / FixtureRate;
+        double left = 1500.0 * std::sin(twoPi * 137.5 * t) + 600.0 * std::sin(twoPi * 912.5 * t + 1.0) +
+                      250.0 * std::cos(twoPi * 2400.0 * t) + jitter / 8.0;
+        if (f >= BurstStart && f < BurstStart + burstLength)
+            left = (f % 2 == 0 ? 20000.0 : -20000.0) + 3000.0 * std::sin(twoPi * 50.0 * t);
+        const double right = 900.0 * std::sin(twoPi * 62.5 * t + 0.3) + 300.0 * std::sin(twoPi * 1250.0 * t) +
+                             jitter / 4.0 + 1.0;
+        frames.push_back(Clip(left));
+        frames.push_back(Clip(right));
+    }
+    return frames;
+}
+
+bool WriteWave(const QString& path, const std::vector<std::int16_t>& interleaved, int channels, int rate)
+{
+    constexpr int bytesPerSample = 2;
+    const auto dataBytes = static_cast<std::uint32_t>(interleaved.size() * bytesPerSample);
+    QByteArray out;
+    out.append("RIFF");
+    PutLe(out, 36 + dataBytes, 4);
+    out.append("WAVEfmt ");
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);  // PCM
+    PutLe(out, static_cast<std::uint32_t>(channels), 2);
+    PutLe(out, static_cast<std::uint32_t>(rate), 4);
+    PutLe(out, static_cast<std::uint32_t>(rate * channels * bytesPerSample), 4);
+    PutLe(out, static_cast<std::uint32_t>(channels * bytesPerSample), 2);
+    PutLe(out, 8 * bytesPerSample, 2);
+    out.append("data");
+    PutLe(out, dataBytes, 4);
+    for (const std::int16_t value : interleaved)
+        PutLe(out, static_cast<std::uint16_t>(value), bytesPerSample);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
+bool WriteFixture(const QString& path)
+{
+    return WriteWave(path, FixtureFrameValues(), 2, FixtureRate);
+}
+
+std::vector<QPoint> PixelsOf(const QImage& image, const QRect& rect, QRgb color)
+{
+    std::vector<QPoint> found;
+    const QRect inside = rect & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (image.pixel(x, y) == color)
+                found.emplace_back(x, y);
+    return found;
+}
+
+}  // namespace lab_test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include "analysis/sample_block.h"
+
+namespace lab_test {
+
+// The fixture sound: stereo 16-bit, FixtureRate Hz, FixtureFrames frames.
+// Channel 1 is a mix of sinusoids of unlike strengths with a loud burst at
+// frames BurstStart..BurstStart+639; channel 2 is another mix, quieter.
+inline constexpr int FixtureRate = 8000;
+inline constexpr int FixtureFrames = 6400;
+inline constexpr int BurstStart = 3001;
+
+// Interleaved frames of the fixture.
+std::vector<std::int16_t> FixtureFrameValues();
+
+// Writes interleaved 16-bit frames as a RIFF/WAVE file; false when it cannot.
+bool WriteWave(const QString& path, const std::vector<std::int16_t>& interleaved, int channels, int rate);
+bool WriteFixture(const QString& path);
+
+// Whether a line through the points of the trace can touch pixel (x, y): the
+// pixel lies in the bounding box of a segment between neighbouring points, or
+// one pixel beyond it (Qt's one-pixel lines may overshoot an end by a pixel).
+template <typename PointOf>
+bool CanLieOnTrace(PointOf pointOf, int x, int y);
+
+// Pixels of one exact colour inside rect.
+std::vector<QPoint> PixelsOf(const QImage& image, const QRect& rect, QRgb color);
+
+template <typename PointOf>
+bool CanLieOnTrace(PointOf pointOf, int x, int y)
+{
+    for (int j = 1; j < analysis::SampleCount; ++j) {
+        const QPoint a = pointOf(j);
+        const QPoint b = pointOf(j + 1);
+        constexpr int overshoot = 1;
+        if (x >= std::min(a.x(), b.x()) - overshoot && x <= std::max(a.x(), b.x()) + overshoot &&
+            y >= std::min(a.y(), b.y()) - overshoot && y <= std::max(a.y(), b.y()) + overshoot)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace lab_test

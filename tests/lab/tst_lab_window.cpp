@@ -1,0 +1,433 @@
+// The lab's window, offscreen, on a fixture it writes: every control changes
+// the state the core says it should, bad files leave the earlier one, the
+// exports are the command-line tool's, and settings survive a restart.
+
+#include <memory>
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include "analysis/decomposition.h"
+#include "audio/overview.h"
+#include "audio/sound_file.h"
+#include "cli/export.h"
+#include "drawing/figure.h"
+#include "lab/coefficient_model.h"
+#include "lab/coefficient_table.h"
+#include "lab/control_panel.h"
+#include "lab/error_curve_view.h"
+#include "lab/main_window.h"
+#include "lab/overview_view.h"
+#include "lab/signal_view.h"
+#include "lab/spectrum_view.h"
+#include "lab_test_support.h"
+
+using analysis::Order;
+using lab::MainWindow;
+
+namespace {
+
+constexpr int WaitMs = 20000;
+
+std::unique_ptr<analysis::Decomposition> Expected(const QString& path, std::int64_t start, int channel)
+{
+    audio::Selection selection;
+    selection.start = start;
+    selection.channel = channel;
+    auto decomposition = std::make_unique<analysis::Decomposition>();
+    analysis::Decompose(audio::ReadSelection(path.toStdString(), selection), *decomposition);
+    return decomposition;
+}
+
+// The status line as the window must show it, from the core's own sweep.
+QString ExpectedSummary(const analysis::Decomposition& decomposition, int n, Order order)
+{
+    const analysis::SweepPoint& point = decomposition.sweep.Point(order, n);
+    return QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
+        .arg(n)
+        .arg(order == Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic"))
+        .arg(QString::number(point.rms, 'f', 1))
+        .arg(point.maxError);
+}
+
+analysis::SampleBlock RebuiltOf(const analysis::Decomposition& decomposition, Order order, int n)
+{
+    analysis::SampleBlock block;
+    decomposition.sweep.Rebuilt(order, n, block);
+    return block;
+}
+
+QMessageBox* OpenMessageBox(QWidget* window)
+{
+    for (QMessageBox* box : window->findChildren<QMessageBox*>())
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+}  // namespace
+
+class LabWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void nAndOrderPickFromTheSweep();
+    void channelAndStartReadTheStretch();
+    void keysMoveTheStretchAndChangeN();
+    void mouseOnOverviewAndErrorCurve();
+    void loudestStretchFindsTheBurst();
+    void badFilesLeaveTheEarlierOne();
+    void exportsAreTheCommandLineTools();
+    void overviewEnvelopeArrives();
+    void dropOpensTheFile();
+    void settingsKeepRecentFiles();
+    void accessibleNamesAndRussian();
+
+private:
+    // Waits until what the controls show and the window holds agree.
+    void CheckState(std::int64_t start, int channel, int n, Order order);
+
+    QTemporaryDir dir_;
+    QString fixture_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+void LabWindowTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("harmonics"), QStringLiteral("harmonics-lab")).clear();
+    QVERIFY(dir_.isValid());
+    fixture_ = dir_.filePath(QStringLiteral("fixture.wav"));
+    QVERIFY(lab_test::WriteFixture(fixture_));
+}
+
+void LabWindowTest::init()
+{
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(window_->OpenFile(fixture_));
+}
+
+void LabWindowTest::cleanup()
+{
+    window_.reset();
+}
+
+void LabWindowTest::CheckState(std::int64_t start, int channel, int n, Order order)
+{
+    const auto expected = Expected(fixture_, start, channel);
+    const lab::Session& state = window_->State();
+    QCOMPARE(state.Start(), start);
+    QCOMPARE(state.Channel(), channel);
+    QCOMPARE(state.N(), n);
+    QVERIFY(state.Order() == order);
+    QVERIFY(state.Source() == expected->source);
+    QCOMPARE(window_->Summary()->text(), ExpectedSummary(*expected, n, order));
+    QVERIFY(*window_->Signal()->Plot().source == expected->source);
+    QVERIFY(*window_->Signal()->Plot().rebuilt == RebuiltOf(*expected, order, n));
+    QCOMPARE(window_->Spectrum()->Plot().n, n);
+    QVERIFY(window_->Spectrum()->Plot().tables->Harmonic == expected->Tables(order).Harmonic);
+    QCOMPARE(window_->ErrorCurve()->Plot().n, n);
+    QCOMPARE(window_->Overview()->Plot().stretchStart, start);
+    QCOMPARE(window_->CoefficientData()->Row(1).harmonic, expected->Tables(order).Harmonic[1]);
+    QCOMPARE(window_->Controls()->NSpinBox()->value(), n);
+    QCOMPARE(window_->Controls()->NSlider()->value(), n);
+    QCOMPARE(window_->Controls()->StartSpinBox()->value(), start);
+}
+
+void LabWindowTest::nAndOrderPickFromTheSweep()
+{
+    lab::ControlPanel* controls = window_->Controls();
+    struct Row {
+        int n;
+        int orderIndex;
+        Order order;
+    };
+    for (const Row row : {Row{1, 0, Order::ByHarmonic}, Row{12, 1, Order::ByAmplitude}, Row{320, 1, Order::ByAmplitude},
+                          Row{57, 0, Order::ByHarmonic}}) {
+        controls->NSpinBox()->setValue(row.n);
+        controls->OrderBox()->setCurrentIndex(row.orderIndex);
+        CheckState(0, 1, row.n, row.order);
+    }
+    controls->NSlider()->setValue(200);
+    CheckState(0, 1, 200, Order::ByHarmonic);
+}
+
+void LabWindowTest::channelAndStartReadTheStretch()
+{
+    lab::ControlPanel* controls = window_->Controls();
+    QCOMPARE(controls->ChannelBox()->count(), 3);
+    struct Row {
+        const char* channelText;
+        int channel;
+        int start;
+        std::int64_t expectedStart;
+    };
+    for (const Row row : {Row{"2", 2, 1000, 1000}, Row{"mix", audio::MixChannel, 1999, 1999},
+                          Row{"1", 1, lab_test::FixtureFrames, lab_test::FixtureFrames - 640}}) {
+        controls->ChannelBox()->setCurrentIndex(controls->ChannelBox()->findText(QLatin1String(row.channelText)));
+        controls->StartSpinBox()->setValue(row.start);
+        CheckState(row.expectedStart, row.channel, lab::DefaultN, Order::ByHarmonic);
+    }
+}
+
+void LabWindowTest::keysMoveTheStretchAndChangeN()
+{
+    lab::OverviewView* overview = window_->Overview();
+    overview->setFocus();
+    QTRY_VERIFY(overview->hasFocus());
+    struct Row {
+        Qt::Key key;
+        std::int64_t expectedStart;
+    };
+    for (const Row row : {Row{Qt::Key_PageDown, 640}, Row{Qt::Key_Right, 641}, Row{Qt::Key_PageDown, 1281},
+                          Row{Qt::Key_Left, 1280}, Row{Qt::Key_PageUp, 640}, Row{Qt::Key_PageUp, 0},
+                          Row{Qt::Key_Left, 0}}) {
+        QTest::keyClick(overview, row.key);
+        QCOMPARE(window_->State().Start(), row.expectedStart);
+    }
+    CheckState(0, 1, lab::DefaultN, Order::ByHarmonic);
+
+    // + and - belong to N wherever the focus is, even in N's own spin box.
+    QSpinBox* nSpin = window_->Controls()->NSpinBox();
+    for (QWidget* focus : std::initializer_list<QWidget*>{overview, nSpin, window_->Coefficients()}) {
+        focus->setFocus();
+        QTRY_VERIFY(focus->hasFocus());
+        const int before = window_->State().N();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+        QCOMPARE(window_->State().N(), before + 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
+        QCOMPARE(window_->State().N(), before + 1);
+    }
+    CheckState(0, 1, lab::DefaultN + 3, Order::ByHarmonic);
+}
+
+void LabWindowTest::mouseOnOverviewAndErrorCurve()
+{
+    lab::ErrorCurveView* errors = window_->ErrorCurve();
+    for (const int n : {37, 1, 320}) {
+        const QPoint at(errors->Mapping().X(n), errors->Mapping().Area().center().y());
+        QTest::mouseClick(errors, Qt::LeftButton, {}, at);
+        QCOMPARE(window_->State().N(), n);
+    }
+
+    lab::OverviewView* overview = window_->Overview();
+    const drawing::OverviewMapping mapping = overview->Mapping();
+    const int y = mapping.Area().center().y();
+    const std::int64_t framesPerPixel = lab_test::FixtureFrames / mapping.Area().width() + 1;
+    QTest::mouseClick(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(2000 + 320)), y));
+    QVERIFY2(std::abs(window_->State().Start() - 2000) <= framesPerPixel, qPrintable(QString::number(window_->State().Start())));
+    // A drag carries the stretch along.
+    QTest::mousePress(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(1000)), y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(qRound(mapping.X(4000 + 320)), y), overview->mapToGlobal(QPointF(0, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(overview, &move);
+    QTest::mouseRelease(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(4000 + 320)), y));
+    QVERIFY2(std::abs(window_->State().Start() - 4000) <= framesPerPixel, qPrintable(QString::number(window_->State().Start())));
+    CheckState(window_->State().Start(), 1, 320, Order::ByHarmonic);
+}
+
+void LabWindowTest::loudestStretchFindsTheBurst()
+{
+    QSignalSpy changed(window_.get(), &MainWindow::stateChanged);
+    window_->FindLoudestStretch();
+    QTRY_COMPARE_WITH_TIMEOUT(window_->State().Start(), std::int64_t{lab_test::BurstStart}, WaitMs);
+    QVERIFY(!changed.isEmpty());
+    CheckState(lab_test::BurstStart, 1, lab::DefaultN, Order::ByHarmonic);
+}
+
+void LabWindowTest::badFilesLeaveTheEarlierOne()
+{
+    const QString title = window_->windowTitle();
+    QVERIFY(title.contains(QLatin1String("fixture.wav")));
+    window_->Controls()->NSpinBox()->setValue(30);
+    const QString summary = window_->Summary()->text();
+
+    const QString text = dir_.filePath(QStringLiteral("notes.wav"));
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("these are notes, not a sound\n");
+    notes.close();
+    const QString tiny = dir_.filePath(QStringLiteral("tiny.wav"));
+    QVERIFY(lab_test::WriteWave(tiny, std::vector<std::int16_t>(100, 7), 1, 8000));
+    const QString missing = dir_.filePath(QStringLiteral("missing.wav"));
+
+    for (const QString& bad : {text, tiny, missing}) {
+        QVERIFY(!window_->OpenFile(bad));
+        QMessageBox* box = OpenMessageBox(window_.get());
+        QVERIFY2(box != nullptr, qPrintable(bad));
+        const QString name = QFileInfo(bad).fileName();
+        QVERIFY2(box->text().contains(name), qPrintable(box->text()));
+        QVERIFY2(box->informativeText().contains(name) && box->informativeText().size() > name.size() + 10,
+                 qPrintable(box->informativeText()));
+        box->close();
+        QTRY_VERIFY(OpenMessageBox(window_.get()) == nullptr);
+        QCOMPARE(window_->windowTitle(), title);
+        QCOMPARE(window_->Summary()->text(), summary);
+        QCOMPARE(QString::fromStdString(window_->State().Path().string()), fixture_);
+    }
+    CheckState(0, 1, 30, Order::ByHarmonic);
+}
+
+void LabWindowTest::exportsAreTheCommandLineTools()
+{
+    window_->Controls()->OrderBox()->setCurrentIndex(1);
+    window_->Controls()->NSpinBox()->setValue(25);
+    window_->Controls()->StartSpinBox()->setValue(700);
+    const auto expected = Expected(fixture_, 700, 1);
+
+    const QString csvPath = dir_.filePath(QStringLiteral("table.csv"));
+    QVERIFY(window_->ExportTable(csvPath));
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll().toStdString(), cli::TablesCsv(expected->byAmplitude, lab_test::FixtureRate));
+
+    for (const char* suffix : {"png", "svg", "pdf"}) {
+        const QString picture = dir_.filePath(QStringLiteral("figure.%1").arg(QLatin1String(suffix)));
+        QVERIFY(window_->ExportPicture(picture));
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (QLatin1String(suffix) == QLatin1String("png"))
+            QCOMPARE(QImage::fromData(bytes).size(), drawing::FigureSize);
+        else if (QLatin1String(suffix) == QLatin1String("svg"))
+            QVERIFY(bytes.contains("<svg"));
+        else
+            QVERIFY(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"));
+    }
+
+    const QString soundPath = dir_.filePath(QStringLiteral("rebuild.wav"));
+    QVERIFY(window_->ExportSound(soundPath));
+    audio::SoundFile sound(soundPath.toStdString());
+    QCOMPARE(sound.Info().rate, lab_test::FixtureRate);
+    QCOMPARE(sound.Info().channels, 1);
+    QCOMPARE(sound.Info().frames, std::int64_t{2 * lab_test::FixtureRate});
+    const analysis::SampleBlock rebuilt = RebuiltOf(*expected, Order::ByAmplitude, 25);
+    QVERIFY(sound.ReadBlock(0, 1) == rebuilt);
+    QVERIFY(sound.ReadBlock(640 * 7, 1) == rebuilt);
+
+    // A folder that does not exist: an error box, no file.
+    const QString nowhere = dir_.filePath(QStringLiteral("no/such/folder/table.csv"));
+    QVERIFY(!window_->ExportTable(nowhere));
+    QVERIFY(OpenMessageBox(window_.get()) != nullptr);
+    QVERIFY(!QFile::exists(nowhere));
+}
+
+void LabWindowTest::overviewEnvelopeArrives()
+{
+    lab::OverviewView* overview = window_->Overview();
+    QTRY_VERIFY_WITH_TIMEOUT(!overview->Plot().columns.empty(), WaitMs);
+    const drawing::OverviewMapping mapping = overview->Mapping();
+    QCOMPARE(static_cast<int>(overview->Plot().columns.size()), mapping.Area().width());
+    // The columns are those of the file's own envelope: compare with the import's, merged per pixel.
+    audio::SoundFile file(fixture_.toStdString());
+    const auto envelope = audio::ComputeEnvelope(file, 1, lab_test::FixtureFrames);
+    QVERIFY(envelope.has_value());
+    const std::int64_t width = mapping.Area().width();
+    for (std::int64_t p = 0; p < width; ++p) {
+        const std::int64_t from = p * lab_test::FixtureFrames / width;
+        const std::int64_t to = std::max(from + 1, (p + 1) * lab_test::FixtureFrames / width);
+        audio::EnvelopeColumn want = (*envelope)[static_cast<std::size_t>(from)];
+        for (std::int64_t f = from + 1; f < to; ++f) {
+            want.min = std::min(want.min, (*envelope)[static_cast<std::size_t>(f)].min);
+            want.max = std::max(want.max, (*envelope)[static_cast<std::size_t>(f)].max);
+        }
+        const audio::EnvelopeColumn got = overview->Plot().columns[static_cast<std::size_t>(p)];
+        QVERIFY2(got.min == want.min && got.max == want.max, qPrintable(QStringLiteral("column %1").arg(p)));
+    }
+
+    // Zoomed in all the way, a stretch is several pixels wide; the view follows the stretch.
+    overview->ZoomAt(mapping.X(lab_test::BurstStart), 20);
+    QVERIFY(overview->VisibleFrames() < lab_test::FixtureFrames);
+    QVERIFY(overview->Mapping().Band(0).width() >= 4);
+    window_->SetStart(lab_test::FixtureFrames);
+    const std::int64_t start = window_->State().Start();
+    QVERIFY(start >= overview->FirstVisible() && start + 640 <= overview->FirstVisible() + overview->VisibleFrames());
+
+    // Another channel brings its own envelope.
+    QSignalSpy ready(window_.get(), &MainWindow::overviewReady);
+    window_->Controls()->ChannelBox()->setCurrentIndex(1);
+    QVERIFY(ready.wait(WaitMs));
+}
+
+void LabWindowTest::dropOpensTheFile()
+{
+    const QString other = dir_.filePath(QStringLiteral("dropped.wav"));
+    QVERIFY(QFile::copy(fixture_, other) || QFile::exists(other));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(other)});
+    const QPoint at = window_->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &drop);
+    QVERIFY(window_->windowTitle().contains(QLatin1String("dropped.wav")));
+    QCOMPARE(window_->RecentFiles().first(), QFileInfo(other).absoluteFilePath());
+}
+
+void LabWindowTest::settingsKeepRecentFiles()
+{
+    const QString other = dir_.filePath(QStringLiteral("second.wav"));
+    QVERIFY(QFile::copy(fixture_, other) || QFile::exists(other));
+    QVERIFY(window_->OpenFile(other));
+    window_->resize(window_->minimumSizeHint() + QSize(123, 45));
+    const QSize size = window_->size();
+    window_->close();
+    window_ = std::make_unique<MainWindow>();
+    const QStringList recent = window_->RecentFiles();
+    QVERIFY(recent.size() >= 2);
+    QCOMPARE(recent[0], QFileInfo(other).absoluteFilePath());
+    QCOMPARE(recent[1], QFileInfo(fixture_).absoluteFilePath());
+    QCOMPARE(window_->size(), size);
+}
+
+void LabWindowTest::accessibleNamesAndRussian()
+{
+    const auto nameOf = [](QObject* object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+    };
+    QCOMPARE(nameOf(window_->Controls()->NSpinBox()), QStringLiteral("N"));
+    QCOMPARE(nameOf(window_->Controls()->StartSpinBox()), QStringLiteral("Start frame"));
+    QCOMPARE(nameOf(window_->Overview()), QStringLiteral("Overview"));
+    QCOMPARE(nameOf(window_->Signal()), QStringLiteral("Signal"));
+    QCOMPARE(nameOf(window_->Spectrum()), QStringLiteral("Spectrum"));
+    QCOMPARE(nameOf(window_->ErrorCurve()), QStringLiteral("Error curve"));
+    QCOMPARE(nameOf(window_->Coefficients()), QStringLiteral("Coefficients"));
+    QCOMPARE(nameOf(window_->Summary()), window_->Summary()->text());
+    QStringList orders;
+    for (int i = 0; i < window_->Controls()->OrderBox()->count(); ++i)
+        orders << window_->Controls()->OrderBox()->itemText(i);
+    QCOMPARE(orders, QStringList({QStringLiteral("by harmonic"), QStringLiteral("by amplitude")}));
+
+    QTranslator russian;
+    QVERIFY(russian.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("harmonics-lab"),
+                         QStringLiteral("_"), QStringLiteral(":/i18n")));
+    QApplication::installTranslator(&russian);
+    MainWindow translated;
+    QVERIFY(translated.OpenFile(fixture_));
+    QApplication::removeTranslator(&russian);
+    QVERIFY2(translated.Summary()->text().startsWith(QStringLiteral("N = 12 из 320, по гармоникам")),
+             qPrintable(translated.Summary()->text()));
+    QCOMPARE(translated.Controls()->OrderBox()->itemText(1), QStringLiteral("по амплитуде"));
+}
+
+QTEST_MAIN(LabWindowTest)
+#include "tst_lab_window.moc"
