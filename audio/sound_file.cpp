@@ -64,6 +64,24 @@ FileDescriptor OpenRegularFile(const std::filesystem::path& path)
     return fd;
 }
 
+// libsndfile's seek in Ogg/Vorbis and MPEG streams can land some hundred
+// frames off while reporting the frame asked for (its issue 885); those files
+// are decoded forward instead, which is exact.
+bool SeeksExactly(int format)
+{
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III:
+        return false;
+    default:
+        return true;
+    }
+}
+
+constexpr std::int64_t DecodeChunk = 1 << 14;  // frames dropped per read when decoding forward
+
 }  // namespace
 
 struct SoundFile::Handle {
@@ -71,6 +89,7 @@ struct SoundFile::Handle {
     SoundInfo info;
     FileDescriptor fd;     // outlives sndfile, which reads through it
     SndfilePtr sndfile;
+    bool exactSeek = true;
     std::int64_t position = -1;  // the frame the next read delivers, -1 when unknown
     std::vector<std::int16_t> block;  // one block's interleaved frames
 
@@ -79,11 +98,35 @@ struct SoundFile::Handle {
     {
         if (position == start)
             return;
+        if (!exactSeek) {
+            DecodeForwardTo(start);
+            return;
+        }
+        Seek(start);
+    }
+
+    void Seek(std::int64_t start)
+    {
         position = -1;
         if (sf_seek(sndfile.get(), start, SEEK_SET) != start)
             throw SoundError(Named(path, std::string("cannot seek to frame ") + std::to_string(start) + ": " +
                                              sf_strerror(sndfile.get())));
         position = start;
+    }
+
+    // Reads and drops frames up to start, from the beginning if start lies behind.
+    void DecodeForwardTo(std::int64_t start)
+    {
+        if (position < 0 || position > start)
+            Seek(0);
+        std::vector<std::int16_t> scratch(static_cast<std::size_t>(std::min(start - position, DecodeChunk)) *
+                                          static_cast<std::size_t>(info.channels));
+        while (position < start) {
+            const std::int64_t want = std::min(start - position, DecodeChunk);
+            if (Read(scratch.data(), want) != want)
+                throw SoundError(Named(path, "cannot decode up to frame " + std::to_string(start) + ": " +
+                                                 sf_strerror(sndfile.get())));
+        }
     }
 
     std::int64_t Read(std::int16_t* out, std::int64_t frames)
@@ -106,6 +149,7 @@ SoundFile::SoundFile(const std::filesystem::path& path) : handle_(std::make_uniq
     // Float files then saturate at the 16-bit limits instead of wrapping.
     sf_command(h.sndfile.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     h.info = {info.frames, info.channels, info.samplerate, FormatName(info.format)};
+    h.exactSeek = SeeksExactly(info.format);
     h.position = 0;
 }
 

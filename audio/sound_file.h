@@ -40,6 +40,7 @@ struct Selection {
 class SoundFile {
 public:
     explicit SoundFile(const std::filesystem::path& path);  // throws SoundError
+    // A moved-from SoundFile may only be assigned to or destroyed.
     ~SoundFile();
     SoundFile(SoundFile&&) noexcept;
     SoundFile& operator=(SoundFile&&) noexcept;
@@ -49,6 +50,9 @@ public:
 
     // Frames start..start+639 of channel (or the mix, rounded to nearest, ties to
     // even): one seek and one read. Throws SoundError, never returns a partial block.
+    // Ogg/Vorbis and MPEG files, whose seeking libsndfile does not make exact, are
+    // decoded forward instead, from the last read or from their start: the same
+    // values, at a cost that grows with start (about 1/300 of the time skipped).
     analysis::SampleBlock ReadBlock(std::int64_t start, int channel);
 
     // Up to out.size() / channels interleaved frames from start; returns the frames read.

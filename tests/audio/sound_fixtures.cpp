@@ -12,6 +12,8 @@
 namespace sound_fixtures {
 namespace {
 
+constexpr sf_count_t WriteChunk = 4096;
+
 struct Closer {
     void operator()(SNDFILE* f) const { sf_close(f); }
 };
@@ -50,17 +52,20 @@ void WriteShorts(const std::filesystem::path& path, int format, int channels, in
 {
     File file = OpenForWriting(path, format, channels, rate);
     const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
-    sf_count_t written;
-    if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24) {
-        // 32-bit ints are left-aligned: the 24-bit word is their top three bytes.
-        std::vector<int> wide(samples.size());
-        std::transform(samples.begin(), samples.end(), wide.begin(), [](std::int16_t v) { return v * 65536; });
-        written = sf_writef_int(file.get(), wide.data(), frames);
-    } else {
-        written = sf_writef_short(file.get(), samples.data(), frames);
+    // 32-bit ints are left-aligned: the 24-bit word is their top three bytes.
+    std::vector<int> wide(samples.size());
+    std::transform(samples.begin(), samples.end(), wide.begin(), [](std::int16_t v) { return v * 65536; });
+    const bool wideWords = (format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24;
+    // In pieces: libvorbis fails on very large single writes.
+    for (sf_count_t done = 0; done < frames;) {
+        const sf_count_t count = std::min(WriteChunk, frames - done);
+        const auto at = static_cast<std::size_t>(done * channels);
+        const sf_count_t written = wideWords ? sf_writef_int(file.get(), wide.data() + at, count)
+                                             : sf_writef_short(file.get(), samples.data() + at, count);
+        if (written != count)
+            throw std::runtime_error(path.string() + ": short write");
+        done += count;
     }
-    if (written != frames)
-        throw std::runtime_error(path.string() + ": short write");
 }
 
 void WriteFloats(const std::filesystem::path& path, int format, int channels, int rate,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -86,6 +87,60 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Aiff16", ".aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "AIFF"},
                       FormatCase{"Wav24TimesTwoFiftySix", ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24,
                                  "Signed 24 bit PCM"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Compressed streams: a block must be what reading the whole file from its
+// start gives at those frames, whatever order the blocks are asked in. The MP3
+// decoder behind libsndfile rounds the odd sample one unit differently
+// depending on how the reads are cut, so there each value may be 1 off; a block
+// from the wrong place would be off by thousands.
+struct CompressedCase {
+    const char* name;
+    const char* extension;
+    int format;
+    const char* formatName;
+    int tolerance;
+    friend void PrintTo(const CompressedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CompressedFormat : public ::testing::TestWithParam<CompressedCase> {};
+
+TEST_P(CompressedFormat, BlockIsTheDecodedStretch)
+{
+    const CompressedCase& c = GetParam();
+    TempDir dir;
+    const auto path = dir / (std::string("sound") + c.extension);
+    constexpr int CompressedRate = 48000;  // one that Opus takes
+    constexpr int Frames = CompressedRate * 3;
+    std::vector<std::int16_t> values(Frames);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> noise(-2000, 2000);
+    for (int f = 0; f < Frames; ++f)
+        values[static_cast<std::size_t>(f)] =
+            static_cast<std::int16_t>(9000 * std::sin(f * 0.031) + (f / 3000 % 2 ? noise(rng) : 0));
+    sound_fixtures::WriteShorts(path, c.format, 1, CompressedRate, values);
+
+    SoundFile whole(path);
+    EXPECT_NE(whole.Info().format.find(c.formatName), std::string::npos) << whole.Info().format;
+    std::vector<std::int16_t> decoded(static_cast<std::size_t>(whole.Info().frames));
+    ASSERT_EQ(whole.ReadFrames(0, decoded), whole.Info().frames);
+
+    SoundFile file(path);
+    std::uniform_int_distribution<std::int64_t> start(0, file.Info().frames - SampleCount);
+    for (int t = 0; t < 40; ++t) {
+        const std::int64_t s = start(rng);
+        const SampleBlock block = file.ReadBlock(s, 1);
+        const SampleBlock expected = BlockFrom(decoded, 1, 1, s);
+        for (int j = 1; j <= SampleCount; ++j)
+            ASSERT_LE(std::abs(block[j] - expected[j]), c.tolerance) << "from frame " << s << ", position " << j;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CompressedFormat,
+    ::testing::Values(CompressedCase{"Vorbis", ".ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Vorbis", 0},
+                      CompressedCase{"Opus", ".opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, "Opus", 0},
+                      CompressedCase{"Mp3", ".mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "MPEG", 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // libsndfile turns each float into round(value) to nearest, ties to even, with
