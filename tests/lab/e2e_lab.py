@@ -1,0 +1,281 @@
+"""End to end: the real harmonics-lab on an X display with a window manager,
+driven with xdotool, read through the accessibility tree over AT-SPI, and
+checked against what the core says (lab_e2e_probe) and against its pixels.
+
+Run by Debian's /usr/bin/python3 (it has pyatspi) inside with_display.sh and
+dbus-run-session:  e2e_lab.py HARMONICS_LAB LAB_E2E_PROBE
+Every wait polls a condition with a deadline; nothing sleeps a fixed time.
+"""
+
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+import pyatspi
+
+TIMEOUT = 30.0  # seconds for any one condition; a slow CI machine needs the room
+POLL = 0.05
+RATE = 8000
+FRAMES = 6400
+STRETCH = 640
+BLUE = (0, 0, 255)
+BLACK = (0, 0, 0)
+
+
+def wait_for(what, condition, timeout=TIMEOUT):
+    """Polls condition until it returns something true; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = condition()
+        except Exception as error:  # the tree changes under us while the window builds
+            last = error
+        else:
+            if last:
+                return last
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what} (last: {last!r})")
+        time.sleep(POLL)
+
+
+def run(*args):
+    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+
+
+def write_fixture(path):
+    """Stereo 16-bit: channel 1 a mix of sinusoids, channel 2 another."""
+    frames = bytearray()
+    for f in range(FRAMES):
+        t = f / RATE
+        left = 9000 * math.sin(2 * math.pi * 125 * t) + 3000 * math.sin(2 * math.pi * 875 * t + 0.5) \
+            + 1200 * math.cos(2 * math.pi * 1500 * t) + (f * 7919 % 601) - 300
+        right = 5000 * math.sin(2 * math.pi * 250 * t + 1.0)
+        frames += struct.pack("<hh", round(left), round(right))
+    with wave.open(path, "wb") as out:
+        out.setnchannels(2)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(bytes(frames))
+
+
+class Lab:
+    def __init__(self, executable, probe, fixture, config):
+        self.probe = probe
+        self.fixture = fixture
+        env = dict(os.environ)
+        env.update({
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_QPA_PLATFORM": "xcb",
+            "XDG_CONFIG_HOME": config,
+            "LC_ALL": "C.UTF-8",
+            "LANGUAGE": "",
+        })
+        self.summary_label = None
+        self.process = subprocess.Popen([executable, fixture], env=env)
+        self.app = wait_for("harmonics-lab on the accessibility bus", self.find_app)
+        self.frame = wait_for("the window in the tree", lambda: self.find(
+            lambda o: o.getRole() == pyatspi.ROLE_FRAME and o.name.startswith("fixture.wav")))
+
+    def find_app(self):
+        if self.process.poll() is not None:
+            raise SystemExit(f"harmonics-lab exited early with {self.process.returncode}")
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == "harmonics-lab":
+                return app
+        return None
+
+    def find(self, predicate, root=None):
+        for accessible in walk(root or self.app):
+            if predicate(accessible):
+                return accessible
+        return None
+
+    def find_all(self, predicate, root=None):
+        return [accessible for accessible in walk(root or self.app) if predicate(accessible)]
+
+    def named(self, role, name):
+        return wait_for(f"{name!r}", lambda: self.find(lambda o: o.getRole() == role and o.name == name))
+
+    def summary(self):
+        # Found once: the label stays, its text (and so its name) changes.
+        if self.summary_label is None:
+            self.summary_label = self.find(lambda o: o.getRole() == pyatspi.ROLE_LABEL and o.name.startswith("N = "))
+        return self.summary_label.name if self.summary_label else None
+
+    def expected_summary(self, start, channel, n, order):
+        return run(self.probe, "summary", self.fixture, str(start), str(channel), str(n), order).strip()
+
+    def wait_summary(self, start, channel, n, order):
+        want = self.expected_summary(start, channel, n, order)
+        wait_for(f"the summary {want!r}", lambda: self.summary() == want)
+        return want
+
+    def stop(self):
+        if self.process.poll() is None:
+            run("xdotool", "key", "--clearmodifiers", "ctrl+q")
+            try:
+                self.process.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def walk(root):
+    """Every accessible under root, depth first, but not the cells of tables:
+    each of those is a round trip over the bus, and there are thousands."""
+    stack = [root]
+    while stack:
+        accessible = stack.pop()
+        yield accessible
+        if accessible.getRole() != pyatspi.ROLE_TABLE:
+            stack.extend(child for child in reversed(list(accessible)) if child is not None)
+
+
+def extents(accessible):
+    e = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def click(x, y):
+    run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+
+def keys(*names):
+    run("xdotool", "key", "--clearmodifiers", *names)
+
+
+def screenshot(path):
+    """The root window as rows of (r, g, b), read from a binary PPM."""
+    run("import", "-window", "root", "-depth", "8", path)
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, offset = [], 0
+    while len(fields) < 4:  # magic, width, height, maxval, each ended by whitespace
+        while data[offset:offset + 1].isspace():
+            offset += 1
+        end = offset
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[offset:end])
+        offset = end
+    assert fields[0] == b"P6" and fields[3] == b"255", fields
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[offset + 1:]
+    return lambda x, y: tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
+
+
+def trace_mismatch(lab, shot_path, view, start, channel, n, order):
+    """Why the Signal view on screen is not the core's traces, or None."""
+    x0, y0, width, height = extents(view)
+    lines = run(lab.probe, "signal", lab.fixture, str(start), str(channel), str(n), order,
+                str(width), str(height)).split("\n")
+    pixel = screenshot(shot_path)
+    apart = black = 0
+    for line in filter(None, lines):
+        j, sx, sy, rx, ry = map(int, line.split())
+        if pixel(x0 + rx, y0 + ry) != BLUE:
+            return f"rebuild point {j} at {rx},{ry} is {pixel(x0 + rx, y0 + ry)}"
+        if pixel(x0 + sx, y0 + sy) not in (BLACK, BLUE):
+            return f"source point {j} at {sx},{sy} is {pixel(x0 + sx, y0 + sy)}"
+        # Where the traces part, the blue one covers the black one only by crossing it.
+        if abs(sy - ry) > 2:
+            apart += 1
+            black += pixel(x0 + sx, y0 + sy) == BLACK
+    if apart < STRETCH // 4 or black < apart // 2:
+        return f"{black} of the {apart} source points apart from the rebuild show black"
+    return None
+
+
+def traces_shown(lab, shot_path, view, *state):
+    reason = trace_mismatch(lab, shot_path, view, *state)
+    if reason:
+        raise AssertionError(reason)  # wait_for keeps it as the last reason
+    return True
+
+
+def main():
+    executable, probe = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as work:
+        fixture = os.path.join(work, "fixture.wav")
+        write_fixture(fixture)
+        lab = Lab(executable, probe, fixture, os.path.join(work, "config"))
+        try:
+            check(lab, os.path.join(work, "shot.ppm"))
+        finally:
+            lab.stop()
+    print("1 passed, 0 failed")
+
+
+def check(lab, shot_path):
+    n_box = lab.named(pyatspi.ROLE_SPIN_BUTTON, "N")
+    start_box = lab.named(pyatspi.ROLE_SPIN_BUTTON, "Start frame")
+    views = {name: lab.named(pyatspi.ROLE_FILLER if name != "Coefficients" else pyatspi.ROLE_TABLE, name)
+             for name in ("Overview", "Signal", "Spectrum", "Error curve", "Coefficients")}
+    combos = lab.find_all(lambda o: o.getRole() == pyatspi.ROLE_COMBO_BOX)
+    items = sorted([[item.name for item in lab.find_all(lambda o: o.getRole() == pyatspi.ROLE_LIST_ITEM, c)]
+                    for c in combos])
+    assert items == [["1", "2", "mix"], ["by harmonic", "by amplitude"]], items
+    order_box = next(c for c in combos if c.name in ("by harmonic", "by amplitude"))
+    # Each combo box is labelled by its visible label.
+    for combo, label in ((order_box, "Order:"),):
+        labels = [r.getTarget(0).name for r in combo.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+        assert label in labels, labels
+    lab.wait_summary(0, 1, 12, "harmonic")
+
+    # Keyboard: + and - change N anywhere in the window.
+    run("xdotool", "search", "--sync", "--onlyvisible", "--name", "harmonics-lab$", "windowactivate", "--sync")
+    keys("plus", "plus", "plus", "plus", "minus")
+    lab.wait_summary(0, 1, 15, "harmonic")
+
+    # The N spin box takes a value set through the accessibility interface.
+    n_box.queryValue().currentValue = 40
+    lab.wait_summary(0, 1, 40, "harmonic")
+
+    # A click on the error curve sets N.
+    x0, y0, width, height = extents(views["Error curve"])
+    cx, cy = map(int, run(lab.probe, "error-x", lab.fixture, str(width), str(height), "100").split())
+    click(x0 + cx, y0 + cy)
+    lab.wait_summary(0, 1, 100, "harmonic")
+
+    # The order through its combo box, with the mouse and the keyboard.
+    ox, oy, ow, oh = extents(order_box)
+    click(ox + ow // 2, oy + oh // 2)
+    wait_for("the order list to open", lambda: lab.find(
+        lambda o: o.getRole() == pyatspi.ROLE_LIST_ITEM and o.name == "by amplitude"
+        and o.getState().contains(pyatspi.STATE_SHOWING), order_box))
+    keys("Down", "Return")
+    lab.wait_summary(0, 1, 100, "amplitude")
+
+    # A click on the overview centres the stretch there; then the keys move it.
+    x0, y0, width, height = extents(views["Overview"])
+    target = 3000
+    cx, cy = map(int, run(lab.probe, "overview-x", lab.fixture, str(width), str(height), str(target + STRETCH // 2)).split())
+    click(x0 + cx, y0 + cy)
+    frames_per_pixel = FRAMES // width + 2
+    start = wait_for("the stretch near the click", lambda: (
+        lambda s: s if abs(s - target) <= frames_per_pixel else None)(int(start_box.queryValue().currentValue)))
+    lab.wait_summary(start, 1, 100, "amplitude")
+    keys("Right")
+    wait_for("one frame on", lambda: int(start_box.queryValue().currentValue) == start + 1)
+    keys("Next")
+    wait_for("a stretch on", lambda: int(start_box.queryValue().currentValue) == start + 1 + STRETCH)
+    start += 1 + STRETCH
+    lab.wait_summary(start, 1, 100, "amplitude")
+
+    # What the screen shows is what the core says, pixel for pixel; with few
+    # sinusoids, so that the two traces part.
+    n_box.queryValue().currentValue = 1
+    lab.wait_summary(start, 1, 1, "amplitude")
+    wait_for("the Signal view to show the traces",
+             lambda: traces_shown(lab, shot_path, views["Signal"], start, 1, 1, "amplitude"))
+
+
+if __name__ == "__main__":
+    main()

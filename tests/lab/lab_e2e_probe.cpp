@@ -1,0 +1,111 @@
+// What the end-to-end test expects to see, from the core and the drawing
+// code alone (no part of the lab): the status line for a state, and where the
+// views put their points for a view of a given size.
+//
+//   lab_e2e_probe summary FILE START CHANNEL N ORDER
+//   lab_e2e_probe signal FILE START CHANNEL N ORDER WIDTH HEIGHT
+//   lab_e2e_probe error-x FILE WIDTH HEIGHT N
+//   lab_e2e_probe overview-x FILE WIDTH HEIGHT FRAME
+//
+// CHANNEL is 1-based or "mix"; ORDER is "harmonic" or "amplitude".
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QGuiApplication>
+#include <QString>
+
+#include "analysis/decomposition.h"
+#include "audio/sound_file.h"
+#include "drawing/error_plot.h"
+#include "drawing/overview_plot.h"
+#include "drawing/signal_plot.h"
+
+namespace {
+
+struct State {
+    std::unique_ptr<analysis::Decomposition> decomposition = std::make_unique<analysis::Decomposition>();
+    audio::SoundInfo info;
+    analysis::Order order = analysis::Order::ByHarmonic;
+    int n = 1;
+};
+
+State Load(char** argv)
+{
+    State state;
+    audio::Selection selection;
+    selection.start = std::atoll(argv[3]);
+    selection.channel = std::string(argv[4]) == "mix" ? audio::MixChannel : std::atoi(argv[4]);
+    analysis::Decompose(audio::ReadSelection(argv[2], selection, &state.info), *state.decomposition);
+    state.n = std::atoi(argv[5]);
+    state.order = std::string(argv[6]) == "amplitude" ? analysis::Order::ByAmplitude : analysis::Order::ByHarmonic;
+    return state;
+}
+
+int Usage()
+{
+    std::fputs("usage: lab_e2e_probe summary|signal|error-x|overview-x FILE ...\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);  // the mappings measure text
+    if (argc < 3)
+        return Usage();
+    const std::string command = argv[1];
+    if (command == "summary" && argc == 7) {
+        const State state = Load(argv);
+        const analysis::SweepPoint& point = state.decomposition->sweep.Point(state.order, state.n);
+        const QString line = QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
+                                 .arg(state.n)
+                                 .arg(state.order == analysis::Order::ByAmplitude ? QStringLiteral("by amplitude")
+                                                                                  : QStringLiteral("by harmonic"))
+                                 .arg(QString::number(point.rms, 'f', 1))
+                                 .arg(point.maxError);
+        std::printf("%s\n", qPrintable(line));
+        return 0;
+    }
+    if (command == "signal" && argc == 9) {
+        const State state = Load(argv);
+        analysis::SampleBlock rebuilt;
+        state.decomposition->sweep.Rebuilt(state.order, state.n, rebuilt);
+        drawing::SignalPlot plot;
+        plot.source = &state.decomposition->source;
+        plot.rebuilt = &rebuilt;
+        plot.rate = state.info.rate;
+        const drawing::SignalMapping mapping = drawing::MapSignal(plot, QRectF(0, 0, std::atoi(argv[7]), std::atoi(argv[8])));
+        for (int j = 1; j <= analysis::SampleCount; ++j) {
+            const QPoint s = mapping.ToPixel(j, state.decomposition->source[j]);
+            const QPoint r = mapping.ToPixel(j, rebuilt[j]);
+            std::printf("%d %d %d %d %d\n", j, s.x(), s.y(), r.x(), r.y());
+        }
+        return 0;
+    }
+    if (command == "error-x" && argc == 6) {
+        // The error curve of the file's first stretch of channel 1, as the lab opens it.
+        auto decomposition = std::make_unique<analysis::Decomposition>();
+        analysis::Decompose(audio::SoundFile(argv[2]).ReadBlock(0, 1), *decomposition);
+        drawing::ErrorPlot plot;
+        plot.sweep = &decomposition->sweep;
+        const drawing::ErrorMapping mapping = drawing::MapErrors(plot, QRectF(0, 0, std::atoi(argv[3]), std::atoi(argv[4])));
+        std::printf("%d %d\n", mapping.X(std::atoi(argv[5])), mapping.Area().center().y());
+        return 0;
+    }
+    if (command == "overview-x" && argc == 6) {
+        const audio::SoundInfo info = audio::SoundFile(argv[2]).Info();
+        drawing::OverviewPlot plot;
+        plot.frames = info.frames;
+        plot.rate = info.rate;
+        const drawing::OverviewMapping mapping =
+            drawing::MapOverview(plot, QRectF(0, 0, std::atoi(argv[3]), std::atoi(argv[4])));
+        std::printf("%d %d\n", static_cast<int>(mapping.X(std::atoll(argv[5]))), mapping.Area().center().y());
+        return 0;
+    }
+    return Usage();
+}
