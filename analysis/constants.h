@@ -5,7 +5,7 @@
 namespace analysis {
 
 inline constexpr const char* WaveFileName = "1.wav";
-inline constexpr long WaveDataOffset = 4502;  // byte where the read starts
+inline constexpr long WaveDataOffset = 4502;        // byte where the read starts
 inline constexpr std::size_t WaveReadSize = 12800;  // bytes read in one request
 // The shortest file that delivers the whole stretch.
 inline constexpr std::size_t WaveMinimumSize = WaveDataOffset + WaveReadSize;
@@ -25,7 +25,7 @@ inline constexpr int HighestHarmonic = HarmonicCount - 1;
 // with a rounding after each step, so Factor must stay a multiplication: a
 // division by 320 rounds differently and moves results by a bit.
 inline constexpr long double Factor = 0xc.cccccccccccccccdp-12L;  // nearest to 1/320
-inline constexpr long double Pi = 0xc.90fdaa22168c235p-2L;       // nearest to pi
+inline constexpr long double Pi = 0xc.90fdaa22168c235p-2L;        // nearest to pi
 
 static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
               "the analysis needs the x87 80-bit extended format");

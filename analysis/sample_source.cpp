@@ -21,7 +21,11 @@ constexpr const char* ReadErrorText = "Stream read error";
 class FileHandle {
 public:
     explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() { if (fd_ >= 0) ::close(fd_); }
+    ~FileHandle()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
@@ -37,7 +41,7 @@ private:
 FileHandle OpenRegularFile(const std::filesystem::path& file)
 {
     FileHandle handle(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat info{};
+    struct stat info {};
     if (handle.get() < 0 || ::fstat(handle.get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw EFOpenError(OpenErrorText + file.string());
     return handle;
@@ -66,8 +70,8 @@ void ReadStretch(const FileHandle& handle, std::array<unsigned char, WaveReadSiz
 std::int16_t ScaleFileWord(std::int16_t s)
 {
     const std::int32_t q = (5 * static_cast<std::int32_t>(s)) / 4;
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(
-        q, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(q, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
 }
 
 SampleBlock LoadSourceSamples(const std::filesystem::path& file)

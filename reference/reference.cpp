@@ -13,8 +13,10 @@ namespace {
 long Round32(long double v)
 {
     long r = lrintl(v);
-    if (r > 2147483647L) r = 2147483647L;
-    if (r < -2147483648L) r = -2147483648L;
+    if (r > 2147483647L)
+        r = 2147483647L;
+    if (r < -2147483648L)
+        r = -2147483648L;
     return r;
 }
 
@@ -78,8 +80,10 @@ void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
             const long double v = s + c;
             sum += Round32(v);
         }
-        if (sum > 32767) sum = 32767;
-        if (sum < -32768) sum = -32768;
+        if (sum > 32767)
+            sum = 32767;
+        if (sum < -32768)
+            sum = -32768;
         approx[j] = static_cast<std::int16_t>(sum);
     }
 }

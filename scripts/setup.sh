@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
+  xvfb xauth openbox xdotool wmctrl x11-utils x11-apps imagemagick
   libxkbcommon-x11-0 libxcb-cursor0
   fonts-dejavu-core fonts-urw-base35
   libsndfile1-dev qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools

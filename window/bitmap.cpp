@@ -6,17 +6,20 @@ namespace window {
 
 Bitmap::Bitmap() : canvas_(image_) {}
 
-void Bitmap::SetHeight(int height) {
+void Bitmap::SetHeight(int height)
+{
     size_.setHeight(height);
     Reallocate();
 }
 
-void Bitmap::SetWidth(int width) {
+void Bitmap::SetWidth(int width)
+{
     size_.setWidth(width);
     Reallocate();
 }
 
-void Bitmap::Reallocate() {
+void Bitmap::Reallocate()
+{
     if (size_.width() <= 0 || size_.height() <= 0) {
         image_ = QImage();
         return;

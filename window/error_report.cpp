@@ -9,20 +9,24 @@
 
 namespace window {
 
-QString ApplicationTitle(const QString& executablePath) {
+QString ApplicationTitle(const QString& executablePath)
+{
     const QString fileName = QFileInfo(executablePath).fileName();
     const QString stem = fileName.section(u'.', 0, 0);
-    if (stem.isEmpty()) return stem;
+    if (stem.isEmpty())
+        return stem;
     return stem.front() + stem.mid(1).toLower();
 }
 
-QString ErrorBoxText(const QString& message) {
+QString ErrorBoxText(const QString& message)
+{
     if (!message.isEmpty() && message.back() > QChar(u'.'))
         return message + u'.';
     return message;
 }
 
-void ShowErrorReport(const QString& message) {
+void ShowErrorReport(const QString& message)
+{
     // A grab left by the failed handler would swallow every click on the box.
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
@@ -32,7 +36,8 @@ void ShowErrorReport(const QString& message) {
     box.exec();
 }
 
-void ReportCurrentException() {
+void ReportCurrentException()
+{
     try {
         throw;
     } catch (const std::exception& error) {

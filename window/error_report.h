@@ -27,7 +27,8 @@ void ReportCurrentException();
 // Catching here, before the exception reaches Application::notify, keeps it
 // out of Qt's own frames, which are not built to be unwound.
 template <typename Handler>
-void RunReported(Handler&& handler) {
+void RunReported(Handler&& handler)
+{
     try {
         std::forward<Handler>(handler)();
     } catch (...) {

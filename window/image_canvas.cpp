@@ -9,26 +9,37 @@
 
 namespace window {
 
-ImageCanvas::ImageCanvas(QImage& image, ChangeListener onChange)
-    : image_(image), onChange_(std::move(onChange)) {}
+ImageCanvas::ImageCanvas(QImage& image, ChangeListener onChange) : image_(image), onChange_(std::move(onChange)) {}
 
-void ImageCanvas::SetClipRegion(const QRegion& region) {
+void ImageCanvas::SetClipRegion(const QRegion& region)
+{
     clip_ = region;
     clipped_ = true;
 }
 
-void ImageCanvas::ClearClipRegion() {
+void ImageCanvas::ClearClipRegion()
+{
     clip_ = QRegion();
     clipped_ = false;
 }
 
-void ImageCanvas::SetPenColor(QColor color) { penColor_ = color; }
+void ImageCanvas::SetPenColor(QColor color)
+{
+    penColor_ = color;
+}
 
-QColor ImageCanvas::PenColor() const { return penColor_; }
+QColor ImageCanvas::PenColor() const
+{
+    return penColor_;
+}
 
-void ImageCanvas::MoveTo(int x, int y) { penPosition_ = QPoint(x, y); }
+void ImageCanvas::MoveTo(int x, int y)
+{
+    penPosition_ = QPoint(x, y);
+}
 
-void ImageCanvas::LineTo(int x, int y) {
+void ImageCanvas::LineTo(int x, int y)
+{
     const QPoint target(x, y);
     PlotLine(penPosition_, target);
     Changed(QRect(QPoint(std::min(penPosition_.x(), x), std::min(penPosition_.y(), y)),
@@ -39,7 +50,8 @@ void ImageCanvas::LineTo(int x, int y) {
 // Bresenham's one-pixel line, both ends included, written straight into the
 // pixels: a painter per segment would cost more than the whole decomposition.
 // Points off the image or outside the clip are skipped, never moved.
-void ImageCanvas::PlotLine(QPoint from, QPoint to) {
+void ImageCanvas::PlotLine(QPoint from, QPoint to)
+{
     if (image_.isNull())
         return;
     Q_ASSERT(image_.depth() == 32);
@@ -67,7 +79,8 @@ void ImageCanvas::PlotLine(QPoint from, QPoint to) {
     }
 }
 
-void ImageCanvas::CopyRect(const QRect& dest, const Canvas& source, const QRect& sourceRect) {
+void ImageCanvas::CopyRect(const QRect& dest, const Canvas& source, const QRect& sourceRect)
+{
     const QImage pixels = source.Pixels(sourceRect);
     if (!image_.isNull()) {
         QPainter painter(&image_);
@@ -79,11 +92,13 @@ void ImageCanvas::CopyRect(const QRect& dest, const Canvas& source, const QRect&
     Changed(dest);
 }
 
-QImage ImageCanvas::Pixels(const QRect& rect) const {
+QImage ImageCanvas::Pixels(const QRect& rect) const
+{
     return image_.copy(rect).convertToFormat(QImage::Format_RGB32);
 }
 
-void ImageCanvas::Changed(const QRect& rect) const {
+void ImageCanvas::Changed(const QRect& rect) const
+{
     const QRect visible = rect.intersected(image_.rect());
     if (onChange_ && !visible.isEmpty())
         onChange_(visible);

@@ -4,7 +4,8 @@
 #include "window/application.h"
 #include "window/unit1.h"
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     // The plot is laid out in screen pixels: one sample per pixel column, one-pixel lines.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // The tool takes no arguments, and Qt's own ones (-reverse, -style, ...)

@@ -4,7 +4,8 @@
 
 namespace window {
 
-void DrawPolyline(Canvas& canvas, const analysis::SampleBlock& block, QRgb color) {
+void DrawPolyline(Canvas& canvas, const analysis::SampleBlock& block, QRgb color)
+{
     canvas.SetPenColor(QColor::fromRgb(color));
     canvas.MoveTo(1, PlotY(block[1]));
     for (int j = 2; j <= analysis::SampleCount; ++j)

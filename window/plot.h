@@ -24,7 +24,10 @@ inline constexpr QRect RestoredBand{0, ControlStripHeight, PlotWidth, PlotHeight
 // Integer division truncates toward zero, so -99..99 all share the baseline.
 // Positive values go down, like screen rows: the plots have always been read
 // that way, and flipping them would turn every trace upside down.
-constexpr int PlotY(int value) { return value / PlotDivisor + PlotBaseline; }
+constexpr int PlotY(int value)
+{
+    return value / PlotDivisor + PlotBaseline;
+}
 
 // The trace of a block: position j at column j, from position 1 to 640.
 void DrawPolyline(Canvas& canvas, const analysis::SampleBlock& block, QRgb color);

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int ButtonWidth = 15;
 
-QToolButton* MakeArrowButton(Qt::ArrowType arrow, QWidget* parent) {
+QToolButton* MakeArrowButton(Qt::ArrowType arrow, QWidget* parent)
+{
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
@@ -22,7 +23,8 @@ QToolButton* MakeArrowButton(Qt::ArrowType arrow, QWidget* parent) {
     return button;
 }
 
-QChar DecimalSeparator(const QWidget& widget) {
+QChar DecimalSeparator(const QWidget& widget)
+{
     const QString separator = widget.locale().decimalPoint();
     return separator.isEmpty() ? QChar(u'.') : separator.front();
 }
@@ -33,7 +35,8 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     : QWidget(parent),
       editor_(new QLineEdit(QStringLiteral("0"), this)),
       upButton_(MakeArrowButton(Qt::UpArrow, this)),
-      downButton_(MakeArrowButton(Qt::DownArrow, this)) {
+      downButton_(MakeArrowButton(Qt::DownArrow, this))
+{
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(editor_);
     editor_->installEventFilter(this);
@@ -41,24 +44,45 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     connect(downButton_, &QToolButton::clicked, this, [this] { Step(-1); });
 }
 
-void TSpinEdit::SetMinValue(int value) { minValue_ = value; }
+void TSpinEdit::SetMinValue(int value)
+{
+    minValue_ = value;
+}
 
-void TSpinEdit::SetMaxValue(int value) { maxValue_ = value; }
+void TSpinEdit::SetMaxValue(int value)
+{
+    maxValue_ = value;
+}
 
-void TSpinEdit::SetIncrement(int increment) { increment_ = increment; }
+void TSpinEdit::SetIncrement(int increment)
+{
+    increment_ = increment;
+}
 
-int TSpinEdit::Value() const { return window::SpinValue(editor_->text(), minValue_); }
+int TSpinEdit::Value() const
+{
+    return window::SpinValue(editor_->text(), minValue_);
+}
 
-void TSpinEdit::SetValue(int value) {
+void TSpinEdit::SetValue(int value)
+{
     editor_->setText(QString::number(window::LimitToRange(value, minValue_, maxValue_)));
 }
 
-QString TSpinEdit::Text() const { return editor_->text(); }
+QString TSpinEdit::Text() const
+{
+    return editor_->text();
+}
 
-void TSpinEdit::SetText(const QString& text) { editor_->setText(text); }
+void TSpinEdit::SetText(const QString& text)
+{
+    editor_->setText(text);
+}
 
-bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != editor_) return QWidget::eventFilter(watched, event);
+bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != editor_)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
         return HandleKey(static_cast<const QKeyEvent&>(*event));
@@ -75,7 +99,8 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool TSpinEdit::HandleKey(const QKeyEvent& key) {
+bool TSpinEdit::HandleKey(const QKeyEvent& key)
+{
     switch (key.key()) {
     case Qt::Key_Up:
         Step(+1);
@@ -97,16 +122,19 @@ bool TSpinEdit::HandleKey(const QKeyEvent& key) {
     return true;
 }
 
-void TSpinEdit::Step(int direction) {
+void TSpinEdit::Step(int direction)
+{
     SetValue(window::SteppedValue(Value(), direction * increment_, minValue_, maxValue_));
 }
 
-void TSpinEdit::ApplyRange() {
+void TSpinEdit::ApplyRange()
+{
     if (const auto corrected = window::RangeCorrectedText(editor_->text(), minValue_, maxValue_))
         editor_->setText(*corrected);
 }
 
-void TSpinEdit::resizeEvent(QResizeEvent* event) {
+void TSpinEdit::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     const int editorWidth = width() - ButtonWidth;
     const int upHeight = height() / 2;

@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QMargins>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -40,12 +40,14 @@ constexpr int FormFontPixelSize = 11;
 constexpr QRect FormNormalFrame{2, 108, 640, 289};
 
 // A control hides whatever the plot draws beneath it, and repaints itself alone.
-void MakeOpaque(QWidget* control) {
+void MakeOpaque(QWidget* control)
+{
     control->setBackgroundRole(QPalette::Base);
     control->setAutoFillBackground(true);
 }
 
-QRegion ExposedRegion(const QExposeEvent& event) {
+QRegion ExposedRegion(const QExposeEvent& event)
+{
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     // Still the only way to learn which part the window system lost.
@@ -56,9 +58,7 @@ QRegion ExposedRegion(const QExposeEvent& event) {
 // Keeps a canvas clipped for as long as one paint lasts, even if it throws.
 class ClipScope {
 public:
-    ClipScope(window::ImageCanvas& canvas, const QRegion& region) : canvas_(canvas) {
-        canvas_.SetClipRegion(region);
-    }
+    ClipScope(window::ImageCanvas& canvas, const QRegion& region) : canvas_(canvas) { canvas_.SetClipRegion(region); }
     ~ClipScope() { canvas_.ClearClipRegion(); }
     ClipScope(const ClipScope&) = delete;
     ClipScope& operator=(const ClipScope&) = delete;
@@ -72,7 +72,8 @@ private:
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
-      canvas_(clientImage_, [this](const QRect& changed) { update(changed); }) {
+      canvas_(clientImage_, [this](const QRect& changed) { update(changed); })
+{
     Form1 = this;
     ui_->setupUi(this);
     // Frame-inclusive: the window manager puts the frame's corner here.
@@ -87,12 +88,14 @@ TForm1::TForm1(QWidget* parent)
     RunFormCreate();
 }
 
-TForm1::~TForm1() {
+TForm1::~TForm1()
+{
     if (Form1 == this)
         Form1 = nullptr;
 }
 
-void TForm1::BindControls() {
+void TForm1::BindControls()
+{
     SpinEdit1 = ui_->SpinEdit1;
     Button1 = ui_->Button1;
     Label1 = ui_->Label1;
@@ -100,7 +103,8 @@ void TForm1::BindControls() {
     CheckBox1 = ui_->CheckBox1;
 }
 
-void TForm1::SetUpLook() {
+void TForm1::SetUpLook()
+{
     QFont formFont = font();
     formFont.setPixelSize(FormFontPixelSize);
     setFont(formFont);
@@ -115,16 +119,17 @@ void TForm1::SetUpLook() {
         label->resize(label->size().expandedTo(label->sizeHint()));
 }
 
-void TForm1::ConnectHandlers() {
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { window::RunReported([this] { Button1Click(Button1); }); });
+void TForm1::ConnectHandlers()
+{
+    connect(Button1, &QPushButton::clicked, this, [this] { window::RunReported([this] { Button1Click(Button1); }); });
     // toggled rather than clicked: the trace must follow the box however its
     // state changed, and unchecking rebuilds in harmonic order again.
     connect(CheckBox1, &QCheckBox::toggled, this,
             [this] { window::RunReported([this] { CheckBox1Click(CheckBox1); }); });
 }
 
-void TForm1::RunFormCreate() {
+void TForm1::RunFormCreate()
+{
     window::RunReported([this] { FormCreate(this); });
     // A failed load never got to CreateSnapshot; the plot still restores from
     // one, so it starts out white like any new snapshot.
@@ -132,35 +137,49 @@ void TForm1::RunFormCreate() {
         CreateSnapshot();
 }
 
-void TForm1::FormCreate(QObject*) {
+void TForm1::FormCreate(QObject*)
+{
     SourceSamples = analysis::LoadSourceSamples();
     CreateSnapshot();
 }
 
-void TForm1::FormPaint(QObject*) {
+void TForm1::FormPaint(QObject*)
+{
     DrawSourceTrace();
     TakeSnapshot();
 }
 
-void TForm1::Button1Click(QObject*) { RunDecomposition(); }
+void TForm1::Button1Click(QObject*)
+{
+    RunDecomposition();
+}
 
-void TForm1::CheckBox1Click(QObject*) { Button1Click(CheckBox1); }
+void TForm1::CheckBox1Click(QObject*)
+{
+    Button1Click(CheckBox1);
+}
 
-QColor TForm1::WindowColor() const { return palette().color(QPalette::Base); }
+QColor TForm1::WindowColor() const
+{
+    return palette().color(QPalette::Base);
+}
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == watchedWindow_ && event->type() == QEvent::Expose && watchedWindow_->isExposed())
         window::RunReported([&] { SystemPaint(ExposedRegion(static_cast<const QExposeEvent&>(*event))); });
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void TForm1::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     WatchWindowExposes();
     FitNormalFrame();
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void TForm1::changeEvent(QEvent* event)
+{
     QWidget::changeEvent(event);
     // The new state is announced before the window system has moved the
     // window: until it has, geometry and frame are still the old state's.
@@ -168,7 +187,8 @@ void TForm1::changeEvent(QEvent* event) {
         geometryOfPreviousState_ = geometry();
 }
 
-void TForm1::moveEvent(QMoveEvent* event) {
+void TForm1::moveEvent(QMoveEvent* event)
+{
     QWidget::moveEvent(event);
     FitNormalFrame();
 }
@@ -176,7 +196,8 @@ void TForm1::moveEvent(QMoveEvent* event) {
 // The first time the window shows unmaximized, its frame takes the form's
 // bounds; later sizes are the user's. Waits for a geometry the window system
 // gave the unmaximized window: the frame margins are read afresh with each.
-void TForm1::FitNormalFrame() {
+void TForm1::FitNormalFrame()
+{
     const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
     if (!frameFitPending_ || fittingFrame_ || !isVisible() || (windowState() & notNormal) ||
         geometry() == geometryOfPreviousState_)
@@ -192,7 +213,8 @@ void TForm1::FitNormalFrame() {
 
 // Qt serves uncovered parts from its own backing store without asking the
 // widget, so the window system's exposes are caught on the native window.
-void TForm1::WatchWindowExposes() {
+void TForm1::WatchWindowExposes()
+{
     QWindow* window = windowHandle();
     if (window == watchedWindow_)
         return;
@@ -203,7 +225,8 @@ void TForm1::WatchWindowExposes() {
         watchedWindow_->installEventFilter(this);
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void TForm1::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     const QRect kept = clientImage_.rect();
     QImage resized(size(), QImage::Format_RGB32);
@@ -220,7 +243,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // Clipped to the part the window system lost, so that what it kept, blue
 // trace included, survives; the snapshot is retaken because the next command
 // restores the plot from it.
-void TForm1::SystemPaint(const QRegion& region) {
+void TForm1::SystemPaint(const QRegion& region)
+{
     const QRegion area = region.intersected(rect());
     if (area.isEmpty())
         return;
@@ -236,33 +260,44 @@ void TForm1::SystemPaint(const QRegion& region) {
     update(area);
 }
 
-void TForm1::paintEvent(QPaintEvent* event) {
+void TForm1::paintEvent(QPaintEvent* event)
+{
     QPainter painter(this);
     for (const QRect& part : event->region())
         painter.drawImage(part, clientImage_, part);
 }
 
-void RunDecomposition() {
+void RunDecomposition()
+{
     const auto order = Form1->CheckBox1->isChecked() ? analysis::Order::ByAmplitude : analysis::Order::ByHarmonic;
     analysis::AnalyzeOrderRebuild(SourceSamples, order, Form1->SpinEdit1->Value(), SpectrumTables, ApproxSamples);
     RestorePlotArea();
     DrawApproxTrace();
 }
 
-void CreateSnapshot() {
+void CreateSnapshot()
+{
     Snapshot = std::make_unique<window::Bitmap>();
     Snapshot->SetHeight(window::PlotHeight);
     Snapshot->SetWidth(window::PlotWidth);
 }
 
-void DrawSourceTrace() { window::DrawPolyline(Form1->Canvas(), SourceSamples, window::clBlack); }
+void DrawSourceTrace()
+{
+    window::DrawPolyline(Form1->Canvas(), SourceSamples, window::clBlack);
+}
 
-void TakeSnapshot() {
+void TakeSnapshot()
+{
     Snapshot->GetCanvas().CopyRect(window::SnapshotRect, Form1->Canvas(), window::SnapshotRect);
 }
 
-void RestorePlotArea() {
+void RestorePlotArea()
+{
     Form1->Canvas().CopyRect(window::RestoredBand, Snapshot->GetCanvas(), window::RestoredBand);
 }
 
-void DrawApproxTrace() { window::DrawPolyline(Form1->Canvas(), ApproxSamples, window::clBlue); }
+void DrawApproxTrace()
+{
+    window::DrawPolyline(Form1->Canvas(), ApproxSamples, window::clBlue);
+}

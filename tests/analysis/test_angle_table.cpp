@@ -31,8 +31,13 @@ TEST(AngleTable, EveryCellIsTheExactCosineAndSine)
 
 TEST(AngleTable, SplitKeepsEveryBitOfAwkwardValues)
 {
-    const long double values[] = {0.0L, 1.0L, -1.0L, 0x1.fffffffffffffffep-1L, 0x1.0000000000000001p0L,
-                                  0x1.23456789abcdef01p-60L, -0x1.fedcba9876543211p-3L};
+    const long double values[] = {0.0L,
+                                  1.0L,
+                                  -1.0L,
+                                  0x1.fffffffffffffffep-1L,
+                                  0x1.0000000000000001p0L,
+                                  0x1.23456789abcdef01p-60L,
+                                  -0x1.fedcba9876543211p-3L};
     for (long double v : values)
         EXPECT_TRUE(SameExtended(SplitExtended::Of(v).Value(), v)) << static_cast<double>(v);
 }

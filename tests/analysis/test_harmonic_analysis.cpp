@@ -57,7 +57,10 @@ TEST(HarmonicAnalysis, ConstantSignalLandsInTheMeanTerm)
 // The 32-bit accumulator is rounded at each of the 640 steps.
 TEST(HarmonicAnalysis, MeanTermCarriesEveryAccumulatorRounding)
 {
-    struct Case { int sample; std::uint32_t cosBits; };
+    struct Case {
+        int sample;
+        std::uint32_t cosBits;
+    };
     for (const Case c : {Case{1, 0x3FFFFF96u}, Case{32767, 0x477FFE69u}, Case{-32768, 0xC77FFF96u}})
         EXPECT_EQ(Bits(Analyzed(Constant(c.sample)).CosCoef[0]), c.cosBits) << c.sample;
     EXPECT_EQ(Bits(Analyzed(Constant(1)).Power[0]), 0x407FFF2Cu);

@@ -72,15 +72,17 @@ TEST_P(Ordering, SortsByNonIncreasingKeyStably)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Ordering,
-    ::testing::Values(
-        OrderCase{"Decreasing", [](int k) { return 321.0f - k; }, Range(1, 320)},
-        OrderCase{"AllEqual", [](int) { return 5.0f; }, Range(1, 320)},
-        OrderCase{"Increasing", [](int k) { return static_cast<float>(k); }, Range(320, 1, -1)},
-        OrderCase{"SecondLargestLast", [](int k) { return k == 319 ? 2.0f : k == 320 ? 1.0f : 0.0f; },
-                  Concat({319, 320}, Range(1, 318))},
-        OrderCase{"LargestLast", [](int k) { return k == 320 ? 1.0f : 0.0f; }, Concat({320}, Range(1, 319))},
-        OrderCase{"TiesKeepHarmonicOrder", [](int k) { return static_cast<float>(k % 3); },
-                  Concat(Concat(Range(2, 320, 3), Range(1, 320, 3)), Range(3, 320, 3))}),
+    ::testing::Values(OrderCase{"Decreasing", [](int k) { return 321.0f - k; }, Range(1, 320)},
+                      OrderCase{"AllEqual", [](int) { return 5.0f; }, Range(1, 320)},
+                      OrderCase{"Increasing", [](int k) { return static_cast<float>(k); }, Range(320, 1, -1)},
+                      OrderCase{"SecondLargestLast", [](int k) { return k == 319 ? 2.0f :
+                                                                        k == 320 ? 1.0f :
+                                                                                   0.0f; },
+                                Concat({319, 320}, Range(1, 318))},
+                      OrderCase{"LargestLast", [](int k) { return k == 320 ? 1.0f : 0.0f; },
+                                Concat({320}, Range(1, 319))},
+                      OrderCase{"TiesKeepHarmonicOrder", [](int k) { return static_cast<float>(k % 3); },
+                                Concat(Concat(Range(2, 320, 3), Range(1, 320, 3)), Range(3, 320, 3))}),
     [](const auto& row) { return row.param.name; });
 
 TEST(OrderingInvariants, MovesWholeEntriesBitForBitAndNeverTouchesEntryZero)
@@ -122,8 +124,7 @@ TEST(OrderingInvariants, StrongestAnalyzedToneComesFirst)
 
 TEST(SwapCells, ExchangesBitPatterns)
 {
-    const float values[] = {-0.0f, 0.0f, std::bit_cast<float>(0x7FC01234u), std::bit_cast<float>(0x00000001u),
-                            3.5f};
+    const float values[] = {-0.0f, 0.0f, std::bit_cast<float>(0x7FC01234u), std::bit_cast<float>(0x00000001u), 3.5f};
     for (float a : values) {
         for (float b : values) {
             float x = a, y = b;

@@ -83,20 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"MeanAtTheTop", HandFilled(65534, {}), 1, [](int) { return 32767; }},
         HandCase{"MeanSaturates", HandFilled(65535, {}), 1, [](int) { return 32767; }},
         HandCase{"MeanSaturatesBelow", HandFilled(-65539, {}), 1, [](int) { return -32768; }},
-        HandCase{"EachTermRoundedAlone", HandFilled(0, {{1, 0.4f, 0, 1}, {2, 0.4f, 0, 2}}), 2,
-                 [](int) { return 0; }},
-        HandCase{"AlternationTiesToEven", HandFilled(0, {{1, 2.5f, 0, 320}}), 1,
-                 [](int j) { return j % 2 ? -2 : 2; }},
+        HandCase{"EachTermRoundedAlone", HandFilled(0, {{1, 0.4f, 0, 1}, {2, 0.4f, 0, 2}}), 2, [](int) { return 0; }},
+        HandCase{"AlternationTiesToEven", HandFilled(0, {{1, 2.5f, 0, 320}}), 1, [](int j) { return j % 2 ? -2 : 2; }},
         HandCase{"AlternationTiesToEvenUp", HandFilled(0, {{1, 3.5f, 0, 320}}), 1,
                  [](int j) { return j % 2 ? -4 : 4; }},
         HandCase{"LoudSumSaturates", HandFilled(0, {{1, 40000, 0, 320}}), 1,
                  [](int j) { return j % 2 ? -32768 : 32767; }},
         HandCase{"SineAtQuarterRate", HandFilled(0, {{1, 0, 100, 160}}), 1,
-                 [](int j) { return (j % 4 == 1) ? 100 : (j % 4 == 3) ? -100 : 0; }},
+                 [](int j) { return (j % 4 == 1) ? 100 :
+                                    (j % 4 == 3) ? -100 :
+                                                   0; }},
         HandCase{"EntriesBeyond320AddNothing", HandFilled(10, {Tone}), 330,
                  [](int j) { return 5 + static_cast<int>(std::lrint(100 * std::cos(j * std::numbers::pi / 320))); }},
         HandCase{"EntryOrderNotHarmonicOrder", HandFilled(0, {{1, 0, 100, 160}, {2, 40000, 0, 320}}), 1,
-                 [](int j) { return (j % 4 == 1) ? 100 : (j % 4 == 3) ? -100 : 0; }},
+                 [](int j) { return (j % 4 == 1) ? 100 :
+                                    (j % 4 == 3) ? -100 :
+                                                   0; }},
         // Terms are rounded to 32 bits, saturating like the 16-bit sum: the two
         // terms give 2147483647 and -2147483648, not +-3e9.
         HandCase{"TermsBeyond32BitsSaturate", HandFilled(200, {{1, 3e9f, 0, 0}, {2, -3e9f, 0, 0}}), 2,
@@ -181,18 +183,18 @@ TEST_P(SingleHarmonicRoundTrip, ComesBackOnlyWithItsOwnHarmonic)
 
 const SampleBlock QuarterRate = BlockOf([](int j) { return j % 4 == 2 ? -1000 : j % 4 == 0 ? 1000 : 0; });
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SingleHarmonicRoundTrip,
-    ::testing::Values(SingleHarmonicCase{"AlternationN1", Alternating(100), 1, false, false},
-                      SingleHarmonicCase{"AlternationN319", Alternating(100), 319, false, false},
-                      SingleHarmonicCase{"AlternationN320", Alternating(100), 320, false, true},
-                      SingleHarmonicCase{"AlternationOrderedN1", Alternating(100), 1, true, true},
-                      SingleHarmonicCase{"LoudAlternationN320", Alternating(20000), 320, false, true},
-                      SingleHarmonicCase{"QuarterRateN159", QuarterRate, 159, false, false},
-                      SingleHarmonicCase{"QuarterRateN160", QuarterRate, 160, false, true},
-                      SingleHarmonicCase{"QuarterRateN320", QuarterRate, 320, false, true},
-                      SingleHarmonicCase{"QuarterRateOrderedN1", QuarterRate, 1, true, true}),
-    [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SingleHarmonicRoundTrip,
+                         ::testing::Values(SingleHarmonicCase{"AlternationN1", Alternating(100), 1, false, false},
+                                           SingleHarmonicCase{"AlternationN319", Alternating(100), 319, false, false},
+                                           SingleHarmonicCase{"AlternationN320", Alternating(100), 320, false, true},
+                                           SingleHarmonicCase{"AlternationOrderedN1", Alternating(100), 1, true, true},
+                                           SingleHarmonicCase{"LoudAlternationN320", Alternating(20000), 320, false,
+                                                              true},
+                                           SingleHarmonicCase{"QuarterRateN159", QuarterRate, 159, false, false},
+                                           SingleHarmonicCase{"QuarterRateN160", QuarterRate, 160, false, true},
+                                           SingleHarmonicCase{"QuarterRateN320", QuarterRate, 320, false, true},
+                                           SingleHarmonicCase{"QuarterRateOrderedN1", QuarterRate, 1, true, true}),
+                         [](const auto& row) { return row.param.name; });
 
 TEST(RoundTrip, ImpulseWithOneHarmonic)
 {

@@ -48,8 +48,8 @@ protected:
     std::filesystem::path Write(const std::vector<unsigned char>& bytes, const std::string& name = "1.wav")
     {
         const auto path = folder_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
@@ -75,7 +75,10 @@ protected:
 
 TEST(FileWordScaling, TruncatesTowardZeroAndSaturates)
 {
-    struct Case { std::int16_t word; std::int16_t stored; };
+    struct Case {
+        std::int16_t word;
+        std::int16_t stored;
+    };
     const Case cases[] = {
         {-32768, -32768}, {-26216, -32768}, {-26215, -32768}, {-26214, -32767}, {-5, -6},
         {-4, -5},         {-3, -3},         {-1, -1},         {0, 0},           {1, 1},
@@ -155,8 +158,7 @@ TEST_F(LoaderTest, WhatCannotBeOpenedNamesTheFileAsGiven)
     ExpectError<EFOpenError>(folder_ / "dir.wav", "Cannot open file " + (folder_ / "dir.wav").string());
 
     std::filesystem::create_symlink(folder_ / "gone", folder_ / "dangling.wav");
-    ExpectError<EFOpenError>(folder_ / "dangling.wav",
-                             "Cannot open file " + (folder_ / "dangling.wav").string());
+    ExpectError<EFOpenError>(folder_ / "dangling.wav", "Cannot open file " + (folder_ / "dangling.wav").string());
 
     // A FIFO without a writer would block a plain open forever.
     ASSERT_EQ(::mkfifo((folder_ / "fifo.wav").c_str(), 0600), 0);

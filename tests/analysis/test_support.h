@@ -34,7 +34,10 @@ inline analysis::SampleBlock RandomBlock(std::mt19937& rng, int amplitude)
     return BlockOf([&](int) { return dist(rng); });
 }
 
-inline std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+inline std::uint32_t Bits(float f)
+{
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 // Bit-for-bit equality of all four columns over the whole table.
 inline bool SameBits(const analysis::SpectrumTables& a, const analysis::SpectrumTables& b)

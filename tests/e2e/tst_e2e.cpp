@@ -28,7 +28,8 @@ constexpr int DrawTimeoutMs = 30000;
 // The outer bounds of the window when not maximized, frame included.
 constexpr QRect NormalFrame{2, 108, 640, 289};
 
-QString Run(const QString& program, const QStringList& arguments) {
+QString Run(const QString& program, const QStringList& arguments)
+{
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(StartTimeoutMs))
@@ -36,15 +37,16 @@ QString Run(const QString& program, const QStringList& arguments) {
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-QStringList VisibleWindows(const QString& exactName) {
-    return Run(QStringLiteral("xdotool"),
-               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                QStringLiteral("^%1$").arg(exactName)})
+QStringList VisibleWindows(const QString& exactName)
+{
+    return Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--name"), QStringLiteral("^%1$").arg(exactName)})
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
 // Where a window's own area lies on the screen.
-QRect ScreenRect(const QString& windowId) {
+QRect ScreenRect(const QString& windowId)
+{
     const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
     auto field = [&info](const char* name) {
         const QRegularExpression pattern(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
@@ -54,7 +56,8 @@ QRect ScreenRect(const QString& windowId) {
 }
 
 // The frame the window manager put around a window (left, right, top, bottom), if it said.
-std::optional<QMargins> FrameExtents(const QString& windowId) {
+std::optional<QMargins> FrameExtents(const QString& windowId)
+{
     const QString answer =
         Run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_FRAME_EXTENTS")});
     const QRegularExpression pattern(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
@@ -65,15 +68,16 @@ std::optional<QMargins> FrameExtents(const QString& windowId) {
                     match.captured(4).toInt());
 }
 
-QImage Screenshot(const QString& path) {
+QImage Screenshot(const QString& path)
+{
     Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-void ClickAt(const QPoint& screenPoint, int clicks = 1) {
+void ClickAt(const QPoint& screenPoint)
+{
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPoint.x()),
-                                    QString::number(screenPoint.y()), QStringLiteral("click"),
-                                    QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("1")});
+                                    QString::number(screenPoint.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // Where to click the controls, in client coordinates, read from the same form
@@ -83,7 +87,8 @@ struct ControlPoints {
     QPoint checkBox1;
 };
 
-ControlPoints ControlPointsOfForm() {
+ControlPoints ControlPointsOfForm()
+{
     QWidget scratch;
     Ui::TForm1 ui;
     ui.setupUi(&scratch);
@@ -116,7 +121,8 @@ private:
     ControlPoints controls_;
 };
 
-void EndToEndTest::initTestCase() {
+void EndToEndTest::initTestCase()
+{
     harmonics_ = qEnvironmentVariable("HARMONICS_EXECUTABLE");
     QVERIFY2(QFileInfo(harmonics_).isExecutable(), "HARMONICS_EXECUTABLE must name the built tool");
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X display: run under tests/support/with_display.sh");
@@ -128,7 +134,8 @@ void EndToEndTest::initTestCase() {
     controls_ = ControlPointsOfForm();
 }
 
-void EndToEndTest::cleanup() {
+void EndToEndTest::cleanup()
+{
     if (tool_.state() != QProcess::NotRunning) {
         tool_.terminate();
         if (!tool_.waitForFinished())
@@ -137,21 +144,24 @@ void EndToEndTest::cleanup() {
     }
 }
 
-void EndToEndTest::StartTool(const QString& folder, const QStringList& arguments) {
+void EndToEndTest::StartTool(const QString& folder, const QStringList& arguments)
+{
     tool_.setWorkingDirectory(folder);
     tool_.setProcessChannelMode(QProcess::ForwardedChannels);
     tool_.start(harmonics_, arguments);
     QVERIFY(tool_.waitForStarted());
 }
 
-QString EndToEndTest::WaitForWindow(const QString& name) {
+QString EndToEndTest::WaitForWindow(const QString& name)
+{
     QStringList found;
     const bool shown = QTest::qWaitFor([&] { return !(found = VisibleWindows(name)).isEmpty(); }, StartTimeoutMs);
     return shown ? found.front() : QString();
 }
 
 QImage EndToEndTest::WaitForTrace(const QString& windowId, const analysis::SampleBlock& block, QRgb color,
-                                  const QString& shot) {
+                                  const QString& shot)
+{
     QImage client;
     QString mismatch = QStringLiteral("no screenshot taken");
     const bool drawn = QTest::qWaitFor(
@@ -166,7 +176,8 @@ QImage EndToEndTest::WaitForTrace(const QString& windowId, const analysis::Sampl
     return client;
 }
 
-void EndToEndTest::clicksDrawRebuiltSignal() {
+void EndToEndTest::clicksDrawRebuiltSignal()
+{
     QTemporaryDir folder;
     const auto words = testing_support::MixedWaveWords();
     QCOMPARE(testing_support::WriteSound(folder.filePath(QStringLiteral("1.wav")), words), QString());
@@ -227,7 +238,8 @@ void EndToEndTest::clicksDrawRebuiltSignal() {
 
 // The form's bounds are outer bounds: once the user takes the window out of
 // its maximized state, frame and client together cover exactly them.
-void EndToEndTest::restoredFrameHasTheFormBounds() {
+void EndToEndTest::restoredFrameHasTheFormBounds()
+{
     QTemporaryDir folder;
     QCOMPARE(testing_support::WriteSound(folder.filePath(QStringLiteral("1.wav")), testing_support::MixedWaveWords()),
              QString());
@@ -237,9 +249,10 @@ void EndToEndTest::restoredFrameHasTheFormBounds() {
     std::optional<QMargins> frame;
     QTRY_VERIFY_WITH_TIMEOUT((frame = FrameExtents(form)) && ScreenRect(form).width() > 900, StartTimeoutMs);
 
-    // A double click on the title bar, as a user restores a window under openbox.
-    const QRect maximized = ScreenRect(form);
-    ClickAt(QPoint(maximized.center().x(), maximized.top() - frame->top() / 2), 2);
+    // Asked of the window manager the way its restore button asks: a double
+    // click on the title bar would depend on the clicks' timing on a busy machine.
+    Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), form, QStringLiteral("-b"),
+                                   QStringLiteral("remove,maximized_vert,maximized_horz")});
 
     QRect outer;
     const bool fitted = QTest::qWaitFor(
@@ -258,7 +271,8 @@ void EndToEndTest::restoredFrameHasTheFormBounds() {
     QVERIFY(frame->left() + frame->right() > 0 && frame->top() + frame->bottom() > 0);
 }
 
-void EndToEndTest::missingSoundReportedBeforeWindow() {
+void EndToEndTest::missingSoundReportedBeforeWindow()
+{
     QTemporaryDir folder;
     StartTool(folder.path());
 

@@ -10,25 +10,30 @@
 #include "window/unit1.h"
 #include "window_test_support.h"
 
-using window::clBlack;
-using window::clBlue;
 using testing_support::CanLieOnTrace;
 using testing_support::PixelsOf;
 using testing_support::TraceMismatch;
+using window::clBlack;
+using window::clBlue;
 
 namespace {
 
 const QRect Band = window::RestoredBand;
 
 // What the window shows right now.
-QImage Shown(TForm1& form) { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Shown(TForm1& form)
+{
+    return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
-void SendExpose(TForm1& form, const QRegion& region) {
+void SendExpose(TForm1& form, const QRegion& region)
+{
     QExposeEvent expose(region);
     QCoreApplication::sendEvent(form.windowHandle(), &expose);
 }
 
-void TypeIntoSpinEdit(TForm1& form, const QString& text) {
+void TypeIntoSpinEdit(TForm1& form, const QString& text)
+{
     form.SpinEdit1->Editor()->setFocus();
     form.SpinEdit1->Editor()->selectAll();
     QTest::keyClick(form.SpinEdit1->Editor(), Qt::Key_Backspace);
@@ -62,7 +67,8 @@ private:
     analysis::SampleBlock source_;
 };
 
-void CommandTest::init() {
+void CommandTest::init()
+{
     testing_support::ResetProgramState();
     QCOMPARE(testing_support::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), testing_support::MixedWaveWords()),
              QString());
@@ -70,7 +76,8 @@ void CommandTest::init() {
 }
 
 // Why the form did not come up ready for a test, or nothing.
-QString CommandTest::ShowForm(TForm1& form) {
+QString CommandTest::ShowForm(TForm1& form)
+{
     form.show();
     if (!QTest::qWaitForWindowActive(&form))
         return QStringLiteral("the window never became active");
@@ -79,7 +86,8 @@ QString CommandTest::ShowForm(TForm1& form) {
     return {};
 }
 
-void CommandTest::firstPaintShowsBlackTrace() {
+void CommandTest::firstPaintShowsBlackTrace()
+{
     TForm1 form;
     QCOMPARE(ShowForm(form), QString());
     const QImage shown = Shown(form);
@@ -89,7 +97,8 @@ void CommandTest::firstPaintShowsBlackTrace() {
     QCOMPARE(Snapshot->Image().copy(Band), shown.copy(Band));
 }
 
-void CommandTest::clickDrawsRebuiltSignal_data() {
+void CommandTest::clickDrawsRebuiltSignal_data()
+{
     QTest::addColumn<QString>("count");
     QTest::addColumn<bool>("ordered");
     QTest::addColumn<int>("n");
@@ -103,7 +112,8 @@ void CommandTest::clickDrawsRebuiltSignal_data() {
     QTest::newRow("decimal counts as one") << "7.5" << false << 1;
 }
 
-void CommandTest::clickDrawsRebuiltSignal() {
+void CommandTest::clickDrawsRebuiltSignal()
+{
     QFETCH(QString, count);
     QFETCH(bool, ordered);
     QFETCH(int, n);
@@ -130,7 +140,8 @@ void CommandTest::clickDrawsRebuiltSignal() {
     }
 }
 
-void CommandTest::checkBoxRebuildsAtOnceBothWays() {
+void CommandTest::checkBoxRebuildsAtOnceBothWays()
+{
     TForm1 form;
     QCOMPARE(ShowForm(form), QString());
     TypeIntoSpinEdit(form, QStringLiteral("2"));
@@ -149,7 +160,8 @@ void CommandTest::checkBoxRebuildsAtOnceBothWays() {
     QCOMPARE(TraceMismatch(Shown(form), unordered, clBlue, Band), QString());
 }
 
-void CommandTest::secondClickLeavesOneTrace() {
+void CommandTest::secondClickLeavesOneTrace()
+{
     TForm1 form;
     QCOMPARE(ShowForm(form), QString());
     TypeIntoSpinEdit(form, QStringLiteral("1"));
@@ -164,7 +176,8 @@ void CommandTest::secondClickLeavesOneTrace() {
     QCOMPARE(TraceMismatch(Shown(form), testing_support::Rebuilt(source_, 40, false), clBlue, Band), QString());
 }
 
-void CommandTest::systemRepaintShowsBlackTraceAlone() {
+void CommandTest::systemRepaintShowsBlackTraceAlone()
+{
     TForm1 form;
     QCOMPARE(ShowForm(form), QString());
     const QImage before = Shown(form);
@@ -181,7 +194,8 @@ void CommandTest::systemRepaintShowsBlackTraceAlone() {
 
 // A repaint of the left half only: the right half keeps its blue, the new
 // snapshot takes it in, and the next command brings it back under the new trace.
-void CommandTest::partialRepaintBringsBackOutsideBlueWithNextCommand() {
+void CommandTest::partialRepaintBringsBackOutsideBlueWithNextCommand()
+{
     TForm1 form;
     QCOMPARE(ShowForm(form), QString());
     TypeIntoSpinEdit(form, QStringLiteral("1"));
@@ -210,7 +224,8 @@ void CommandTest::partialRepaintBringsBackOutsideBlueWithNextCommand() {
 
 // Rows from 480 on lie below the restored band: an old blue trace stays there
 // through later commands until that part of the window is repainted.
-void CommandTest::blueOutsideBandStaysUntilRepainted() {
+void CommandTest::blueOutsideBandStaysUntilRepainted()
+{
     QCOMPARE(testing_support::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), testing_support::TallWaveWords()),
              QString());
     const auto tall = testing_support::SamplesOf(testing_support::TallWaveWords());
@@ -240,7 +255,8 @@ void CommandTest::blueOutsideBandStaysUntilRepainted() {
     QCOMPARE(TraceMismatch(shown, second, clBlue, Band), QString());
 }
 
-void CommandTest::enterInSpinEditStartsNothing() {
+void CommandTest::enterInSpinEditStartsNothing()
+{
     TForm1 form;
     QCOMPARE(ShowForm(form), QString());
     TypeIntoSpinEdit(form, QStringLiteral("5"));
@@ -250,13 +266,15 @@ void CommandTest::enterInSpinEditStartsNothing() {
     QCOMPARE(form.SpinEdit1->Text(), QStringLiteral("5"));
 }
 
-void CommandTest::keysOnButtonStartCommand_data() {
+void CommandTest::keysOnButtonStartCommand_data()
+{
     QTest::addColumn<int>("key");
     QTest::newRow("space") << int(Qt::Key_Space);
     QTest::newRow("enter") << int(Qt::Key_Return);
 }
 
-void CommandTest::keysOnButtonStartCommand() {
+void CommandTest::keysOnButtonStartCommand()
+{
     QFETCH(int, key);
     TForm1 form;
     QCOMPARE(ShowForm(form), QString());
@@ -270,7 +288,8 @@ void CommandTest::keysOnButtonStartCommand() {
 
 // Qt repaints widgets for reasons of its own (a control changing, a plain
 // update); none of these is the window system asking, so the blue trace stays.
-void CommandTest::qtOwnRepaintsKeepBlueTrace() {
+void CommandTest::qtOwnRepaintsKeepBlueTrace()
+{
     TForm1 form;
     QCOMPARE(ShowForm(form), QString());
     QTest::mouseClick(form.Button1, Qt::LeftButton);

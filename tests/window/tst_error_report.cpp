@@ -19,7 +19,8 @@ public:
     int failures = 0;
 
 protected:
-    bool event(QEvent* event) override {
+    bool event(QEvent* event) override
+    {
         if (event->type() != FailEvent)
             return QWidget::event(event);
         ++failures;
@@ -28,7 +29,10 @@ protected:
     }
 };
 
-QString OwnTitle() { return window::ApplicationTitle(QCoreApplication::applicationFilePath()); }
+QString OwnTitle()
+{
+    return window::ApplicationTitle(QCoreApplication::applicationFilePath());
+}
 
 }  // namespace
 
@@ -47,66 +51,87 @@ private slots:
     void handlersOfOursReportAndReturn();
 };
 
-void ErrorReportTest::titleComesFromExecutableName_data() {
+void ErrorReportTest::titleComesFromExecutableName_data()
+{
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("installed") << "/usr/bin/harmonics" << "harmonics";
-    QTest::newRow("extension cut") << "/opt/tools/Harmonics.exe" << "Harmonics";
-    QTest::newRow("first dot cuts") << "/x/Harm.onics.bin" << "Harm";
-    QTest::newRow("rest lowered") << "/x/HARMONICS.EXE" << "Harmonics";
-    QTest::newRow("first kept lower") << "/x/hARMONICS" << "harmonics";
-    QTest::newRow("folder dots ignored") << "/a.b/c/Tool" << "Tool";
+    QTest::newRow("installed") << "/usr/bin/harmonics"
+                               << "harmonics";
+    QTest::newRow("extension cut") << "/opt/tools/Harmonics.exe"
+                                   << "Harmonics";
+    QTest::newRow("first dot cuts") << "/x/Harm.onics.bin"
+                                    << "Harm";
+    QTest::newRow("rest lowered") << "/x/HARMONICS.EXE"
+                                  << "Harmonics";
+    QTest::newRow("first kept lower") << "/x/hARMONICS"
+                                      << "harmonics";
+    QTest::newRow("folder dots ignored") << "/a.b/c/Tool"
+                                         << "Tool";
 }
 
-void ErrorReportTest::titleComesFromExecutableName() {
+void ErrorReportTest::titleComesFromExecutableName()
+{
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(window::ApplicationTitle(path), title);
 }
 
-void ErrorReportTest::fullStopAppendedAfterHigherCharacters_data() {
+void ErrorReportTest::fullStopAppendedAfterHigherCharacters_data()
+{
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("letter") << "Stream read error" << "Stream read error.";
-    QTest::newRow("digit") << "Code 7" << "Code 7.";
-    QTest::newRow("slash sorts after the stop") << "a/" << "a/.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("exclamation") << "Oops!" << "Oops!";
-    QTest::newRow("parenthesis") << "(1.wav)" << "(1.wav)";
-    QTest::newRow("minus sorts before the stop") << "a-" << "a-";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Stream read error"
+                            << "Stream read error.";
+    QTest::newRow("digit") << "Code 7"
+                           << "Code 7.";
+    QTest::newRow("slash sorts after the stop") << "a/"
+                                                << "a/.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation") << "Oops!"
+                                 << "Oops!";
+    QTest::newRow("parenthesis") << "(1.wav)"
+                                 << "(1.wav)";
+    QTest::newRow("minus sorts before the stop") << "a-"
+                                                 << "a-";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("cyrillic") << QStringLiteral("Ошибка") << QStringLiteral("Ошибка.");
 }
 
-void ErrorReportTest::fullStopAppendedAfterHigherCharacters() {
+void ErrorReportTest::fullStopAppendedAfterHigherCharacters()
+{
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(window::ErrorBoxText(message), shown);
 }
 
-void ErrorReportTest::failedLoadIsReportedBeforeWindowShows_data() {
+void ErrorReportTest::failedLoadIsReportedBeforeWindowShows_data()
+{
     QTest::addColumn<qint64>("fileSize");  // -1: no file at all
     QTest::addColumn<QString>("text");
 
     QTest::newRow("missing") << qint64(-1) << "Cannot open file 1.wav.";
     constexpr auto shortest = static_cast<qint64>(analysis::WaveMinimumSize);
-    constexpr qint64 lastSampleEnd = analysis::FirstSampleByte + analysis::SampleStride * (analysis::SampleCount - 1) + 2;
+    constexpr qint64 lastSampleEnd =
+        analysis::FirstSampleByte + analysis::SampleStride * (analysis::SampleCount - 1) + 2;
     QTest::newRow("one byte short") << shortest - 1 << "Stream read error.";
     QTest::newRow("holds only the sample bytes") << lastSampleEnd << "Stream read error.";
     QTest::newRow("empty") << qint64(0) << "Stream read error.";
 }
 
-void ErrorReportTest::failedLoadIsReportedBeforeWindowShows() {
+void ErrorReportTest::failedLoadIsReportedBeforeWindowShows()
+{
     QFETCH(qint64, fileSize);
     QFETCH(QString, text);
 
     testing_support::WorkingFolder folder;
     testing_support::ResetProgramState();
     if (fileSize >= 0)
-        QCOMPARE(testing_support::WriteSound(folder.FilePath(QStringLiteral("1.wav")), testing_support::MixedWaveWords(),
-                                             fileSize),
+        QCOMPARE(testing_support::WriteSound(folder.FilePath(QStringLiteral("1.wav")),
+                                             testing_support::MixedWaveWords(), fileSize),
                  QString());
 
     testing_support::BoxSeen seen;
@@ -139,7 +164,8 @@ void ErrorReportTest::failedLoadIsReportedBeforeWindowShows() {
     QCOMPARE(testing_support::PixelsOf(afterClick, plot, window::clBlue).size(), std::size_t{640});
 }
 
-void ErrorReportTest::handlerExceptionIsReportedAndWorkGoesOn() {
+void ErrorReportTest::handlerExceptionIsReportedAndWorkGoesOn()
+{
     FailingWidget widget;
     widget.resize(100, 100);
     widget.show();
@@ -159,14 +185,16 @@ void ErrorReportTest::handlerExceptionIsReportedAndWorkGoesOn() {
     }
 }
 
-void ErrorReportTest::handlersOfOursReportAndReturn_data() {
+void ErrorReportTest::handlersOfOursReportAndReturn_data()
+{
     QTest::addColumn<bool>("standard");
     QTest::addColumn<QString>("text");
     QTest::newRow("standard exception") << true << "Stream read error.";
     QTest::newRow("anything else") << false << "Unknown exception.";
 }
 
-void ErrorReportTest::handlersOfOursReportAndReturn() {
+void ErrorReportTest::handlersOfOursReportAndReturn()
+{
     QFETCH(bool, standard);
     QFETCH(QString, text);
 

@@ -25,27 +25,35 @@ private:
     testing_support::WorkingFolder folder_;
 };
 
-void FormTest::init() {
+void FormTest::init()
+{
     testing_support::ResetProgramState();
     QCOMPARE(testing_support::WriteSound(folder_.FilePath(QStringLiteral("1.wav")), testing_support::MixedWaveWords()),
              QString());
 }
 
-void FormTest::controlsSitWhereTheyBelong_data() {
+void FormTest::controlsSitWhereTheyBelong_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("Label1") << "Label1" << "QLabel" << QRect(89, 12, 57, 13) << QStringLiteral("функцию в ");
-    QTest::newRow("Label2") << "Label2" << "QLabel" << QRect(211, 13, 64, 13) << QStringLiteral("синусоид(ы).");
-    QTest::newRow("SpinEdit1") << "SpinEdit1" << "TSpinEdit" << QRect(151, 9, 52, 22) << QStringLiteral("1");
-    QTest::newRow("Button1") << "Button1" << "QPushButton" << QRect(8, 7, 75, 25) << QStringLiteral("Разложить");
-    QTest::newRow("CheckBox1") << "CheckBox1" << "QCheckBox" << QRect(296, 11, 231, 17)
+    QTest::newRow("Label1") << "Label1"
+                            << "QLabel" << QRect(89, 12, 57, 13) << QStringLiteral("функцию в ");
+    QTest::newRow("Label2") << "Label2"
+                            << "QLabel" << QRect(211, 13, 64, 13) << QStringLiteral("синусоид(ы).");
+    QTest::newRow("SpinEdit1") << "SpinEdit1"
+                               << "TSpinEdit" << QRect(151, 9, 52, 22) << QStringLiteral("1");
+    QTest::newRow("Button1") << "Button1"
+                             << "QPushButton" << QRect(8, 7, 75, 25) << QStringLiteral("Разложить");
+    QTest::newRow("CheckBox1") << "CheckBox1"
+                               << "QCheckBox" << QRect(296, 11, 231, 17)
                                << QStringLiteral("Сортировать синусоиды по амплитуде.");
 }
 
-void FormTest::controlsSitWhereTheyBelong() {
+void FormTest::controlsSitWhereTheyBelong()
+{
     QFETCH(QString, name);
     QFETCH(QString, className);
     QFETCH(QRect, geometry);
@@ -78,7 +86,8 @@ void FormTest::controlsSitWhereTheyBelong() {
     QCOMPARE(text, caption);
 }
 
-void FormTest::windowStartsMaximizedAsForm1() {
+void FormTest::windowStartsMaximizedAsForm1()
+{
     TForm1 form;
     QCOMPARE(Form1, &form);
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
@@ -94,7 +103,8 @@ void FormTest::windowStartsMaximizedAsForm1() {
     QTRY_COMPARE(form.frameGeometry(), QRect(2, 108, 640, 289));
 }
 
-void FormTest::controlsStartInTheirInitialState() {
+void FormTest::controlsStartInTheirInitialState()
+{
     TForm1 form;
     QVERIFY(!form.CheckBox1->isChecked());
     QVERIFY(!form.CheckBox1->isTristate());
@@ -108,7 +118,8 @@ void FormTest::controlsStartInTheirInitialState() {
     QVERIFY(form.CheckBox1->shortcut().isEmpty());
 }
 
-void FormTest::focusStartsInSpinEditWithTextSelected() {
+void FormTest::focusStartsInSpinEditWithTextSelected()
+{
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -116,7 +127,8 @@ void FormTest::focusStartsInSpinEditWithTextSelected() {
     QCOMPARE(form.SpinEdit1->Editor()->selectedText(), QStringLiteral("1"));
 }
 
-void FormTest::tabOrderRunsSpinEditButtonCheckBox() {
+void FormTest::tabOrderRunsSpinEditButtonCheckBox()
+{
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));

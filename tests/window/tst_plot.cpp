@@ -13,13 +13,15 @@ namespace {
 
 constexpr QRgb White = 0xffffffff;
 
-QImage WhiteImage(int width = 700, int height = 600) {
+QImage WhiteImage(int width = 700, int height = 600)
+{
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(White);
     return image;
 }
 
-analysis::SampleBlock Constant(int value) {
+analysis::SampleBlock Constant(int value)
+{
     analysis::SampleBlock block;
     for (int j = 1; j <= analysis::SampleCount; ++j)
         block[j] = static_cast<std::int16_t>(value);
@@ -42,7 +44,8 @@ private slots:
     void copyRectIsExact();
 };
 
-void PlotTest::valueLandsOnRow_data() {
+void PlotTest::valueLandsOnRow_data()
+{
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("row");
 
@@ -60,7 +63,8 @@ void PlotTest::valueLandsOnRow_data() {
 }
 
 // A constant block is one horizontal line from column 1 to column 640.
-void PlotTest::valueLandsOnRow() {
+void PlotTest::valueLandsOnRow()
+{
     QFETCH(int, value);
     QFETCH(int, row);
 
@@ -78,7 +82,8 @@ void PlotTest::valueLandsOnRow() {
     QCOMPARE(image.pixel(641, row), White);
 }
 
-void PlotTest::onlyTheTwoPenColoursAppear() {
+void PlotTest::onlyTheTwoPenColoursAppear()
+{
     QImage image = WhiteImage();
     window::ImageCanvas canvas(image);
     const auto wave = testing_support::SamplesOf(testing_support::MixedWaveWords());
@@ -105,7 +110,8 @@ void PlotTest::onlyTheTwoPenColoursAppear() {
 
 // -32768 maps to row -87 and 32767 to row 567: lines towards them still cross
 // every row of a 480-row surface.
-void PlotTest::farPointsAreClippedNotClamped() {
+void PlotTest::farPointsAreClippedNotClamped()
+{
     QImage image = WhiteImage(641, 480);
     window::ImageCanvas canvas(image);
     analysis::SampleBlock block;
@@ -127,7 +133,8 @@ void PlotTest::farPointsAreClippedNotClamped() {
     }
 }
 
-void PlotTest::clipLimitsDrawingToRegion() {
+void PlotTest::clipLimitsDrawingToRegion()
+{
     QImage image = WhiteImage();
     window::ImageCanvas canvas(image);
     canvas.SetClipRegion(QRegion(100, 0, 50, 600));
@@ -140,7 +147,8 @@ void PlotTest::clipLimitsDrawingToRegion() {
     QCOMPARE(drawn.back(), QPoint(149, 240));
 }
 
-void PlotTest::changedRectanglesAreReported() {
+void PlotTest::changedRectanglesAreReported()
+{
     QImage image = WhiteImage();
     QRegion reported;
     window::ImageCanvas canvas(image, [&reported](const QRect& r) { reported += r; });
@@ -151,7 +159,8 @@ void PlotTest::changedRectanglesAreReported() {
         QVERIFY2(reported.contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
 }
 
-void PlotTest::bitmapIsWhiteOnceBothSizesAreSet() {
+void PlotTest::bitmapIsWhiteOnceBothSizesAreSet()
+{
     window::Bitmap bitmap;
     QVERIFY(bitmap.Image().isNull());
     bitmap.SetHeight(window::PlotHeight);
@@ -161,7 +170,8 @@ void PlotTest::bitmapIsWhiteOnceBothSizesAreSet() {
     QCOMPARE(testing_support::PixelsOf(bitmap.Image(), bitmap.Image().rect(), White).size(), std::size_t{640 * 480});
 }
 
-void PlotTest::copyRectIsExact() {
+void PlotTest::copyRectIsExact()
+{
     QImage image = WhiteImage();
     window::ImageCanvas canvas(image);
     const auto wave = testing_support::SamplesOf(testing_support::MixedWaveWords());

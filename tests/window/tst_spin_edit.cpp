@@ -17,7 +17,8 @@ struct Harness {
     TSpinEdit* spin = new TSpinEdit(&window);
     QPushButton* other = new QPushButton(QStringLiteral("other"), &window);
 
-    Harness() {
+    Harness()
+    {
         spin->SetMinValue(1);
         spin->SetMaxValue(320);
         spin->SetValue(1);
@@ -48,7 +49,8 @@ private slots:
     void keyboardFocusSelectsText();
 };
 
-void SpinEditTest::readingValueKeepsText() {
+void SpinEditTest::readingValueKeepsText()
+{
     Harness h;
     h.spin->SetText(QStringLiteral("  12x"));
     QCOMPARE(h.spin->Value(), 1);
@@ -57,7 +59,8 @@ void SpinEditTest::readingValueKeepsText() {
     QCOMPARE(h.spin->Text(), QStringLiteral("500"));
 }
 
-void SpinEditTest::arrowsStepAndWriteBack_data() {
+void SpinEditTest::arrowsStepAndWriteBack_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("direction");
     QTest::addColumn<QString>("after");
@@ -71,7 +74,8 @@ void SpinEditTest::arrowsStepAndWriteBack_data() {
     QTest::newRow("hex written back decimal") << "$A" << 1 << "11";
 }
 
-void SpinEditTest::arrowsStepAndWriteBack() {
+void SpinEditTest::arrowsStepAndWriteBack()
+{
     QFETCH(QString, text);
     QFETCH(int, direction);
     QFETCH(QString, after);
@@ -89,19 +93,25 @@ void SpinEditTest::arrowsStepAndWriteBack() {
     QCOMPARE(h.spin->Text(), after);
 }
 
-void SpinEditTest::rangeAppliedOnFocusLoss_data() {
+void SpinEditTest::rangeAppliedOnFocusLoss_data()
+{
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
 
     // Which texts are corrected is tst_spin_text's table; these rows show that
     // leaving the widget applies it, with the widget's own limits.
-    QTest::newRow("above") << "500" << "320";
-    QTest::newRow("below") << "0" << "1";
-    QTest::newRow("inside") << "77" << "77";
-    QTest::newRow("decimal stays") << "1.5" << "1.5";
+    QTest::newRow("above") << "500"
+                           << "320";
+    QTest::newRow("below") << "0"
+                           << "1";
+    QTest::newRow("inside") << "77"
+                            << "77";
+    QTest::newRow("decimal stays") << "1.5"
+                                   << "1.5";
 }
 
-void SpinEditTest::rangeAppliedOnFocusLoss() {
+void SpinEditTest::rangeAppliedOnFocusLoss()
+{
     QFETCH(QString, typed);
     QFETCH(QString, after);
 
@@ -118,7 +128,8 @@ void SpinEditTest::rangeAppliedOnFocusLoss() {
     QCOMPARE(h.spin->Text(), after);
 }
 
-void SpinEditTest::typingIsFiltered() {
+void SpinEditTest::typingIsFiltered()
+{
     Harness h;
     QVERIFY(h.Ready());
     h.spin->Editor()->setFocus();
@@ -129,7 +140,8 @@ void SpinEditTest::typingIsFiltered() {
     QCOMPARE(h.spin->Text(), QStringLiteral("12-"));
 }
 
-void SpinEditTest::enterIsRefused() {
+void SpinEditTest::enterIsRefused()
+{
     Harness h;
     QVERIFY(h.Ready());
     h.spin->Editor()->setFocus();
@@ -142,7 +154,8 @@ void SpinEditTest::enterIsRefused() {
     QVERIFY(h.spin->Editor()->hasFocus());
 }
 
-void SpinEditTest::pasteIsNotFiltered() {
+void SpinEditTest::pasteIsNotFiltered()
+{
     Harness h;
     QVERIFY(h.Ready());
     h.spin->Editor()->setFocus();
@@ -153,7 +166,8 @@ void SpinEditTest::pasteIsNotFiltered() {
     QCOMPARE(h.spin->Value(), 1);
 }
 
-void SpinEditTest::keyboardFocusSelectsText() {
+void SpinEditTest::keyboardFocusSelectsText()
+{
     Harness h;
     QVERIFY(h.Ready());
     h.spin->SetText(QStringLiteral("123"));

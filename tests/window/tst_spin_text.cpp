@@ -24,7 +24,8 @@ private slots:
     void steppingStaysWithinLimits();
 };
 
-void SpinTextTest::valueOfText_data() {
+void SpinTextTest::valueOfText_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
 
@@ -63,13 +64,15 @@ void SpinTextTest::valueOfText_data() {
     QTest::newRow("arabic-indic digit") << QString(QChar(0x0661)) << 1;
 }
 
-void SpinTextTest::valueOfText() {
+void SpinTextTest::valueOfText()
+{
     QFETCH(QString, text);
     QFETCH(int, value);
     QCOMPARE(SpinValue(text, 1), value);
 }
 
-void SpinTextTest::typedCharacters_data() {
+void SpinTextTest::typedCharacters_data()
+{
     QTest::addColumn<QChar>("typed");
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<bool>("accepted");
@@ -93,14 +96,16 @@ void SpinTextTest::typedCharacters_data() {
     QTest::newRow("cyrillic") << QChar(0x0436) << QChar('.') << false;
 }
 
-void SpinTextTest::typedCharacters() {
+void SpinTextTest::typedCharacters()
+{
     QFETCH(QChar, typed);
     QFETCH(QChar, separator);
     QFETCH(bool, accepted);
     QCOMPARE(IsAcceptedTypedChar(typed, separator), accepted);
 }
 
-void SpinTextTest::leavingAppliesRangeToIntegersOnly_data() {
+void SpinTextTest::leavingAppliesRangeToIntegersOnly_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("minValue");
     QTest::addColumn<int>("maxValue");
@@ -127,7 +132,8 @@ void SpinTextTest::leavingAppliesRangeToIntegersOnly_data() {
     QTest::newRow("inverted limits, most negative") << "-2147483647" << 320 << 1 << QString();
 }
 
-void SpinTextTest::leavingAppliesRangeToIntegersOnly() {
+void SpinTextTest::leavingAppliesRangeToIntegersOnly()
+{
     QFETCH(QString, text);
     QFETCH(int, minValue);
     QFETCH(int, maxValue);
@@ -138,7 +144,8 @@ void SpinTextTest::leavingAppliesRangeToIntegersOnly() {
         QCOMPARE(*corrected, after);
 }
 
-void SpinTextTest::steppingStaysWithinLimits_data() {
+void SpinTextTest::steppingStaysWithinLimits_data()
+{
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("delta");
     QTest::addColumn<int>("minValue");
@@ -163,7 +170,8 @@ void SpinTextTest::steppingStaysWithinLimits_data() {
     QTest::newRow("inverted limits, saturates") << INT_MAX << 1 << 320 << 1 << INT_MAX;
 }
 
-void SpinTextTest::steppingStaysWithinLimits() {
+void SpinTextTest::steppingStaysWithinLimits()
+{
     QFETCH(int, value);
     QFETCH(int, delta);
     QFETCH(int, minValue);

@@ -16,28 +16,35 @@
 namespace testing_support {
 namespace {
 
-FileWords WordsFrom(const std::function<double(int)>& wave) {
+FileWords WordsFrom(const std::function<double(int)>& wave)
+{
     FileWords words(analysis::SampleCount);
     for (int j = 1; j <= analysis::SampleCount; ++j)
         words[j - 1] = static_cast<std::int16_t>(std::lround(wave(j)));
     return words;
 }
 
-double Angle(int harmonic, int j) { return harmonic * j * std::numbers::pi / 320.0; }
+double Angle(int harmonic, int j)
+{
+    return harmonic * j * std::numbers::pi / 320.0;
+}
 
 }  // namespace
 
-FileWords MixedWaveWords() {
+FileWords MixedWaveWords()
+{
     return WordsFrom([](int j) {
         return 2000 * std::sin(Angle(1, j)) + 7000 * std::sin(Angle(7, j)) + 1500 * std::cos(Angle(40, j));
     });
 }
 
-FileWords TallWaveWords() {
+FileWords TallWaveWords()
+{
     return WordsFrom([](int j) { return 23000 * std::sin(Angle(1, j)) + 1500 * std::sin(Angle(9, j)); });
 }
 
-QString WriteSound(const QString& path, const FileWords& words, qint64 size) {
+QString WriteSound(const QString& path, const FileWords& words, qint64 size)
+{
     QByteArray bytes(size, '\0');
     for (int j = 1; j <= analysis::SampleCount; ++j) {
         const qint64 at = analysis::FirstSampleByte + analysis::SampleStride * (j - 1);
@@ -55,14 +62,16 @@ QString WriteSound(const QString& path, const FileWords& words, qint64 size) {
     return {};
 }
 
-analysis::SampleBlock SamplesOf(const FileWords& words) {
+analysis::SampleBlock SamplesOf(const FileWords& words)
+{
     analysis::SampleBlock block;
     for (int j = 1; j <= analysis::SampleCount; ++j)
         block[j] = analysis::ScaleFileWord(words[j - 1]);
     return block;
 }
 
-analysis::SampleBlock Rebuilt(const analysis::SampleBlock& source, int n, bool ordered) {
+analysis::SampleBlock Rebuilt(const analysis::SampleBlock& source, int n, bool ordered)
+{
     analysis::SpectrumTables tables;
     analysis::AnalyzeHarmonics(source, tables);
     if (ordered)
@@ -72,20 +81,26 @@ analysis::SampleBlock Rebuilt(const analysis::SampleBlock& source, int n, bool o
     return approx;
 }
 
-WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {
+WorkingFolder::WorkingFolder() : previous_(QDir::currentPath())
+{
     QDir::setCurrent(dir_.path());
 }
 
-WorkingFolder::~WorkingFolder() { QDir::setCurrent(previous_); }
+WorkingFolder::~WorkingFolder()
+{
+    QDir::setCurrent(previous_);
+}
 
-void ResetProgramState() {
+void ResetProgramState()
+{
     SourceSamples = analysis::SampleBlock{};
     ApproxSamples = analysis::SampleBlock{};
     SpectrumTables = analysis::SpectrumTables{};
     Snapshot.reset();
 }
 
-bool CanLieOnTrace(const analysis::SampleBlock& block, int x, int y) {
+bool CanLieOnTrace(const analysis::SampleBlock& block, int x, int y)
+{
     if (x < 1 || x > analysis::SampleCount)
         return false;
     int low = window::PlotY(block[x]);
@@ -99,7 +114,8 @@ bool CanLieOnTrace(const analysis::SampleBlock& block, int x, int y) {
     return y >= low && y <= high;
 }
 
-std::vector<QPoint> PixelsOf(const QImage& image, const QRect& rect, QRgb color) {
+std::vector<QPoint> PixelsOf(const QImage& image, const QRect& rect, QRgb color)
+{
     std::vector<QPoint> found;
     const QRect area = rect.intersected(image.rect());
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -109,7 +125,8 @@ std::vector<QPoint> PixelsOf(const QImage& image, const QRect& rect, QRgb color)
     return found;
 }
 
-QString TraceMismatch(const QImage& image, const analysis::SampleBlock& block, QRgb color, const QRect& area) {
+QString TraceMismatch(const QImage& image, const analysis::SampleBlock& block, QRgb color, const QRect& area)
+{
     int points = 0;
     for (int j = 1; j <= analysis::SampleCount; ++j) {
         const QPoint p(j, window::PlotY(block[j]));
@@ -127,7 +144,8 @@ QString TraceMismatch(const QImage& image, const analysis::SampleBlock& block, Q
     return {};
 }
 
-void AnswerNextBox(BoxSeen& seen, const std::function<bool()>& otherWindowVisible) {
+void AnswerNextBox(BoxSeen& seen, const std::function<bool()>& otherWindowVisible)
+{
     // Fires inside the box's own event loop, the first chance to look at it.
     QTimer::singleShot(0, qApp, [&seen, otherWindowVisible] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -83,9 +83,10 @@ void AnswerNextBox(BoxSeen& seen, const std::function<bool()>& otherWindowVisibl
 }  // namespace testing_support
 
 // Runs a test object under the tool's own application class.
-#define WINDOW_TEST_MAIN(TestObject)                      \
-    int main(int argc, char** argv) {                     \
-        window::Application application(argc, argv);      \
-        TestObject test;                                  \
-        return QTest::qExec(&test, argc, argv);           \
+#define WINDOW_TEST_MAIN(TestObject)                 \
+    int main(int argc, char** argv)                  \
+    {                                                \
+        window::Application application(argc, argv); \
+        TestObject test;                             \
+        return QTest::qExec(&test, argc, argv);      \
     }
