@@ -15,7 +15,9 @@ namespace analysis::detail {
 
 inline constexpr float Half = 0.5f;
 
-// Nearest, ties to even; anything beyond 32 bits saturates there.
+// Nearest, ties to even. Saturating, like the 16-bit store of the sum: a
+// hand-filled table can hold terms past 32 bits, and wrapping them would turn
+// a huge value into an arbitrary one.
 inline std::int32_t ToInt32(long double v)
 {
     const long r = std::lrint(v);
