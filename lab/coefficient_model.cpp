@@ -31,6 +31,7 @@ CoefficientModel::CoefficientModel(QObject* parent) : QAbstractTableModel(parent
 
 void CoefficientModel::SetTables(const analysis::SpectrumTables& tables, int rate, int n)
 {
+    // A reset the first time (and after Clear), so that the table fits its columns to a file's numbers.
     const bool wasEmpty = rows_.empty();
     if (wasEmpty)
         beginResetModel();

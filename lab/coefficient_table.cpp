@@ -28,8 +28,12 @@ CoefficientTable::CoefficientTable(CoefficientModel* model, QWidget* parent) : Q
     constexpr int rowPadding = 4;
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + rowPadding);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Fitted once per file, not on every change: measuring 321 rows of text
+    // each time N moves would cost more than all the plots together.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setResizeContentsPrecision(0);  // the rows in sight are a fair sample
     horizontalHeader()->setStretchLastSection(true);
+    connect(model, &QAbstractItemModel::modelReset, this, &QTableView::resizeColumnsToContents);
 }
 
 QString CoefficientTable::SelectedText() const

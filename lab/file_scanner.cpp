@@ -111,7 +111,7 @@ void FileScanner::OnEnvelopeFinished()
     if (!future.isCanceled() && future.resultCount() > 0) {
         const EnvelopeResult result = future.result();
         if (result.error.isEmpty())
-            emit envelopeReady(*result.columns);
+            emit envelopeReady(result.columns);
         else
             emit failed(result.error);
     }

@@ -44,7 +44,7 @@ public:
 signals:
     void busyChanged(bool busy);
     void progress(int done);  // 0..ProgressRange of the latest scan started
-    void envelopeReady(const std::vector<audio::EnvelopeColumn>& columns);
+    void envelopeReady(std::shared_ptr<const std::vector<audio::EnvelopeColumn>> columns);
     void loudestFound(std::int64_t start);
     void failed(const QString& message);
 

@@ -47,8 +47,8 @@ namespace {
 constexpr QSize DefaultWindowSize{1280, 860};
 constexpr int MaxRecentFiles = 8;
 // The overview envelope's resolution: fine enough that a zoomed view shows a
-// stretch several pixels wide even in an hour-long file, 16 MiB at most.
-constexpr int EnvelopeColumns = 1 << 22;
+// stretch several pixels wide even in an hour-long file, 4 MiB at most.
+constexpr int EnvelopeColumns = 1 << 20;
 constexpr double ExportedSoundSeconds = 2.0;  // as harmonics-cli sound
 constexpr int ProgressBarWidth = 160;
 // First-run sizes of the docks, in pixels; after that the saved layout rules.
@@ -251,8 +251,9 @@ void MainWindow::ConnectControls()
 
     connect(scanner_, &FileScanner::busyChanged, progress_, &QWidget::setVisible);
     connect(scanner_, &FileScanner::progress, progress_, &QProgressBar::setValue);
-    connect(scanner_, &FileScanner::envelopeReady, this, [this](const std::vector<audio::EnvelopeColumn>& columns) {
-        overview_->SetEnvelope(columns);
+    connect(scanner_, &FileScanner::envelopeReady, this,
+            [this](std::shared_ptr<const std::vector<audio::EnvelopeColumn>> columns) {
+        overview_->SetEnvelope(std::move(columns));
         emit overviewReady();
     });
     connect(scanner_, &FileScanner::loudestFound, this, &MainWindow::SetStart);
@@ -346,6 +347,7 @@ bool MainWindow::OpenFile(const QString& path)
     overview_->SetFile(info.frames, info.rate);
     scanner_->CancelAll();
     StartOverview();
+    model_->Clear();  // the table fits its columns to the new file's numbers
     ShowState(Change::File);
     return true;
 }

@@ -39,14 +39,14 @@ void OverviewView::SetFile(std::int64_t frames, int rate)
 {
     frames_ = frames;
     plot_.rate = rate;
-    envelope_.clear();
+    envelope_.reset();
     first_ = 0;
     visible_ = frames;
     UpdateColumns();
     Redraw();
 }
 
-void OverviewView::SetEnvelope(std::vector<audio::EnvelopeColumn> envelope)
+void OverviewView::SetEnvelope(std::shared_ptr<const std::vector<audio::EnvelopeColumn>> envelope)
 {
     envelope_ = std::move(envelope);
     // A finer envelope may allow closer zoom, a coarser one needs a wider view.
@@ -55,7 +55,7 @@ void OverviewView::SetEnvelope(std::vector<audio::EnvelopeColumn> envelope)
 
 void OverviewView::ClearEnvelope()
 {
-    envelope_.clear();
+    envelope_.reset();
     UpdateColumns();
     Redraw();
 }
@@ -95,7 +95,8 @@ std::int64_t OverviewView::SmallestVisible() const
 {
     // No pixel column may be finer than an envelope column: it would have nothing to show.
     const std::int64_t width = std::max(1, Mapping().Area().width());
-    const std::int64_t perColumn = envelope_.empty() ? 1 : (frames_ + envelope_.size() - 1) / envelope_.size();
+    const std::int64_t columns = envelope_ ? static_cast<std::int64_t>(envelope_->size()) : 0;
+    const std::int64_t perColumn = columns == 0 ? 1 : (frames_ + columns - 1) / columns;
     return std::max(FewestStretchesInView * Stretch, width * perColumn);
 }
 
@@ -105,18 +106,19 @@ void OverviewView::UpdateColumns()
     plot_.frames = visible_;
     columns_.clear();
     const std::int64_t width = Mapping().Area().width();
-    const auto envelopeColumns = static_cast<std::int64_t>(envelope_.size());
+    const auto envelopeColumns = envelope_ ? static_cast<std::int64_t>(envelope_->size()) : 0;
     if (envelopeColumns > 0 && visible_ > 0 && width > 0) {
+        const std::vector<audio::EnvelopeColumn>& envelope = *envelope_;
         columns_.reserve(static_cast<std::size_t>(width));
         for (std::int64_t p = 0; p < width; ++p) {
             const std::int64_t from = first_ + p * visible_ / width;
             const std::int64_t to = std::max(from + 1, first_ + (p + 1) * visible_ / width);
             const std::int64_t c0 = ColumnOfFrame(from, envelopeColumns, frames_);
             const std::int64_t c1 = ColumnOfFrame(to - 1, envelopeColumns, frames_);
-            audio::EnvelopeColumn column = envelope_[static_cast<std::size_t>(c0)];
+            audio::EnvelopeColumn column = envelope[static_cast<std::size_t>(c0)];
             for (std::int64_t c = c0 + 1; c <= c1; ++c) {
-                column.min = std::min(column.min, envelope_[static_cast<std::size_t>(c)].min);
-                column.max = std::max(column.max, envelope_[static_cast<std::size_t>(c)].max);
+                column.min = std::min(column.min, envelope[static_cast<std::size_t>(c)].min);
+                column.max = std::max(column.max, envelope[static_cast<std::size_t>(c)].max);
             }
             columns_.push_back(column);
         }

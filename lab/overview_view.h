@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "audio/overview.h"
@@ -22,7 +23,7 @@ public:
     // A new file: no envelope yet, zoomed out.
     void SetFile(std::int64_t frames, int rate);
     // The envelope of the whole file in equal columns, as audio::ComputeEnvelope makes it.
-    void SetEnvelope(std::vector<audio::EnvelopeColumn> envelope);
+    void SetEnvelope(std::shared_ptr<const std::vector<audio::EnvelopeColumn>> envelope);
     void ClearEnvelope();
     // Scrolls a zoomed view when the stretch would leave it.
     void SetStretch(std::int64_t start);
@@ -54,7 +55,7 @@ private:
     // One envelope column per pixel of the plot's area for the frames in view.
     void UpdateColumns();
 
-    std::vector<audio::EnvelopeColumn> envelope_;
+    std::shared_ptr<const std::vector<audio::EnvelopeColumn>> envelope_;
     std::vector<audio::EnvelopeColumn> columns_;
     std::int64_t frames_ = 0;
     std::int64_t first_ = 0;

@@ -182,9 +182,9 @@ void LabViewsTest::overviewBandAndKeys()
     view.resize(ViewSize);
     constexpr std::int64_t frames = 64000;
     view.SetFile(frames, lab_test::FixtureRate);
-    std::vector<audio::EnvelopeColumn> envelope(static_cast<std::size_t>(frames));
+    auto envelope = std::make_shared<std::vector<audio::EnvelopeColumn>>(static_cast<std::size_t>(frames));
     for (std::int64_t f = 0; f < frames; ++f)
-        envelope[static_cast<std::size_t>(f)] = {static_cast<std::int16_t>(-(f % 1000)), static_cast<std::int16_t>(f % 3000)};
+        (*envelope)[static_cast<std::size_t>(f)] = {static_cast<std::int16_t>(-(f % 1000)), static_cast<std::int16_t>(f % 3000)};
     view.SetEnvelope(std::move(envelope));
     for (const std::int64_t start : {std::int64_t{0}, std::int64_t{31000}, frames - Stretch}) {
         view.SetStretch(start);

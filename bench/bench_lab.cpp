@@ -1,0 +1,216 @@
+// harmonics-lab's window, offscreen, from a change to every view repainted
+// into its image: a change of N, a move of the stretch, and the overview of a
+// 1-hour 44.1 kHz stereo 16-bit WAV that the run writes first (about 635 MB,
+// removed at the end).
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "analysis/angle_table.h"
+#include "lab/main_window.h"
+
+namespace {
+
+constexpr int Rate = 44100;
+constexpr int Channels = 2;
+constexpr std::int64_t HourFrames = std::int64_t{Rate} * 3600;
+constexpr std::int64_t ChunkFrames = 1 << 16;
+constexpr int TickMs = 5;  // how often the event loop is asked to answer while the overview is made
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "harmonics-lab-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void PutLe(std::ofstream& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// Two detuned tones whose loudness swells slowly, written chunk by chunk.
+void WriteHourWav(const std::filesystem::path& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    const auto dataBytes = static_cast<std::uint32_t>(HourFrames * Channels * 2);
+    out.write("RIFF", 4);
+    PutLe(out, 36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);
+    PutLe(out, Channels, 2);
+    PutLe(out, Rate, 4);
+    PutLe(out, Rate * Channels * 2, 4);
+    PutLe(out, Channels * 2, 2);
+    PutLe(out, 16, 2);
+    out.write("data", 4);
+    PutLe(out, dataBytes, 4);
+    std::vector<std::int16_t> chunk(static_cast<std::size_t>(ChunkFrames) * Channels);
+    for (std::int64_t done = 0; done < HourFrames; done += ChunkFrames) {
+        const std::int64_t count = std::min(ChunkFrames, HourFrames - done);
+        for (std::int64_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(done + i) / Rate;
+            const double swell = 0.5 + 0.5 * std::sin(t * 0.01);
+            chunk[static_cast<std::size_t>(2 * i)] = static_cast<std::int16_t>(12000 * swell * std::sin(t * 1230.0));
+            chunk[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::int16_t>(9000 * swell * std::sin(t * 1250.0));
+        }
+        out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(count * Channels * 2));
+    }
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+struct Fixture {
+    std::filesystem::path demo;
+    std::filesystem::path hour;  // written by the first benchmark that needs it
+    bool hourWritten = false;
+};
+Fixture* fixture = nullptr;
+
+const std::filesystem::path& HourFile()
+{
+    if (!fixture->hourWritten) {
+        std::cout << "writing a 1-hour 44.1 kHz stereo 16-bit WAV to " << fixture->hour << " ..." << std::endl;
+        WriteHourWav(fixture->hour);
+        fixture->hourWritten = true;
+    }
+    return fixture->hour;
+}
+
+// The demo sound open in a shown window, its overview done.
+class Window {
+public:
+    Window()
+    {
+        window_.show();
+        QEventLoop loop;
+        QObject::connect(&window_, &lab::MainWindow::overviewReady, &loop, &QEventLoop::quit);
+        if (!window_.OpenFile(QString::fromStdString(fixture->demo.string())))
+            throw std::runtime_error("cannot open the demo sound");
+        loop.exec();
+    }
+    lab::MainWindow& operator*() { return window_; }
+    lab::MainWindow* operator->() { return &window_; }
+
+private:
+    lab::MainWindow window_;
+};
+
+// N up and down by one: the sweep read, every view (signal, spectrum, error
+// curve, overview, table rows) handed its data and repainted into its image.
+void ChangeN(benchmark::State& state)
+{
+    Window window;
+    window->SetOrder(state.range(0) != 0 ? analysis::Order::ByAmplitude : analysis::Order::ByHarmonic);
+    int n = 40;
+    for (auto _ : state) {
+        n = n == 40 ? 41 : 40;
+        window->SetN(n);
+    }
+}
+BENCHMARK(ChangeN)->ArgName("by_amplitude")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The stretch one frame on, as a drag does: 640 frames read, analysed, ordered,
+// swept in both orders, every view repainted.
+void MoveStretch(benchmark::State& state)
+{
+    Window window;
+    window->SetN(40);
+    std::int64_t start = 0;
+    for (auto _ : state) {
+        start = start < 20000 ? start + 1 : 0;
+        window->SetStart(start);
+    }
+}
+BENCHMARK(MoveStretch)->Unit(benchmark::kMillisecond);
+
+// Opening the hour-long file until its overview is on screen, the event loop
+// running throughout. open_ms is the opening itself (the first stretch read
+// and shown); longest_gap_ms is, from the first event-loop pass after it to the
+// overview shown, the longest the window went without answering a timer that
+// asks every few milliseconds.
+void OverviewHour(benchmark::State& state)
+{
+    const QString hour = QString::fromStdString(HourFile().string());
+    lab::MainWindow window;
+    window.show();
+    double longestGap = 0.0;
+    double longestOpen = 0.0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(TickMs);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (sinceTick.isValid())
+                longestGap = std::max(longestGap, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.start();
+        });
+        const auto connection = QObject::connect(&window, &lab::MainWindow::overviewReady, &loop, &QEventLoop::quit);
+        QElapsedTimer opening;
+        opening.start();
+        if (!window.OpenFile(hour))
+            throw std::runtime_error("cannot open the hour-long file");
+        longestOpen = std::max(longestOpen, static_cast<double>(opening.nsecsElapsed()) / 1e6);
+        ticker.start();
+        loop.exec();
+        ticker.stop();
+        QObject::disconnect(connection);
+    }
+    state.counters["open_ms"] = longestOpen;
+    state.counters["longest_gap_ms"] = longestGap;
+}
+BENCHMARK(OverviewHour)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    analysis::SharedAngleTable();
+    const TempDir dir;
+    // Settings go to a folder of their own, not the user's.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir.Path() / "config").string()));
+    Fixture made{HARMONICS_DEMO_SOUND, dir.Path() / "hour.wav"};
+    fixture = &made;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fixture = nullptr;
+    return 0;
+}
