@@ -38,6 +38,9 @@ constexpr int FormFontPixelSize = 11;
 // only a top-level's client size, and the frame is the window manager's, so
 // the client size is fitted once the frame's margins are known.
 constexpr QRect FormNormalFrame{2, 108, 640, 289};
+// Past this many tries the window manager is not letting the frame take those
+// bounds, and the window is left as it places it.
+constexpr int MaxFrameFits = 8;
 
 // A control hides whatever the plot draws beneath it, and repaints itself alone.
 void MakeOpaque(QWidget* control)
@@ -194,20 +197,23 @@ void TForm1::moveEvent(QMoveEvent* event)
 }
 
 // The first time the window shows unmaximized, its frame takes the form's
-// bounds; later sizes are the user's. Waits for a geometry the window system
-// gave the unmaximized window: the frame margins are read afresh with each.
+// bounds; later sizes are the user's. The window manager reports the restored
+// geometry and the new frame margins in steps, so every report until one
+// already fits is checked again with the margins as they then are.
 void TForm1::FitNormalFrame()
 {
     const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
     if (!frameFitPending_ || fittingFrame_ || !isVisible() || (windowState() & notNormal) ||
         geometry() == geometryOfPreviousState_)
         return;
-    frameFitPending_ = false;
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QRect client = FormNormalFrame.marginsRemoved(margins);
-    if (client == geometry())
+    if (client == geometry() || frameFits_ == MaxFrameFits) {
+        frameFitPending_ = false;
         return;
-    const QScopedValueRollback fitting(fittingFrame_, true);  // our own resize is no reason to fit again
+    }
+    ++frameFits_;
+    const QScopedValueRollback fitting(fittingFrame_, true);  // only the window system's answer counts
     setGeometry(client);
 }
 

@@ -72,6 +72,7 @@ private:
     QPointer<QWindow> watchedWindow_;
     bool frameFitPending_ = true;
     bool fittingFrame_ = false;
+    int frameFits_ = 0;
     QRect geometryOfPreviousState_;
 };
 

@@ -47,7 +47,8 @@ TEST(HarmonicAnalysis, ConstantSignalLandsInTheMeanTerm)
     EXPECT_EQ(t.Power[0], 40000.0f);
     EXPECT_EQ(t.CosCoef[320], 0.0f);
     // A constant cancels over whole periods; only the accumulator's float
-    // roundings (a few ulp of 200, about 1e-5 each) can be left over.
+    // roundings can be left over: its partial sums stay below 64, where a
+    // float step is at most 4e-6, so the few steps left stay under 1e-5.
     for (int i = 1; i <= 320; ++i) {
         EXPECT_LT(std::abs(t.CosCoef[i]), 1e-5f) << i;
         EXPECT_LT(std::abs(t.SinCoef[i]), 1e-5f) << i;

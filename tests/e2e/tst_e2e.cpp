@@ -28,6 +28,13 @@ constexpr int DrawTimeoutMs = 30000;
 // The outer bounds of the window when not maximized, frame included.
 constexpr QRect NormalFrame{2, 108, 640, 289};
 
+// Larger than the form's bounds both ways, with room for every row of the plot:
+// the window manager has maximized the window on the 1280x1024 display.
+bool LooksMaximized(const QRect& client)
+{
+    return client.width() > NormalFrame.width() && client.height() > window::PlotHeight;
+}
+
 QString Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -188,7 +195,7 @@ void EndToEndTest::clicksDrawRebuiltSignal()
 
     const QString form = WaitForWindow(QStringLiteral("Form1"));
     QVERIFY2(!form.isEmpty(), "the window never showed");
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenRect(form).width() > 900 && ScreenRect(form).height() > 600, StartTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LooksMaximized(ScreenRect(form)), StartTimeoutMs);
     QVERIFY(VisibleWindows(QStringLiteral("harmonics")).isEmpty());
 
     QImage client = WaitForTrace(form, source, clBlack, QStringLiteral("e2e-start.png"));
@@ -247,7 +254,7 @@ void EndToEndTest::restoredFrameHasTheFormBounds()
     const QString form = WaitForWindow(QStringLiteral("Form1"));
     QVERIFY2(!form.isEmpty(), "the window never showed");
     std::optional<QMargins> frame;
-    QTRY_VERIFY_WITH_TIMEOUT((frame = FrameExtents(form)) && ScreenRect(form).width() > 900, StartTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT((frame = FrameExtents(form)) && LooksMaximized(ScreenRect(form)), StartTimeoutMs);
 
     // Asked of the window manager the way its restore button asks: a double
     // click on the title bar would depend on the clicks' timing on a busy machine.
