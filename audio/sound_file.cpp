@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +84,29 @@ bool SeeksExactly(int format)
 
 constexpr std::int64_t DecodeChunk = 1 << 14;  // frames dropped per read when decoding forward
 
+// libsndfile hands float and double samples to a 16-bit read unscaled, so the
+// usual normalized file (-1..1) would read as almost nothing. They are read as
+// doubles instead and scaled by 2^15, the factor libsndfile itself divides
+// 16-bit PCM by when it normalizes: a float file made from 16-bit PCM gives
+// back the very same values.
+bool HoldsFloats(int format)
+{
+    const int sub = format & SF_FORMAT_SUBMASK;
+    return sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
+}
+
+constexpr double FullScale = 32768.0;
+
+// round(v * 2^15) to nearest, ties to even, saturated to 16 bits; exact, since
+// the product of a double and a power of two is.
+std::int16_t SixteenBitOf(double v)
+{
+    const double scaled = std::nearbyint(v * FullScale);
+    if (!(scaled > -FullScale))  // NaN reads as the bottom, like anything below it
+        return std::numeric_limits<std::int16_t>::min();
+    return static_cast<std::int16_t>(std::min(scaled, FullScale - 1.0));
+}
+
 }  // namespace
 
 struct SoundFile::Handle {
@@ -90,6 +115,8 @@ struct SoundFile::Handle {
     FileDescriptor fd;     // outlives sndfile, which reads through it
     SndfilePtr sndfile;
     bool exactSeek = true;
+    bool floats = false;
+    std::vector<double> wide;  // scratch for a float file's samples
     std::int64_t position = -1;  // the frame the next read delivers, -1 when unknown
     std::vector<std::int16_t> block;  // one block's interleaved frames
 
@@ -131,8 +158,19 @@ struct SoundFile::Handle {
 
     std::int64_t Read(std::int16_t* out, std::int64_t frames)
     {
-        const sf_count_t got = sf_readf_short(sndfile.get(), out, frames);
+        const sf_count_t got = floats ? ReadFloats(out, frames) : sf_readf_short(sndfile.get(), out, frames);
         position = got >= 0 ? position + got : -1;
+        return got;
+    }
+
+    sf_count_t ReadFloats(std::int16_t* out, std::int64_t frames)
+    {
+        const auto samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(info.channels);
+        wide.resize(samples);
+        const sf_count_t got = sf_readf_double(sndfile.get(), wide.data(), frames);
+        const auto delivered = static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) *
+                               static_cast<std::size_t>(info.channels);
+        std::transform(wide.begin(), wide.begin() + static_cast<std::ptrdiff_t>(delivered), out, SixteenBitOf);
         return got;
     }
 };
@@ -146,10 +184,12 @@ SoundFile::SoundFile(const std::filesystem::path& path) : handle_(std::make_uniq
     h.sndfile.reset(sf_open_fd(h.fd.get(), SFM_READ, &info, SF_FALSE));
     if (!h.sndfile)
         throw SoundError(Named(path, sf_strerror(nullptr)));
-    // Float files then saturate at the 16-bit limits instead of wrapping.
+    // Decoded formats (Vorbis, Opus, MPEG) then saturate at the 16-bit limits
+    // instead of wrapping.
     sf_command(h.sndfile.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     h.info = {info.frames, info.channels, info.samplerate, FormatName(info.format)};
     h.exactSeek = SeeksExactly(info.format);
+    h.floats = HoldsFloats(info.format);
     h.position = 0;
 }
 

@@ -36,7 +36,8 @@ struct Selection {
     int classicRate = 44100;
 };
 
-// An open sound file, read through libsndfile's 16-bit conversion with clipping on.
+// An open sound file, read through libsndfile's 16-bit conversion with clipping on;
+// float and double files are taken as normalized (-1..1) and scaled by 2^15.
 class SoundFile {
 public:
     explicit SoundFile(const std::filesystem::path& path);  // throws SoundError

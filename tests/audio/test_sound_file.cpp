@@ -143,26 +143,59 @@ INSTANTIATE_TEST_SUITE_P(
                       CompressedCase{"Mp3", ".mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "MPEG", 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// libsndfile turns each float into round(value) to nearest, ties to even, with
-// no scaling, and with clipping on saturates what lies beyond 16 bits.
-TEST(FloatFile, GivesLibsndfilesRoundedAndSaturatedValues)
+// Float and double files hold normalized samples: v * 2^15, rounded to
+// nearest, ties to even, and saturated at the 16-bit limits.
+struct FloatCase {
+    const char* name;
+    int format;
+};
+
+class FloatFile : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(FloatFile, ScalesNormalizedSamplesRoundsAndSaturates)
 {
-    const std::vector<float> special = {0.0f,    0.5f,    1.5f,     2.5f,    -0.5f,    -1.5f,    0.49f,
-                                        1000.7f, -999.5f, 32767.0f, 32767.4f, 32767.6f, 40000.0f, -32768.0f,
-                                        -32768.6f, -40000.0f, 1e9f, -1e9f};
+    constexpr float Unit = 1.0f / 32768.0f;
+    const std::vector<float> special = {0.0f,          0.5f * Unit,   1.5f * Unit,  2.5f * Unit,  -0.5f * Unit,
+                                        -1.5f * Unit,  0.49f * Unit,  0.25f,        -0.75f,       1.0f - Unit,
+                                        1.0f - 0.4f * Unit, 1.0f - 0.6f * Unit, 1.0f, 1.5f,    -1.0f,
+                                        -1.0f - 0.6f * Unit, -1.5f,   1e9f,         -1e9f};
     std::vector<float> samples(FileFrames);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = special[i % special.size()];
     TempDir dir;
     const auto path = dir / "float.wav";
-    sound_fixtures::WriteFloats(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, Rate, samples);
+    sound_fixtures::WriteFloats(path, GetParam().format, 1, Rate, samples);
 
     SampleBlock expected;
     for (int j = 1; j <= SampleCount; ++j) {
-        const double v = std::nearbyint(static_cast<double>(samples[static_cast<std::size_t>(Start + j - 1)]));
+        const double v =
+            std::nearbyint(static_cast<double>(samples[static_cast<std::size_t>(Start + j - 1)]) * 32768.0);
         expected[j] = static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
     }
     EXPECT_EQ(SoundFile(path).ReadBlock(Start, 1), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FloatFile,
+                         ::testing::Values(FloatCase{"Float", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                                           FloatCase{"Double", SF_FORMAT_WAV | SF_FORMAT_DOUBLE}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A float file made from 16-bit PCM (each value / 2^15) reads back as that PCM,
+// channel by channel and mixed.
+TEST(FloatFile, MadeFromSixteenBitPcmGivesItBack)
+{
+    const std::vector<std::int16_t> pcm = sound_fixtures::MixedValues(static_cast<std::size_t>(FileFrames) * 2, 7);
+    std::vector<float> normalized(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), normalized.begin(),
+                   [](std::int16_t v) { return static_cast<float>(v) / 32768.0f; });
+    TempDir dir;
+    sound_fixtures::WriteFloats(dir / "float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Rate, normalized);
+    sound_fixtures::WriteShorts(dir / "pcm.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, Rate, pcm);
+
+    SoundFile floats(dir / "float.wav");
+    SoundFile shorts(dir / "pcm.wav");
+    for (const int channel : {1, 2, MixChannel})
+        EXPECT_EQ(floats.ReadBlock(Start, channel), shorts.ReadBlock(Start, channel)) << "channel " << channel;
 }
 
 // Interleaved channels 1..channels; the expected mix is the plain
