@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>RMS error</source>
-        <translation>Среднеквадратичная ошибка</translation>
+        <translation>Ошибка (СКО)</translation>
     </message>
     <message>
         <source>%1: cannot write: %2</source>
