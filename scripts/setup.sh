@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps imagemagick
-  libxkbcommon-x11-0 libxcb-cursor0
+  libxkbcommon-x11-0 libxcb-cursor0 libxcb1-dev
   fonts-dejavu-core fonts-urw-base35
   libsndfile1-dev qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
   pulseaudio pulseaudio-utils python3

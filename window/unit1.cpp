@@ -79,6 +79,7 @@ TForm1::TForm1(QWidget* parent)
 {
     Form1 = this;
     ui_->setupUi(this);
+    frameWatch_ = std::make_unique<window::FrameExtentsWatch>(*this, [this] { FrameChanged(); });
     // Frame-inclusive: the window manager puts the frame's corner here.
     move(FormNormalFrame.topLeft());
     BindControls();
@@ -198,23 +199,32 @@ void TForm1::moveEvent(QMoveEvent* event)
 
 // The first time the window shows unmaximized, its frame takes the form's
 // bounds; later sizes are the user's. The window manager reports the restored
-// geometry and the new frame margins in steps, so every report until one
-// already fits is checked again with the margins as they then are.
+// geometry and the new frame in steps, so each report is checked until one
+// fits with the margins as they then are.
 void TForm1::FitNormalFrame()
 {
     const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-    if (!frameFitPending_ || fittingFrame_ || !isVisible() || (windowState() & notNormal) ||
+    if (!frameFitPending_ || fittingFrame_ || !isVisible() || !windowHandle() || (windowState() & notNormal) ||
         geometry() == geometryOfPreviousState_)
         return;
-    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect client = FormNormalFrame.marginsRemoved(margins);
+    const QRect client = FormNormalFrame.marginsRemoved(windowHandle()->frameMargins());
     if (client == geometry() || frameFits_ == MaxFrameFits) {
         frameFitPending_ = false;
+        fittedGeometry_ = geometry();
         return;
     }
     ++frameFits_;
     const QScopedValueRollback fitting(fittingFrame_, true);  // only the window system's answer counts
     setGeometry(client);
+}
+
+// A frame that changes after the fit, once the restore has settled, is fitted
+// again, as long as the window still has the geometry the fit gave it.
+void TForm1::FrameChanged()
+{
+    if (!frameFitPending_ && geometry() == fittedGeometry_)
+        frameFitPending_ = true;
+    FitNormalFrame();
 }
 
 // Qt serves uncovered parts from its own backing store without asking the

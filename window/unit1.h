@@ -11,6 +11,7 @@
 
 #include "analysis/analysis.h"
 #include "window/bitmap.h"
+#include "window/frame_extents_watch.h"
 #include "window/image_canvas.h"
 
 class QCheckBox;
@@ -62,6 +63,7 @@ private:
     void RunFormCreate();
     void WatchWindowExposes();
     void FitNormalFrame();
+    void FrameChanged();
     void SystemPaint(const QRegion& region);
 
     std::unique_ptr<Ui::TForm1> ui_;
@@ -74,6 +76,8 @@ private:
     bool fittingFrame_ = false;
     int frameFits_ = 0;
     QRect geometryOfPreviousState_;
+    QRect fittedGeometry_;
+    std::unique_ptr<window::FrameExtentsWatch> frameWatch_;
 };
 
 // Program-wide state, alive from start-up to exit.
