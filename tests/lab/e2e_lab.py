@@ -118,13 +118,16 @@ class Lab:
         return want
 
     def stop(self):
+        """Quits through the window's own shortcut; the exit status, or None if it had to be killed."""
         if self.process.poll() is None:
             run("xdotool", "key", "--clearmodifiers", "ctrl+q")
             try:
-                self.process.wait(timeout=TIMEOUT)
+                return self.process.wait(timeout=TIMEOUT)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+                return None
+        return self.process.returncode
 
 
 def walk(root):
@@ -209,7 +212,8 @@ def main():
         try:
             check(lab, os.path.join(work, "shot.ppm"))
         finally:
-            lab.stop()
+            status = lab.stop()
+        assert status == 0, f"harmonics-lab quit with status {status}"
     print("1 passed, 0 failed")
 
 
