@@ -104,14 +104,15 @@ bool FileScanner::Busy() const
     return envelope_.isRunning() || loudest_.isRunning();
 }
 
-void FileScanner::OnEnvelopeFinished()
+template <typename Result, typename Deliver>
+void FileScanner::Finish(const QFutureWatcher<Result>& watcher, Deliver deliver)
 {
     // Not takeResult(): it leaves the watcher's future invalid, and waiting on it later never ends.
-    const QFuture<EnvelopeResult> future = envelope_.future();
+    const QFuture<Result> future = watcher.future();
     if (!future.isCanceled() && future.resultCount() > 0) {
-        const EnvelopeResult result = future.result();
+        const Result result = future.result();
         if (result.error.isEmpty())
-            emit envelopeReady(result.columns);
+            deliver(result);
         else
             emit failed(result.error);
     }
@@ -121,20 +122,14 @@ void FileScanner::OnEnvelopeFinished()
     }
 }
 
+void FileScanner::OnEnvelopeFinished()
+{
+    Finish(envelope_, [this](const EnvelopeResult& result) { emit envelopeReady(result.columns); });
+}
+
 void FileScanner::OnLoudestFinished()
 {
-    const QFuture<LoudestResult> future = loudest_.future();
-    if (!future.isCanceled() && future.resultCount() > 0) {
-        const LoudestResult result = future.result();
-        if (result.error.isEmpty())
-            emit loudestFound(result.start);
-        else
-            emit failed(result.error);
-    }
-    if (busy_ && !Busy()) {
-        busy_ = false;
-        emit busyChanged(false);
-    }
+    Finish(loudest_, [this](const LoudestResult& result) { emit loudestFound(result.start); });
 }
 
 }  // namespace lab

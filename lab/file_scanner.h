@@ -50,6 +50,9 @@ signals:
 
 private:
     void Watch(QFutureWatcherBase& watcher);
+    // Hands a finished scan's result on, unless it was cancelled.
+    template <typename Result, typename Deliver>
+    void Finish(const QFutureWatcher<Result>& watcher, Deliver deliver);
     void OnEnvelopeFinished();
     void OnLoudestFinished();
 
