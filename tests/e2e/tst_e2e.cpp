@@ -118,7 +118,8 @@ private slots:
     void missingSoundReportedBeforeWindow();
 
 private:
-    void StartTool(const QString& folder, const QStringList& arguments = {});
+    // Why the tool did not start, or nothing.
+    [[nodiscard]] QString StartTool(const QString& folder, const QStringList& arguments = {});
     QString WaitForWindow(const QString& name);
     // Waits until the client area of the window shows the trace; returns the last look.
     QImage WaitForTrace(const QString& windowId, const analysis::SampleBlock& block, QRgb color, const QString& shot);
@@ -151,12 +152,12 @@ void EndToEndTest::cleanup()
     }
 }
 
-void EndToEndTest::StartTool(const QString& folder, const QStringList& arguments)
+QString EndToEndTest::StartTool(const QString& folder, const QStringList& arguments)
 {
     tool_.setWorkingDirectory(folder);
     tool_.setProcessChannelMode(QProcess::ForwardedChannels);
     tool_.start(harmonics_, arguments);
-    QVERIFY(tool_.waitForStarted());
+    return tool_.waitForStarted() ? QString() : tool_.errorString();
 }
 
 QString EndToEndTest::WaitForWindow(const QString& name)
@@ -191,7 +192,7 @@ void EndToEndTest::clicksDrawRebuiltSignal()
     const auto source = testing_support::SamplesOf(words);
     // Arguments are not the tool's to read: were Qt to take -reverse, the row
     // of controls would be mirrored and the clicks below would miss.
-    StartTool(folder.path(), {QStringLiteral("-reverse")});
+    QCOMPARE(StartTool(folder.path(), {QStringLiteral("-reverse")}), QString());
 
     const QString form = WaitForWindow(QStringLiteral("Form1"));
     QVERIFY2(!form.isEmpty(), "the window never showed");
@@ -250,30 +251,38 @@ void EndToEndTest::restoredFrameHasTheFormBounds()
     QTemporaryDir folder;
     QCOMPARE(testing_support::WriteSound(folder.filePath(QStringLiteral("1.wav")), testing_support::MixedWaveWords()),
              QString());
-    StartTool(folder.path());
+    QCOMPARE(StartTool(folder.path()), QString());
     const QString form = WaitForWindow(QStringLiteral("Form1"));
     QVERIFY2(!form.isEmpty(), "the window never showed");
     std::optional<QMargins> frame;
     QTRY_VERIFY_WITH_TIMEOUT((frame = FrameExtents(form)) && LooksMaximized(ScreenRect(form)), StartTimeoutMs);
+    const QMargins maximizedFrame = *frame;
 
     // Asked of the window manager the way its restore button asks: a double
     // click on the title bar would depend on the clicks' timing on a busy machine.
     Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), form, QStringLiteral("-b"),
                                    QStringLiteral("remove,maximized_vert,maximized_horz")});
 
+    // Until openbox has framed the window as an unmaximized one (with side
+    // borders), the extents it reports are still the maximized frame's; a
+    // client fitted to those would only look right for a moment.
     QRect outer;
     const bool fitted = QTest::qWaitFor(
         [&] {
             frame = FrameExtents(form);
             outer = frame ? ScreenRect(form).marginsAdded(*frame) : QRect();
-            return outer == NormalFrame;
+            return frame && *frame != maximizedFrame && outer == NormalFrame;
         },
         StartTimeoutMs);
-    QVERIFY2(fitted, qPrintable(QStringLiteral("outer bounds %1,%2 %3x%4")
+    QVERIFY2(fitted, qPrintable(QStringLiteral("outer bounds %1,%2 %3x%4, frame %5,%6,%7,%8")
                                     .arg(outer.x())
                                     .arg(outer.y())
                                     .arg(outer.width())
-                                    .arg(outer.height())));
+                                    .arg(outer.height())
+                                    .arg(frame ? frame->left() : -1)
+                                    .arg(frame ? frame->top() : -1)
+                                    .arg(frame ? frame->right() : -1)
+                                    .arg(frame ? frame->bottom() : -1)));
     // The frame really is there: the client alone is smaller than the bounds.
     QVERIFY(frame->left() + frame->right() > 0 && frame->top() + frame->bottom() > 0);
 }
@@ -281,7 +290,7 @@ void EndToEndTest::restoredFrameHasTheFormBounds()
 void EndToEndTest::missingSoundReportedBeforeWindow()
 {
     QTemporaryDir folder;
-    StartTool(folder.path());
+    QCOMPARE(StartTool(folder.path()), QString());
 
     const QString box = WaitForWindow(QStringLiteral("harmonics"));
     QVERIFY2(!box.isEmpty(), "no error box titled with the executable's name");
