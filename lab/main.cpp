@@ -7,6 +7,7 @@
 #include "analysis/angle_table.h"
 #include "lab/demo_sound.h"
 #include "lab/main_window.h"
+#include "playback/process_exit.h"
 
 int main(int argc, char* argv[])
 {
@@ -38,11 +39,17 @@ int main(int argc, char* argv[])
     // Built now rather than on the first change, so that every change is equally quick.
     analysis::SharedAngleTable();
 
-    lab::MainWindow window;
-    window.show();
-    const QStringList files = parser.positionalArguments();
-    const QString file = files.isEmpty() ? lab::DemoSoundPath() : files.first();
-    if (!file.isEmpty())
-        window.OpenFile(file);
-    return application.exec();
+    int status = 0;
+    {
+        lab::MainWindow window;
+        window.show();
+        const QStringList files = parser.positionalArguments();
+        const QString file = files.isEmpty() ? lab::DemoSoundPath() : files.first();
+        if (!file.isEmpty())
+            window.OpenFile(file);
+        status = application.exec();
+    }
+    // The window, and with it the player, is gone; Qt's sound backend must not
+    // be torn down by static destructors (see ExitProcess).
+    playback::ExitProcess(status);
 }

@@ -24,8 +24,10 @@
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "audio/sound_file.h"
 #include "cli/export.h"
@@ -35,10 +37,13 @@
 #include "lab/control_panel.h"
 #include "lab/error_curve_view.h"
 #include "lab/file_scanner.h"
+#include "lab/loop_output.h"
 #include "lab/overview_view.h"
 #include "lab/signal_view.h"
+#include "lab/sound_output.h"
 #include "lab/spectrum_view.h"
 #include "lab/summary.h"
+#include "playback/loop_player.h"
 
 namespace lab {
 
@@ -55,6 +60,8 @@ constexpr int ProgressBarWidth = 160;
 constexpr int OverviewHeight = 150;
 constexpr int LowerPlotsHeight = 300;
 constexpr int TableWidth = 460;
+constexpr int VolumeSteps = 100;  // the slider's range, 0..100 %
+constexpr int VolumeSliderWidth = 120;
 
 const QString SettingsOrganization = QStringLiteral("harmonics");
 const QString SettingsApplication = QStringLiteral("harmonics-lab");
@@ -71,11 +78,16 @@ QString ErrorText(const std::exception& error)
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : MainWindow(std::make_unique<LoopOutput>(), parent) {}
+
+MainWindow::MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent) : QMainWindow(parent)
 {
     setAcceptDrops(true);
     scanner_ = new FileScanner(this);
+    output_ = output.release();
+    output_->setParent(this);
     CreateActions();
+    CreateSoundActions();
     CreateViews();
     CreateMenus();
     CreateStatusBar();
@@ -134,6 +146,45 @@ void MainWindow::CreateActions()
 
     aboutAction_ = new QAction(tr("&About harmonics-lab"), this);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
+}
+
+void MainWindow::CreateSoundActions()
+{
+    playSourceAction_ = new QAction(tr("Play &source"), this);
+    playSourceAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    playSourceAction_->setToolTip(tr("Play the 640 source samples over and over (Ctrl+Shift+P)"));
+    connect(playSourceAction_, &QAction::triggered, this, &MainWindow::PlaySource);
+    playRebuildAction_ = new QAction(tr("Play &rebuild"), this);
+    playRebuildAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    playRebuildAction_->setToolTip(tr("Play the rebuild from N sinusoids over and over (Ctrl+P)"));
+    connect(playRebuildAction_, &QAction::triggered, this, &MainWindow::PlayRebuild);
+    stopAction_ = new QAction(tr("S&top"), this);
+    stopAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopAction_->setToolTip(tr("Stop playing (Esc)"));
+    connect(stopAction_, &QAction::triggered, this, &MainWindow::StopPlaying);
+    // Window-wide, so that Space compares source and rebuild wherever the focus
+    // is; it is enabled only while playing, and a focused button or check box
+    // gets Space as usual otherwise.
+    switchAction_ = new QAction(tr("S&witch Source and Rebuild"), this);
+    switchAction_->setShortcut(QKeySequence(Qt::Key_Space));
+    connect(switchAction_, &QAction::triggered, this, &MainWindow::SwitchSourceAndRebuild);
+    addAction(switchAction_);
+
+    volume_ = new QSlider(Qt::Horizontal, this);
+    volume_->setRange(0, VolumeSteps);
+    volume_->setValue(VolumeSteps);
+    volume_->setMaximumWidth(VolumeSliderWidth);
+    volume_->setAccessibleName(tr("Volume"));
+    volume_->setToolTip(tr("Volume"));
+    connect(volume_, &QSlider::valueChanged, this,
+            [this](int value) { output_->SetVolume(static_cast<double>(value) / VolumeSteps); });
+
+    connect(output_, &SoundOutput::playingChanged, this, [this](bool playing) {
+        if (!playing)
+            playing_ = Playing::Nothing;
+        ShowPlayback();
+    });
+    connect(output_, &SoundOutput::errorOccurred, this, &MainWindow::ShowPlaybackError);
 }
 
 void MainWindow::CreateViews()
@@ -209,7 +260,21 @@ void MainWindow::CreateMenus()
         viewMenu_->addAction(dock->toggleViewAction());
 
     soundMenu_ = menuBar()->addMenu(tr("S&ound"));
+    soundMenu_->addAction(playSourceAction_);
+    soundMenu_->addAction(playRebuildAction_);
+    soundMenu_->addAction(stopAction_);
+    soundMenu_->addAction(switchAction_);
+    soundMenu_->addSeparator();
     soundMenu_->addAction(exportSoundAction_);
+
+    QToolBar* sound = addToolBar(tr("Sound"));
+    sound->setObjectName(QStringLiteral("soundToolBar"));  // the key saveState() files it under
+    sound->addAction(playSourceAction_);
+    sound->addAction(playRebuildAction_);
+    sound->addAction(stopAction_);
+    sound->addSeparator();
+    sound->addWidget(volume_);
+    viewMenu_->addAction(sound->toggleViewAction());
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(aboutAction_);
@@ -226,7 +291,9 @@ void MainWindow::CreateStatusBar()
     progress_->setMaximumWidth(ProgressBarWidth);
     progress_->setAccessibleName(tr("Reading the file"));
     progress_->hide();
+    playbackStatus_ = new QLabel(this);
     statusBar()->addWidget(summary_, 1);
+    statusBar()->addPermanentWidget(playbackStatus_);
     statusBar()->addPermanentWidget(fileFacts_);
     statusBar()->addPermanentWidget(progress_);
 }
@@ -274,6 +341,8 @@ void MainWindow::ReadSettings()
     residualAction_->setChecked(settings.value(QStringLiteral("view/residual"), false).toBool());
     fullRangeAction_->setChecked(settings.value(QStringLiteral("view/fullRange"), false).toBool());
     decibelAction_->setChecked(settings.value(QStringLiteral("view/decibel"), false).toBool());
+    volume_->setValue(settings.value(QStringLiteral("sound/volume"), VolumeSteps).toInt());
+    output_->SetVolume(static_cast<double>(volume_->value()) / VolumeSteps);  // also when unchanged
     UpdateRecentMenu();
 }
 
@@ -287,6 +356,7 @@ void MainWindow::WriteSettings() const
     settings.setValue(QStringLiteral("view/residual"), residualAction_->isChecked());
     settings.setValue(QStringLiteral("view/fullRange"), fullRangeAction_->isChecked());
     settings.setValue(QStringLiteral("view/decibel"), decibelAction_->isChecked());
+    settings.setValue(QStringLiteral("sound/volume"), volume_->value());
 }
 
 void MainWindow::RememberFile(const QString& path)
@@ -388,6 +458,7 @@ void MainWindow::dropEvent(QDropEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     scanner_->CancelAll();
+    StopPlaying();
     WriteSettings();
     QMainWindow::closeEvent(event);
 }
@@ -469,6 +540,7 @@ void MainWindow::ShowState(Change change)
     summary_->setText(SummaryLine(n, order, session_.Point()));
     for (QAction* action : {exportPictureAction_, exportTableAction_, exportSoundAction_, loudestAction_})
         action->setEnabled(true);
+    FollowPlayback(change);
     emit stateChanged();
 }
 
@@ -482,6 +554,8 @@ void MainWindow::ShowNothing()
     summary_->setText(tr("No sound open"));
     for (QAction* action : {exportPictureAction_, exportTableAction_, exportSoundAction_, loudestAction_})
         action->setEnabled(false);
+    StopPlaying();
+    ShowPlayback();
 }
 
 void MainWindow::ShowError(const QString& text, const QString& detail)
@@ -495,13 +569,94 @@ void MainWindow::ShowError(const QString& text, const QString& detail)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // A spin box would keep + and - as text; N's keys are the window's.
+    // A spin box would keep + and - (and Space) as text; N's keys and the
+    // source/rebuild switch are the window's.
     if (event->type() == QEvent::ShortcutOverride) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Equal)
+        if (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Equal || key == Qt::Key_Space)
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- sound
+
+void MainWindow::PlaySource()
+{
+    Play(Playing::Source);
+}
+
+void MainWindow::PlayRebuild()
+{
+    Play(Playing::Rebuild);
+}
+
+void MainWindow::StopPlaying()
+{
+    if (playing_ == Playing::Nothing)
+        return;
+    playing_ = Playing::Nothing;
+    output_->Stop();
+    ShowPlayback();
+}
+
+void MainWindow::SwitchSourceAndRebuild()
+{
+    if (playing_ != Playing::Nothing)
+        Play(playing_ == Playing::Source ? Playing::Rebuild : Playing::Source);
+}
+
+analysis::SampleBlock MainWindow::BlockFor(Playing what) const
+{
+    return what == Playing::Source ? session_.Source() : session_.Rebuild();
+}
+
+void MainWindow::Play(Playing what)
+{
+    if (!session_.IsOpen() || what == Playing::Nothing)
+        return;
+    playbackError_.clear();
+    // While playing at the file's rate this only hands over the block: the
+    // switch lands on a turn of the loop.
+    playing_ = output_->Start(BlockFor(what), session_.Rate()) ? what : Playing::Nothing;
+    ShowPlayback();
+}
+
+void MainWindow::FollowPlayback(Change change)
+{
+    // Another file may have another rate: the player starts again then.
+    if (playing_ != Playing::Nothing && change == Change::File)
+        Play(playing_);
+    else if (playing_ != Playing::Nothing)
+        output_->SetBlock(BlockFor(playing_));
+    ShowPlayback();
+}
+
+void MainWindow::ShowPlaybackError(const QString& message)
+{
+    playing_ = Playing::Nothing;
+    // In the status bar, not a box: the window goes on working without sound.
+    playbackError_ = message == QLatin1String(playback::NoOutputDeviceMessage)
+                         ? tr("No audio output device: nothing can be played.")
+                         : tr("Cannot play: %1.").arg(message);
+    ShowPlayback();
+}
+
+void MainWindow::ShowPlayback()
+{
+    const bool open = session_.IsOpen();
+    playSourceAction_->setEnabled(open && playing_ != Playing::Source);
+    playRebuildAction_->setEnabled(open && playing_ != Playing::Rebuild);
+    stopAction_->setEnabled(playing_ != Playing::Nothing);
+    switchAction_->setEnabled(playing_ != Playing::Nothing);
+    QString text = playbackError_;
+    if (playing_ == Playing::Source)
+        text = tr("Playing the source (Space: the rebuild)");
+    else if (playing_ == Playing::Rebuild)
+        text = tr("Playing the rebuild from N = %1 (Space: the source)").arg(session_.N());
+    // Its text is its accessible name, as the summary's.
+    playbackStatus_->setText(text);
+    playbackStatus_->setVisible(!text.isEmpty());
 }
 
 // ---------------------------------------------------------------- export

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <QMainWindow>
 #include <QStringList>
@@ -14,6 +15,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QSlider;
 
 namespace lab {
 
@@ -24,6 +26,7 @@ class ErrorCurveView;
 class FileScanner;
 class OverviewView;
 class SignalView;
+class SoundOutput;
 class SpectrumView;
 
 // The lab's one window. It owns the session (the program's whole state) and
@@ -32,7 +35,13 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // What is being played, if anything.
+    enum class Playing { Nothing, Source, Rebuild };
+
+    // Plays on the default audio output.
     explicit MainWindow(QWidget* parent = nullptr);
+    // Plays through output (a test's, say); the window takes it over.
+    explicit MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Opens path; a file that cannot be used gets a message box naming it and
@@ -55,6 +64,15 @@ public:
     void MoveStretchBy(std::int64_t frames);
     void FindLoudestStretch();
 
+    // Sound: the source stretch or its rebuild, looped; what plays follows
+    // every change of N, order, channel, stretch and file.
+    void PlaySource();
+    void PlayRebuild();
+    void StopPlaying();
+    // Source to rebuild and back at the next turn of the loop (Space).
+    void SwitchSourceAndRebuild();
+    Playing NowPlaying() const { return playing_; }
+
     // Exports to path; an error box says why one fails. True when written.
     bool ExportPicture(const QString& path);
     bool ExportTable(const QString& path);
@@ -70,6 +88,12 @@ public:
     QLabel* Summary() const { return summary_; }
     FileScanner* Scanner() const { return scanner_; }
     QStringList RecentFiles() const { return recentFiles_; }
+    QAction* PlaySourceAction() const { return playSourceAction_; }
+    QAction* PlayRebuildAction() const { return playRebuildAction_; }
+    QAction* StopAction() const { return stopAction_; }
+    QAction* SwitchAction() const { return switchAction_; }
+    QSlider* VolumeSlider() const { return volume_; }
+    QLabel* PlaybackStatus() const { return playbackStatus_; }
 
 signals:
     // After any change of the file, stretch, channel, N or order.
@@ -88,6 +112,7 @@ private:
     enum class Change { N, Order, Stretch, File };
 
     void CreateActions();
+    void CreateSoundActions();
     void CreateMenus();
     void CreateViews();
     void CreateStatusBar();
@@ -100,6 +125,11 @@ private:
     void ShowNothing();
     void StartOverview();
     void ShowError(const QString& text, const QString& detail);
+    void Play(Playing what);
+    void FollowPlayback(Change change);
+    void ShowPlayback();
+    void ShowPlaybackError(const QString& message);
+    analysis::SampleBlock BlockFor(Playing what) const;
     void RememberFile(const QString& path);
     void UpdateRecentMenu();
     QString SaveFileName(const QString& title, const QString& suffix, const QString& filter);
@@ -124,10 +154,15 @@ private:
     CoefficientModel* model_ = nullptr;
     CoefficientTable* table_ = nullptr;
     FileScanner* scanner_ = nullptr;
+    SoundOutput* output_ = nullptr;  // a child
+    Playing playing_ = Playing::Nothing;
+    QString playbackError_;  // shown until the next play
 
     QLabel* summary_ = nullptr;
     QLabel* fileFacts_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QLabel* playbackStatus_ = nullptr;
+    QSlider* volume_ = nullptr;
 
     QAction* openAction_ = nullptr;
     QAction* exportPictureAction_ = nullptr;
@@ -141,6 +176,10 @@ private:
     QAction* fullRangeAction_ = nullptr;
     QAction* decibelAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* playSourceAction_ = nullptr;
+    QAction* playRebuildAction_ = nullptr;
+    QAction* stopAction_ = nullptr;
+    QAction* switchAction_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* soundMenu_ = nullptr;
