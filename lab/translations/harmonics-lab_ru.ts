@@ -434,6 +434,58 @@
         <source>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Drag along a recording and watch its spectrum, its rebuild from N sinusoids and the error of that rebuild change as you go.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Ведите по записи и смотрите, как меняются её спектр, восстановление из N синусоид и ошибка этого восстановления.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Play &amp;source</source>
+        <translation>Играть &amp;исходный отрезок</translation>
+    </message>
+    <message>
+        <source>Play the 640 source samples over and over (Ctrl+Shift+P)</source>
+        <translation>Играть 640 исходных отсчётов по кругу (Ctrl+Shift+P)</translation>
+    </message>
+    <message>
+        <source>Play &amp;rebuild</source>
+        <translation>Играть &amp;восстановление</translation>
+    </message>
+    <message>
+        <source>Play the rebuild from N sinusoids over and over (Ctrl+P)</source>
+        <translation>Играть восстановление из N синусоид по кругу (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Стоп</translation>
+    </message>
+    <message>
+        <source>Stop playing (Esc)</source>
+        <translation>Остановить звук (Esc)</translation>
+    </message>
+    <message>
+        <source>S&amp;witch Source and Rebuild</source>
+        <translation>&amp;Переключить: исходный или восстановление</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Громкость</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>No audio output device: nothing can be played.</source>
+        <translation>Нет устройства вывода звука: играть не на чем.</translation>
+    </message>
+    <message>
+        <source>Cannot play: %1.</source>
+        <translation>Звук не играет: %1.</translation>
+    </message>
+    <message>
+        <source>Playing the source (Space: the rebuild)</source>
+        <translation>Звучит исходный отрезок (Пробел: восстановление)</translation>
+    </message>
+    <message>
+        <source>Playing the rebuild from N = %1 (Space: the source)</source>
+        <translation>Звучит восстановление из N = %1 (Пробел: исходный отрезок)</translation>
+    </message>
 </context>
 <context>
     <name>lab::OverviewView</name>
