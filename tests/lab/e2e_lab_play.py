@@ -36,6 +36,7 @@ LOOP = 640
 FIRST_N = 12  # the lab's N on a first run (no settings)
 SECOND_N = 40
 MIN_CORRELATION = 0.99
+SILENCE_SECONDS = 0.1  # after Stop, before quitting
 SAMPLE_TOLERANCE = 2  # how far a recorded sample may lie from the block's when lining them up
 
 
@@ -175,6 +176,9 @@ def main():
 
             stop.queryAction().doAction(0)
             wait_for("the actions back to stopped", lambda: enabled(play) and not enabled(stop))
+            # Quit only once the fade-out has played: quitting cuts off what the server still holds.
+            wait_for("silence at the sink", lambda: loop_check.trailing_silence(recorder.samples())
+                     >= SILENCE_SECONDS * cli_play_fixture.RATE)
         finally:
             status = lab.quit() if lab else 0
             recorder.stop()
