@@ -4,7 +4,6 @@
 // shows that a block costs the same whatever the file's length.
 
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 #include <stdlib.h>
 
 #include <array>
@@ -18,68 +17,16 @@
 
 #include "audio/overview.h"
 #include "audio/sound_file.h"
+#include "long_sound.h"
 #include "speedup_reporter.h"
 
 namespace {
 
-constexpr int Rate = 44100;
-constexpr int Channels = 2;
-constexpr std::int64_t HourFrames = std::int64_t{Rate} * 3600;
-constexpr std::int64_t SecondFrames = Rate;
-constexpr std::int64_t WriteChunk = 1 << 16;
+using bench_support::HourFrames;
+using bench_support::TempDir;
+using bench_support::WriteStereoWav;
+constexpr std::int64_t SecondFrames = bench_support::LongSoundRate;
 constexpr int EnvelopeColumns = 1920;
-
-// A folder of its own, removed with its files.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "harmonics-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Two detuned tones and a little noise, so that no two blocks are alike.
-void WriteStereoWav(const std::filesystem::path& path, std::int64_t frames)
-{
-    SF_INFO info{};
-    info.samplerate = Rate;
-    info.channels = Channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_WRITE, &info), sf_close);
-    if (!file)
-        throw std::runtime_error(path.string() + ": " + sf_strerror(nullptr));
-    std::vector<std::int16_t> chunk(static_cast<std::size_t>(WriteChunk) * Channels);
-    std::uint32_t noise = 1;
-    for (std::int64_t done = 0; done < frames;) {
-        const std::int64_t count = std::min(WriteChunk, frames - done);
-        for (std::int64_t f = 0; f < count; ++f) {
-            const std::int64_t t = done + f;
-            noise = noise * 1664525u + 1013904223u;
-            const auto left = static_cast<int>((t * 37) % 20000) - 10000;
-            const auto right = static_cast<int>((t * 53) % 16000) - 8000;
-            const int jitter = static_cast<int>(noise >> 24) - 128;
-            chunk[static_cast<std::size_t>(f * Channels)] = static_cast<std::int16_t>(left + jitter);
-            chunk[static_cast<std::size_t>(f * Channels + 1)] = static_cast<std::int16_t>(right - jitter);
-        }
-        if (sf_writef_short(file.get(), chunk.data(), count) != count)
-            throw std::runtime_error(path.string() + ": short write");
-        done += count;
-    }
-}
 
 struct Files {
     std::filesystem::path hour;

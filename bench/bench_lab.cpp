@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <vector>
@@ -23,74 +22,12 @@
 
 #include "analysis/angle_table.h"
 #include "lab/main_window.h"
+#include "long_sound.h"
 
 namespace {
 
-constexpr int Rate = 44100;
-constexpr int Channels = 2;
-constexpr std::int64_t HourFrames = std::int64_t{Rate} * 3600;
-constexpr std::int64_t ChunkFrames = 1 << 16;
+using bench_support::TempDir;
 constexpr int TickMs = 5;  // how often the event loop is asked to answer while the overview is made
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "harmonics-lab-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void PutLe(std::ofstream& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.put(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-// Two detuned tones whose loudness swells slowly, written chunk by chunk.
-void WriteHourWav(const std::filesystem::path& path)
-{
-    std::ofstream out(path, std::ios::binary);
-    const auto dataBytes = static_cast<std::uint32_t>(HourFrames * Channels * 2);
-    out.write("RIFF", 4);
-    PutLe(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2);
-    PutLe(out, Channels, 2);
-    PutLe(out, Rate, 4);
-    PutLe(out, Rate * Channels * 2, 4);
-    PutLe(out, Channels * 2, 2);
-    PutLe(out, 16, 2);
-    out.write("data", 4);
-    PutLe(out, dataBytes, 4);
-    std::vector<std::int16_t> chunk(static_cast<std::size_t>(ChunkFrames) * Channels);
-    for (std::int64_t done = 0; done < HourFrames; done += ChunkFrames) {
-        const std::int64_t count = std::min(ChunkFrames, HourFrames - done);
-        for (std::int64_t i = 0; i < count; ++i) {
-            const double t = static_cast<double>(done + i) / Rate;
-            const double swell = 0.5 + 0.5 * std::sin(t * 0.01);
-            chunk[static_cast<std::size_t>(2 * i)] = static_cast<std::int16_t>(12000 * swell * std::sin(t * 1230.0));
-            chunk[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::int16_t>(9000 * swell * std::sin(t * 1250.0));
-        }
-        out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(count * Channels * 2));
-    }
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
-}
 
 struct Fixture {
     std::filesystem::path demo;
@@ -103,7 +40,7 @@ const std::filesystem::path& HourFile()
 {
     if (!fixture->hourWritten) {
         std::cout << "writing a 1-hour 44.1 kHz stereo 16-bit WAV to " << fixture->hour << " ..." << std::endl;
-        WriteHourWav(fixture->hour);
+        bench_support::WriteStereoWav(fixture->hour, bench_support::HourFrames);
         fixture->hourWritten = true;
     }
     return fixture->hour;

@@ -7,7 +7,13 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default
 cmake --build --preset default
-./build/bench/bench_analysis --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
-if [ -x ./build/bench/bench_window ]; then
-  QT_QPA_PLATFORM=offscreen ./build/bench/bench_window --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
-fi
+repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+./build/bench/bench_analysis "${repeat[@]}" "$@"
+./build/bench/bench_sweep "${repeat[@]}" "$@"
+# Writes a 1-hour WAV (about 635 MB) into a temporary folder and removes it.
+./build/bench/bench_audio "${repeat[@]}" "$@"
+for gui in bench_window bench_drawing bench_lab; do
+  if [ -x "./build/bench/$gui" ]; then
+    QT_QPA_PLATFORM=offscreen "./build/bench/$gui" "${repeat[@]}" "$@"
+  fi
+done
