@@ -4,42 +4,58 @@
 
 namespace lab {
 
-LoopOutput::LoopOutput(QObject* parent) : SoundOutput(parent), player_(new playback::LoopPlayer(this))
+LoopOutput::LoopOutput(QObject* parent) : SoundOutput(parent), player_(new playback::LoopPlayer)
 {
-    connect(player_, &playback::LoopPlayer::stateChanged, this, [this](playback::LoopPlayer::State state) {
-        // A fade-out counts as stopped: the window is done with that sound.
-        const bool playing = state == playback::LoopPlayer::State::Playing;
-        if (playing != playing_) {
-            playing_ = playing;
-            emit playingChanged(playing_);
-        }
+    thread_.setObjectName(QStringLiteral("sound"));
+    player_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, player_, &QObject::deleteLater);
+    // Queued: it arrives on this object's thread.
+    connect(player_, &playback::LoopPlayer::errorOccurred, this, [this](const QString& message) {
+        SetPlaying(false);
+        emit errorOccurred(message);
     });
-    connect(player_, &playback::LoopPlayer::errorOccurred, this, &SoundOutput::errorOccurred);
+    thread_.start();
+}
+
+LoopOutput::~LoopOutput()
+{
+    thread_.quit();
+    thread_.wait();
 }
 
 bool LoopOutput::Start(const analysis::SampleBlock& block, int rate)
 {
-    return player_->start(block, rate);
+    bool started = false;
+    QMetaObject::invokeMethod(
+        player_, [this, &block, rate, &started] { started = player_->start(block, rate); },
+        Qt::BlockingQueuedConnection);
+    SetPlaying(started);
+    return started;
 }
 
 void LoopOutput::SetBlock(const analysis::SampleBlock& block)
 {
-    player_->setBlock(block);
+    if (playing_)
+        QMetaObject::invokeMethod(player_, [this, block] { player_->setBlock(block); });
 }
 
 void LoopOutput::Stop()
 {
-    player_->stop();
+    QMetaObject::invokeMethod(player_, [this] { player_->stop(); });
+    SetPlaying(false);
 }
 
 void LoopOutput::SetVolume(double volume)
 {
-    player_->setVolume(volume);
+    QMetaObject::invokeMethod(player_, [this, volume] { player_->setVolume(volume); });
 }
 
-bool LoopOutput::IsPlaying() const
+void LoopOutput::SetPlaying(bool playing)
 {
-    return playing_;
+    if (playing != playing_) {
+        playing_ = playing;
+        emit playingChanged(playing_);
+    }
 }
 
 }  // namespace lab

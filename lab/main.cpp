@@ -9,7 +9,9 @@
 #include "lab/main_window.h"
 #include "playback/process_exit.h"
 
-int main(int argc, char* argv[])
+namespace {
+
+int Run(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("harmonics"));
@@ -39,17 +41,20 @@ int main(int argc, char* argv[])
     // Built now rather than on the first change, so that every change is equally quick.
     analysis::SharedAngleTable();
 
-    int status = 0;
-    {
-        lab::MainWindow window;
-        window.show();
-        const QStringList files = parser.positionalArguments();
-        const QString file = files.isEmpty() ? lab::DemoSoundPath() : files.first();
-        if (!file.isEmpty())
-            window.OpenFile(file);
-        status = application.exec();
-    }
-    // The window, and with it the player, is gone; Qt's sound backend must not
-    // be torn down by static destructors (see ExitProcess).
-    playback::ExitProcess(status);
+    lab::MainWindow window;
+    window.show();
+    const QStringList files = parser.positionalArguments();
+    const QString file = files.isEmpty() ? lab::DemoSoundPath() : files.first();
+    if (!file.isEmpty())
+        window.OpenFile(file);
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // The window, its player and the application are gone by now; Qt's sound
+    // backend must not be torn down by static destructors (see ExitProcess).
+    playback::ExitProcess(Run(argc, argv));
 }
