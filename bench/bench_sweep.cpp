@@ -8,23 +8,14 @@
 #include <random>
 
 #include "analysis/analysis.h"
+#include "demo_like_block.h"
 #include "speedup_reporter.h"
 
 namespace {
 
 using namespace analysis;
 
-SampleBlock DemoLikeBlock()
-{
-    std::mt19937 rng(1);
-    std::uniform_int_distribution<int> noise(-300, 300);
-    SampleBlock block;
-    for (int j = 1; j <= SampleCount; ++j)
-        block[j] = static_cast<std::int16_t>(8000 * std::sin(j * 0.0589) + 3000 * std::sin(j * 0.177) + noise(rng));
-    return block;
-}
-
-const SampleBlock Source = DemoLikeBlock();
+const SampleBlock Source = bench_support::DemoLikeBlock();
 
 void Decompose(benchmark::State& state)
 {

@@ -11,8 +11,8 @@ namespace cli {
 
 namespace {
 
-const OptionSpec* Find(std::span<const OptionSpec> options, std::string_view name) {
-    const auto it = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == name; });
+const OptionRule* Find(std::span<const OptionRule> options, std::string_view name) {
+    const auto it = std::find_if(options.begin(), options.end(), [&](const OptionRule& o) { return o.name == name; });
     return it == options.end() ? nullptr : &*it;
 }
 
@@ -20,7 +20,7 @@ bool LooksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] =
 
 }  // namespace
 
-Arguments::Arguments(std::span<const std::string> args, std::span<const OptionSpec> options) {
+Arguments::Arguments(std::span<const std::string> args, std::span<const OptionRule> options) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -34,13 +34,13 @@ Arguments::Arguments(std::span<const std::string> args, std::span<const OptionSp
         }
         const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = Find(options, name);
-        if (!spec)
+        const OptionRule* rule = Find(options, name);
+        if (!rule)
             throw UsageError("unknown option " + name);
-        if (Has(spec->name))
+        if (Has(rule->name))
             throw UsageError(name + " is given twice");
-        Given given{spec->name, std::nullopt};
-        if (spec->takesValue) {
+        Given given{rule->name, std::nullopt};
+        if (rule->takesValue) {
             if (equals != std::string::npos)
                 given.value = arg.substr(equals + 1);
             else if (i + 1 < args.size())

@@ -9,7 +9,7 @@
 
 namespace cli {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;  // "--start", "-n"
     bool takesValue;
 };
@@ -19,7 +19,7 @@ struct OptionSpec {
 // UsageError for an unknown or repeated option and a missing value.
 class Arguments {
 public:
-    Arguments(std::span<const std::string> args, std::span<const OptionSpec> options);
+    Arguments(std::span<const std::string> args, std::span<const OptionRule> options);
 
     bool Has(std::string_view name) const;
     std::optional<std::string> Value(std::string_view name) const;

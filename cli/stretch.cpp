@@ -18,8 +18,8 @@ constexpr double MaxAtSeconds = 1e9;
 
 }  // namespace
 
-std::vector<OptionSpec> SelectionOptionsAnd(std::initializer_list<OptionSpec> extra) {
-    std::vector<OptionSpec> options{
+std::vector<OptionRule> SelectionOptionsAnd(std::initializer_list<OptionRule> extra) {
+    std::vector<OptionRule> options{
         {"--start", true}, {"--at", true}, {"--channel", true}, {"--classic", false}, {"--rate", true},
     };
     options.insert(options.end(), extra.begin(), extra.end());

@@ -16,7 +16,7 @@
 namespace cli {
 
 // [--start FRAME | --at SECONDS] [--channel C|mix] | --classic [--rate HZ], then extra.
-std::vector<OptionSpec> SelectionOptionsAnd(std::initializer_list<OptionSpec> extra);
+std::vector<OptionRule> SelectionOptionsAnd(std::initializer_list<OptionRule> extra);
 
 struct SelectionRequest {
     audio::Selection selection;
