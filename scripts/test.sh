@@ -8,5 +8,8 @@ bash scripts/setup.sh
 for preset in default sanitize; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  ctest --preset "$preset" --label-exclude e2e
+  # One at a time: each brings up its own display, bus or sound server, and
+  # real-time sound must not starve behind a neighbour's start-up.
+  ctest --preset "$preset" --label-regex e2e --parallel 1
 done
