@@ -38,6 +38,7 @@ public:
 
     void StartEnvelope(const std::filesystem::path& path, int channel, int columns);
     void StartLoudest(const std::filesystem::path& path, int channel);
+    void CancelLoudest();
     void CancelAll();
     bool Busy() const;
 

@@ -491,8 +491,10 @@ void MainWindow::SetChannel(int channel)
     } catch (const std::exception& error) {
         ShowError(tr("The channel could not be read."), ErrorText(error));
     }
-    if (session_.Channel() != before)
+    if (session_.Channel() != before) {
+        scanner_->CancelLoudest();  // what it would find is the old channel's loudest stretch
         StartOverview();
+    }
     ShowState(Change::Stretch);
 }
 

@@ -91,6 +91,7 @@ private slots:
     void keysMoveTheStretchAndChangeN();
     void mouseOnOverviewAndErrorCurve();
     void loudestStretchFindsTheBurst();
+    void loudestStretchOfAnotherChannelIsDropped();
     void badFilesLeaveTheEarlierOne();
     void exportsAreTheCommandLineTools();
     void overviewEnvelopeArrives();
@@ -251,6 +252,17 @@ void LabWindowTest::loudestStretchFindsTheBurst()
     QTRY_COMPARE_WITH_TIMEOUT(window_->State().Start(), std::int64_t{lab_test::BurstStart}, WaitMs);
     QVERIFY(!changed.isEmpty());
     CheckState(lab_test::BurstStart, 1, lab::DefaultN, Order::ByHarmonic);
+}
+
+// The search runs in the background; a change of channel before it reports
+// makes its answer stale, and the stretch stays where it is.
+void LabWindowTest::loudestStretchOfAnotherChannelIsDropped()
+{
+    window_->FindLoudestStretch();
+    window_->Controls()->ChannelBox()->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Scanner()->Busy(), WaitMs);
+    QCoreApplication::processEvents();
+    CheckState(0, 2, lab::DefaultN, Order::ByHarmonic);
 }
 
 void LabWindowTest::badFilesLeaveTheEarlierOne()
