@@ -28,6 +28,7 @@
 #include "lab/coefficient_table.h"
 #include "lab/control_panel.h"
 #include "lab/error_curve_view.h"
+#include "lab/file_scanner.h"
 #include "lab/main_window.h"
 #include "lab/overview_view.h"
 #include "lab/signal_view.h"
