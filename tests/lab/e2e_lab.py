@@ -13,35 +13,17 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import wave
 
 import pyatspi
 
-TIMEOUT = 30.0  # seconds for any one condition; a slow CI machine needs the room
-POLL = 0.05
+from atspi_support import TIMEOUT, wait_for, walk
+
 RATE = 8000
 FRAMES = 6400
 STRETCH = 640
 BLUE = (0, 0, 255)
 BLACK = (0, 0, 0)
-
-
-def wait_for(what, condition, timeout=TIMEOUT):
-    """Polls condition until it returns something true; fails after timeout."""
-    deadline = time.monotonic() + timeout
-    last = None
-    while True:
-        try:
-            last = condition()
-        except Exception as error:  # the tree changes under us while the window builds
-            last = error
-        else:
-            if last:
-                return last
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what} (last: {last!r})")
-        time.sleep(POLL)
 
 
 def run(*args):
@@ -128,17 +110,6 @@ class Lab:
                 self.process.wait()
                 return None
         return self.process.returncode
-
-
-def walk(root):
-    """Every accessible under root, depth first, but not the cells of tables:
-    each of those is a round trip over the bus, and there are thousands."""
-    stack = [root]
-    while stack:
-        accessible = stack.pop()
-        yield accessible
-        if accessible.getRole() != pyatspi.ROLE_TABLE:
-            stack.extend(child for child in reversed(list(accessible)) if child is not None)
 
 
 def extents(accessible):

@@ -23,7 +23,12 @@ import tempfile
 import time
 import wave
 
+import functools
+
 import pyatspi
+
+import atspi_support
+from atspi_support import walk
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "playback"))
@@ -40,29 +45,7 @@ SILENCE_SECONDS = 0.1  # after Stop, before quitting
 SAMPLE_TOLERANCE = 2  # how far a recorded sample may lie from the block's when lining them up
 
 
-def wait_for(what, condition, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    last = None
-    while True:
-        try:
-            last = condition()
-        except Exception as error:  # the tree changes under us while the window builds
-            last = error
-        else:
-            if last:
-                return last
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what} (last: {last!r})")
-        time.sleep(POLL)
-
-
-def walk(root):
-    stack = [root]
-    while stack:
-        accessible = stack.pop()
-        yield accessible
-        if accessible.getRole() != pyatspi.ROLE_TABLE:
-            stack.extend(child for child in reversed(list(accessible)) if child is not None)
+wait_for = functools.partial(atspi_support.wait_for, poll=POLL)
 
 
 def rebuild(cli, wav, n):
