@@ -21,14 +21,14 @@ inline constexpr float Half = 0.5f;
 inline std::int32_t ToInt32(long double v)
 {
     const long r = std::lrint(v);
-    return static_cast<std::int32_t>(std::clamp<long>(r, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<long>(r, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 inline std::int16_t Saturate16(std::int64_t v)
 {
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(
-        v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
 }
 
 // One term: round(sin * S + cos * C), the products rounded to extended first.
@@ -49,8 +49,7 @@ inline std::int32_t MeanTerm(float cosCoef0)
 // hand-filled table may hold is computed on the spot.
 inline bool InTable(float harmonic)
 {
-    return harmonic >= 0.0f && harmonic <= static_cast<float>(HighestHarmonic) &&
-           harmonic == std::trunc(harmonic);
+    return harmonic >= 0.0f && harmonic <= static_cast<float>(HighestHarmonic) && harmonic == std::trunc(harmonic);
 }
 
 // The term of a harmonic outside the table at position j, from cosl and sinl

@@ -28,8 +28,7 @@ void AddFromTable(const AngleTable& angles, int harmonic, long double cosCoef, l
 // Two entries per walk over the positions: their terms overlap, and the
 // sums are loaded and stored once for both.
 void AddPairFromTable(const AngleTable& angles, const std::array<int, 2>& harmonic,
-                      const std::array<long double, 2>& cosCoef, const std::array<long double, 2>& sinCoef,
-                      Sums& sums)
+                      const std::array<long double, 2>& cosCoef, const std::array<long double, 2>& sinCoef, Sums& sums)
 {
     const auto a = angles.Row(harmonic[0]);
     const auto b = angles.Row(harmonic[1]);

@@ -106,7 +106,10 @@ bool SameEntry(const SpectrumTables& a, int k, const SpectrumTables& b, int e)
            bits(a.SinCoef[k]) == bits(b.SinCoef[e]);
 }
 
-int OrderIndex(Order order) { return order == Order::ByAmplitude ? 1 : 0; }
+int OrderIndex(Order order)
+{
+    return order == Order::ByAmplitude ? 1 : 0;
+}
 
 void CheckN(int n)
 {
@@ -256,10 +259,12 @@ void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarm
 
     const int harmonicOrder = OrderIndex(Order::ByHarmonic);
     const int amplitudeOrder = OrderIndex(Order::ByAmplitude);
-    RunningSums(source, byHarmonic, [&s](int n) -> const Terms& { return s.harmonicTerms[n]; },
-                s.rebuilt[harmonicOrder], s.points[harmonicOrder]);
-    RunningSums(source, byAmplitude, [&s](int n) -> const Terms& { return *s.entryTerms[n]; },
-                s.rebuilt[amplitudeOrder], s.points[amplitudeOrder]);
+    RunningSums(
+        source, byHarmonic, [&s](int n) -> const Terms& { return s.harmonicTerms[n]; }, s.rebuilt[harmonicOrder],
+        s.points[harmonicOrder]);
+    RunningSums(
+        source, byAmplitude, [&s](int n) -> const Terms& { return *s.entryTerms[n]; }, s.rebuilt[amplitudeOrder],
+        s.points[amplitudeOrder]);
 }
 
 const SweepPoint& ErrorSweep::Point(Order order, int n) const

@@ -15,9 +15,9 @@ inline constexpr std::array<Order, 2> BothOrders{Order::ByHarmonic, Order::ByAmp
 
 // How the rebuild from the mean term and entries 1..N compares with its source.
 struct SweepPoint {
-    double rms = 0.0;      // sqrt(double(sum_j (source_j - rebuilt_j)^2) / 640), the sum exact in 64 bits
-    int maxError = 0;      // max_j |source_j - rebuilt_j|
-    float harmonic = 0.0f; // Harmonic[N] of that order: the sinusoid step N added
+    double rms = 0.0;       // sqrt(double(sum_j (source_j - rebuilt_j)^2) / 640), the sum exact in 64 bits
+    int maxError = 0;       // max_j |source_j - rebuilt_j|
+    float harmonic = 0.0f;  // Harmonic[N] of that order: the sinusoid step N added
 };
 
 // The rebuild for every N = 1..320 in both orders, and its error. Every term

@@ -118,8 +118,8 @@ std::optional<std::vector<EnvelopeColumn>> ComputeEnvelope(SoundFile& file, int 
             }
             if (first + t == boundary) {
                 envelope[static_cast<std::size_t>(column)] =
-                    mix ? EnvelopeColumn{detail::MixOfSum(low, channels), detail::MixOfSum(high, channels)}
-                        : EnvelopeColumn{static_cast<std::int16_t>(low), static_cast<std::int16_t>(high)};
+                    mix ? EnvelopeColumn{detail::MixOfSum(low, channels), detail::MixOfSum(high, channels)} :
+                          EnvelopeColumn{static_cast<std::int16_t>(low), static_cast<std::int16_t>(high)};
                 ++column;
                 boundary = ColumnStart(column + 1, frames, columns);
                 low = std::numeric_limits<std::int32_t>::max();

@@ -55,7 +55,7 @@ FileDescriptor OpenRegularFile(const std::filesystem::path& path)
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         throw SoundError(Named(path, std::string("cannot open: ") + std::strerror(errno)));
-    struct stat status{};
+    struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
         throw SoundError(Named(path, std::string("cannot open: ") + std::strerror(errno)));
     if (!S_ISREG(status.st_mode))
@@ -112,12 +112,12 @@ std::int16_t SixteenBitOf(double v)
 struct SoundFile::Handle {
     std::filesystem::path path;
     SoundInfo info;
-    FileDescriptor fd;     // outlives sndfile, which reads through it
+    FileDescriptor fd;  // outlives sndfile, which reads through it
     SndfilePtr sndfile;
     bool exactSeek = true;
     bool floats = false;
-    std::vector<double> wide;  // scratch for a float file's samples
-    std::int64_t position = -1;  // the frame the next read delivers, -1 when unknown
+    std::vector<double> wide;         // scratch for a float file's samples
+    std::int64_t position = -1;       // the frame the next read delivers, -1 when unknown
     std::vector<std::int16_t> block;  // one block's interleaved frames
 
     // Puts the read position at start unless it is there already.
@@ -151,8 +151,8 @@ struct SoundFile::Handle {
         while (position < start) {
             const std::int64_t want = std::min(start - position, DecodeChunk);
             if (Read(scratch.data(), want) != want)
-                throw SoundError(Named(path, "cannot decode up to frame " + std::to_string(start) + ": " +
-                                                 sf_strerror(sndfile.get())));
+                throw SoundError(Named(
+                    path, "cannot decode up to frame " + std::to_string(start) + ": " + sf_strerror(sndfile.get())));
         }
     }
 
@@ -168,8 +168,8 @@ struct SoundFile::Handle {
         const auto samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(info.channels);
         wide.resize(samples);
         const sf_count_t got = sf_readf_double(sndfile.get(), wide.data(), frames);
-        const auto delivered = static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) *
-                               static_cast<std::size_t>(info.channels);
+        const auto delivered =
+            static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) * static_cast<std::size_t>(info.channels);
         std::transform(wide.begin(), wide.begin() + static_cast<std::ptrdiff_t>(delivered), out, SixteenBitOf);
         return got;
     }
@@ -197,8 +197,14 @@ SoundFile::~SoundFile() = default;
 SoundFile::SoundFile(SoundFile&&) noexcept = default;
 SoundFile& SoundFile::operator=(SoundFile&&) noexcept = default;
 
-const std::filesystem::path& SoundFile::Path() const { return handle_->path; }
-const SoundInfo& SoundFile::Info() const { return handle_->info; }
+const std::filesystem::path& SoundFile::Path() const
+{
+    return handle_->path;
+}
+const SoundInfo& SoundFile::Info() const
+{
+    return handle_->info;
+}
 
 analysis::SampleBlock SoundFile::ReadBlock(std::int64_t start, int channel)
 {
@@ -252,8 +258,8 @@ void CheckChannel(const SoundFile& file, int channel)
 std::string StretchError(const SoundFile& file, std::int64_t start, std::int64_t count)
 {
     // The last frame in unsigned arithmetic, so that no start can overflow it.
-    const std::string last = start >= 0 ? std::to_string(static_cast<std::uint64_t>(start) + (count - 1))
-                                        : std::to_string(start + (count - 1));
+    const std::string last = start >= 0 ? std::to_string(static_cast<std::uint64_t>(start) + (count - 1)) :
+                                          std::to_string(start + (count - 1));
     const std::int64_t frames = file.Info().frames;
     return file.Path().string() + " holds " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") +
            "; frames " + std::to_string(start) + ".." + last + " are needed";
@@ -276,11 +282,9 @@ analysis::SampleBlock ReadSelection(const std::filesystem::path& path, const Sel
     } catch (const analysis::EFOpenError&) {
         throw SoundError(Named(path, "cannot be opened as a regular readable file"));
     } catch (const analysis::EReadError&) {
-        throw SoundError(Named(path, "too short for the classic stretch (bytes " +
-                                         std::to_string(analysis::WaveDataOffset) + ".." +
-                                         std::to_string(analysis::WaveDataOffset +
-                                                        static_cast<long>(analysis::WaveReadSize) - 1) +
-                                         ")"));
+        throw SoundError(Named(
+            path, "too short for the classic stretch (bytes " + std::to_string(analysis::WaveDataOffset) + ".." +
+                      std::to_string(analysis::WaveDataOffset + static_cast<long>(analysis::WaveReadSize) - 1) + ")"));
     }
     if (info) {
         // The classic reader reads no header: libsndfile's view of the file,

@@ -68,7 +68,11 @@ void Resynthesis(benchmark::State& state)
 }
 BENCHMARK(Resynthesis<Resynthesize>)->Name("Rebuild")->Arg(1)->Arg(160)->Arg(320)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Resynthesis<reference::Resynthesize>)
-    ->Name("Rebuild_Reference")->Arg(1)->Arg(160)->Arg(320)->Unit(benchmark::kMicrosecond);
+    ->Name("Rebuild_Reference")
+    ->Arg(1)
+    ->Arg(160)
+    ->Arg(320)
+    ->Unit(benchmark::kMicrosecond);
 
 // Analysis, ordering and a rebuild from all 320 sinusoids.
 template <void (*Analyze)(const SampleBlock&, SpectrumTables&), void (*Order)(SpectrumTables&),
@@ -87,7 +91,8 @@ void Command(benchmark::State& state)
 }
 BENCHMARK(Command<AnalyzeHarmonics, OrderByAmplitude, Resynthesize>)->Name("Command")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Command<reference::Analyze, reference::Order, reference::Resynthesize>)
-    ->Name("Command_Reference")->Unit(benchmark::kMicrosecond);
+    ->Name("Command_Reference")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

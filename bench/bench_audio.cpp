@@ -50,8 +50,14 @@ void ReadBlock(benchmark::State& state, const std::filesystem::path& path, int c
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
 
-void ReadBlockHour(benchmark::State& state) { ReadBlock(state, files->hour, static_cast<int>(state.range(0))); }
-void ReadBlockSecond(benchmark::State& state) { ReadBlock(state, files->second, static_cast<int>(state.range(0))); }
+void ReadBlockHour(benchmark::State& state)
+{
+    ReadBlock(state, files->hour, static_cast<int>(state.range(0)));
+}
+void ReadBlockSecond(benchmark::State& state)
+{
+    ReadBlock(state, files->second, static_cast<int>(state.range(0)));
+}
 BENCHMARK(ReadBlockHour)->ArgName("channel")->Arg(1)->Arg(audio::MixChannel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadBlockSecond)->ArgName("channel")->Arg(1)->Arg(audio::MixChannel)->Unit(benchmark::kMicrosecond);
 
@@ -75,7 +81,12 @@ void EnvelopeHour(benchmark::State& state)
     }
     state.counters["columns"] = EnvelopeColumns;
 }
-BENCHMARK(EnvelopeHour)->ArgName("channel")->Arg(1)->Arg(audio::MixChannel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EnvelopeHour)
+    ->ArgName("channel")
+    ->Arg(1)
+    ->Arg(audio::MixChannel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void LoudestStretchHour(benchmark::State& state)
 {

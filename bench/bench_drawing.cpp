@@ -26,7 +26,8 @@ struct Demo {
     analysis::SampleBlock rebuilt;
 };
 
-const Demo& TheDemo() {
+const Demo& TheDemo()
+{
     static const Demo demo = [] {
         Demo d;
         audio::Selection selection;
@@ -39,7 +40,8 @@ const Demo& TheDemo() {
 }
 
 template <typename Plot, typename Paint>
-void PaintInto(benchmark::State& state, const Plot& plot, Paint paint) {
+void PaintInto(benchmark::State& state, const Plot& plot, Paint paint)
+{
     QImage image(ViewSize, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
@@ -47,22 +49,24 @@ void PaintInto(benchmark::State& state, const Plot& plot, Paint paint) {
     }
 }
 
-void Signal(benchmark::State& state) {
+void Signal(benchmark::State& state)
+{
     const Demo& demo = TheDemo();
     const drawing::SignalPlot plot{&demo.parts->source, &demo.rebuilt, true, drawing::ValueRange::Fitted, 44100, {}};
     PaintInto(state, plot, drawing::PaintSignal);
 }
 BENCHMARK(Signal)->Unit(benchmark::kMicrosecond);
 
-void Spectrum(benchmark::State& state) {
+void Spectrum(benchmark::State& state)
+{
     const Demo& demo = TheDemo();
-    PaintInto(state,
-              drawing::SpectrumPlot{&demo.parts->byAmplitude, 12, drawing::AmplitudeScale::Linear, 44100, {}},
+    PaintInto(state, drawing::SpectrumPlot{&demo.parts->byAmplitude, 12, drawing::AmplitudeScale::Linear, 44100, {}},
               drawing::PaintSpectrum);
 }
 BENCHMARK(Spectrum)->Unit(benchmark::kMicrosecond);
 
-void ErrorCurve(benchmark::State& state) {
+void ErrorCurve(benchmark::State& state)
+{
     const Demo& demo = TheDemo();
     PaintInto(state, drawing::ErrorPlot{&demo.parts->sweep, 12, analysis::Order::ByAmplitude, {}},
               drawing::PaintErrors);
@@ -70,7 +74,8 @@ void ErrorCurve(benchmark::State& state) {
 BENCHMARK(ErrorCurve)->Unit(benchmark::kMicrosecond);
 
 // The figure at 1600 x 1000 and encoded as PNG, without the file.
-void FigurePng(benchmark::State& state) {
+void FigurePng(benchmark::State& state)
+{
     const Demo& demo = TheDemo();
     analysis::SampleBlock rebuilt;
     const drawing::Figure figure = drawing::MakeFigure(*demo.parts, analysis::Order::ByAmplitude, 12, 44100,
@@ -91,7 +96,8 @@ BENCHMARK(FigurePng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

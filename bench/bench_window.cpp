@@ -30,7 +30,11 @@ void ClickToImage(benchmark::State& state)
     for (auto _ : state)
         Form1->Button1->click();
 }
-BENCHMARK(ClickToImage)->ArgNames({"N", "ordered"})->Args({1, 0})->Args({320, 0})->Args({320, 1})
+BENCHMARK(ClickToImage)
+    ->ArgNames({"N", "ordered"})
+    ->Args({1, 0})
+    ->Args({320, 0})
+    ->Args({320, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // The same, plus Qt painting the changed parts of the image onto the window.

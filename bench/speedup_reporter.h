@@ -39,8 +39,8 @@ public:
             const auto fast = seconds_.find(name.substr(0, at) + name.substr(at + marker.size()));
             if (fast != seconds_.end())
                 std::cout << std::left << std::setw(24) << fast->first << std::right << std::fixed
-                          << std::setprecision(1) << std::setw(8) << reference / fast->second
-                          << " x faster than " << name << "\n";
+                          << std::setprecision(1) << std::setw(8) << reference / fast->second << " x faster than "
+                          << name << "\n";
         }
     }
 

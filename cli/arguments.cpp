@@ -11,16 +11,21 @@ namespace cli {
 
 namespace {
 
-const OptionRule* Find(std::span<const OptionRule> options, std::string_view name) {
+const OptionRule* Find(std::span<const OptionRule> options, std::string_view name)
+{
     const auto it = std::find_if(options.begin(), options.end(), [&](const OptionRule& o) { return o.name == name; });
     return it == options.end() ? nullptr : &*it;
 }
 
-bool LooksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+bool LooksLikeOption(const std::string& arg)
+{
+    return arg.size() > 1 && arg[0] == '-';
+}
 
 }  // namespace
 
-Arguments::Arguments(std::span<const std::string> args, std::span<const OptionRule> options) {
+Arguments::Arguments(std::span<const std::string> args, std::span<const OptionRule> options)
+{
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -54,11 +59,13 @@ Arguments::Arguments(std::span<const std::string> args, std::span<const OptionRu
     }
 }
 
-bool Arguments::Has(std::string_view name) const {
+bool Arguments::Has(std::string_view name) const
+{
     return std::any_of(given_.begin(), given_.end(), [&](const Given& g) { return g.name == name; });
 }
 
-std::optional<std::string> Arguments::Value(std::string_view name) const {
+std::optional<std::string> Arguments::Value(std::string_view name) const
+{
     for (const Given& g : given_) {
         if (g.name == name)
             return g.value;
@@ -66,7 +73,8 @@ std::optional<std::string> Arguments::Value(std::string_view name) const {
     return std::nullopt;
 }
 
-std::int64_t ParseInteger(std::string_view option, const std::string& text, std::int64_t low, std::int64_t high) {
+std::int64_t ParseInteger(std::string_view option, const std::string& text, std::int64_t low, std::int64_t high)
+{
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -77,7 +85,8 @@ std::int64_t ParseInteger(std::string_view option, const std::string& text, std:
     return value;
 }
 
-double ParseSeconds(std::string_view option, const std::string& text, bool allowZero, double high) {
+double ParseSeconds(std::string_view option, const std::string& text, bool allowZero, double high)
+{
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -91,7 +100,8 @@ double ParseSeconds(std::string_view option, const std::string& text, bool allow
     return value;
 }
 
-bool AsksForHelp(std::span<const std::string> args) {
+bool AsksForHelp(std::span<const std::string> args)
+{
     for (const std::string& arg : args) {
         if (arg == "--")
             return false;

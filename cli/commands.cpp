@@ -4,14 +4,16 @@
 
 namespace cli {
 
-std::span<const Command> Commands() {
+std::span<const Command> Commands()
+{
     static const std::array table{
         TablesCommand(), RebuildCommand(), SweepCommand(), PlotCommand(), SoundCommand(), PlayCommand(),
     };
     return table;
 }
 
-std::string SelectionHelp() {
+std::string SelectionHelp()
+{
     return "Which 640 samples (default: frames 0..639 of channel 1):\n"
            "  --start FRAME      the first frame, counted from 0\n"
            "  --at SECONDS       the first frame at round(SECONDS x rate)\n"
@@ -20,7 +22,8 @@ std::string SelectionHelp() {
            "  --rate HZ          with --classic, the rate they were taken at (default 44100)\n";
 }
 
-std::string OrderHelp() {
+std::string OrderHelp()
+{
     return "  --order harmonic|amplitude\n"
            "                     which entries come first: as analysed, or the loudest (default harmonic)\n";
 }

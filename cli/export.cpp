@@ -14,7 +14,8 @@ using analysis::HighestHarmonic;
 using analysis::Order;
 using analysis::SampleCount;
 
-void AppendTermCells(std::string& out, const Term& term) {
+void AppendTermCells(std::string& out, const Term& term)
+{
     AppendInteger(out, term.entry);
     out += ',';
     AppendShortest(out, term.harmonic);
@@ -33,31 +34,44 @@ void AppendTermCells(std::string& out, const Term& term) {
 }
 
 // JSON has no inf or nan: such a value becomes null.
-void AppendJsonNumber(std::string& out, double value) {
+void AppendJsonNumber(std::string& out, double value)
+{
     if (std::isfinite(value))
         AppendShortest(out, value);
     else
         out += "null";
 }
 
-void AppendJsonNumber(std::string& out, float value) {
+void AppendJsonNumber(std::string& out, float value)
+{
     if (std::isfinite(value))
         AppendShortest(out, value);
     else
         out += "null";
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
+void AppendJsonString(std::string& out, std::string_view text)
+{
     static constexpr char Hex[] = "0123456789abcdef";
     out += '"';
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (byte < 0x20) {
                 out += "\\u00";
@@ -72,14 +86,16 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 // "key": with the separator before it unless it opens the object.
-void Key(std::string& out, std::string_view key, bool first = false) {
+void Key(std::string& out, std::string_view key, bool first = false)
+{
     if (!first)
         out += ", ";
     AppendJsonString(out, key);
     out += ": ";
 }
 
-void AppendOrigin(std::string& out, const Origin& origin) {
+void AppendOrigin(std::string& out, const Origin& origin)
+{
     out += "  \"file\": {";
     Key(out, "path", true);
     AppendJsonString(out, origin.path.string());
@@ -111,11 +127,15 @@ void AppendOrigin(std::string& out, const Origin& origin) {
     out += "},\n";
 }
 
-int RateOf(const Origin& origin) { return origin.info.rate; }
+int RateOf(const Origin& origin)
+{
+    return origin.info.rate;
+}
 
 }  // namespace
 
-std::string TablesCsv(const analysis::SpectrumTables& tables, int rate) {
+std::string TablesCsv(const analysis::SpectrumTables& tables, int rate)
+{
     std::string out(TablesCsvHeader);
     out += '\n';
     for (int entry = 0; entry <= HighestHarmonic; ++entry) {
@@ -125,7 +145,8 @@ std::string TablesCsv(const analysis::SpectrumTables& tables, int rate) {
     return out;
 }
 
-std::string RebuildCsv(const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt) {
+std::string RebuildCsv(const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt)
+{
     std::string out(RebuildCsvHeader);
     out += '\n';
     for (int j = 1; j <= SampleCount; ++j) {
@@ -139,7 +160,8 @@ std::string RebuildCsv(const analysis::SampleBlock& source, const analysis::Samp
     return out;
 }
 
-std::string SweepCsv(const analysis::ErrorSweep& sweep) {
+std::string SweepCsv(const analysis::ErrorSweep& sweep)
+{
     std::string out(SweepCsvHeader);
     out += '\n';
     for (int n = 1; n <= HighestHarmonic; ++n) {
@@ -161,9 +183,13 @@ std::string SweepCsv(const analysis::ErrorSweep& sweep) {
     return out;
 }
 
-std::string OrderKey(Order order) { return order == Order::ByAmplitude ? "amplitude" : "harmonic"; }
+std::string OrderKey(Order order)
+{
+    return order == Order::ByAmplitude ? "amplitude" : "harmonic";
+}
 
-std::string TablesJson(const Origin& origin, Order order, const analysis::SpectrumTables& tables) {
+std::string TablesJson(const Origin& origin, Order order, const analysis::SpectrumTables& tables)
+{
     std::string out = "{\n";
     AppendOrigin(out, origin);
     out += "  \"order\": ";
@@ -195,7 +221,8 @@ std::string TablesJson(const Origin& origin, Order order, const analysis::Spectr
 }
 
 std::string RebuildJson(const Origin& origin, Order order, int n, const analysis::SweepPoint& point,
-                        const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt) {
+                        const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt)
+{
     std::string out = "{\n";
     AppendOrigin(out, origin);
     out += "  \"order\": ";
@@ -221,7 +248,8 @@ std::string RebuildJson(const Origin& origin, Order order, int n, const analysis
     return out;
 }
 
-std::string SweepJson(const Origin& origin, const analysis::ErrorSweep& sweep) {
+std::string SweepJson(const Origin& origin, const analysis::ErrorSweep& sweep)
+{
     std::string out = "{\n";
     AppendOrigin(out, origin);
     out += "  \"sweep\": [\n";

@@ -11,7 +11,8 @@
 
 namespace {
 
-void PrintToolHelp(std::FILE* to) {
+void PrintToolHelp(std::FILE* to)
+{
     std::fprintf(to,
                  "Usage: harmonics-cli COMMAND FILE [options]\n"
                  "\n"
@@ -24,7 +25,8 @@ void PrintToolHelp(std::FILE* to) {
     std::fprintf(to, "\n'harmonics-cli COMMAND --help' tells more about each.\n");
 }
 
-const cli::Command* Find(const std::string& name) {
+const cli::Command* Find(const std::string& name)
+{
     for (const cli::Command& command : cli::Commands()) {
         if (command.name == name)
             return &command;
@@ -33,9 +35,13 @@ const cli::Command* Find(const std::string& name) {
 }
 
 // The first line of a usage text: short enough to show beside an error.
-std::string Synopsis(const cli::Command& command) { return command.usage.substr(0, command.usage.find("\n\n") + 1); }
+std::string Synopsis(const cli::Command& command)
+{
+    return command.usage.substr(0, command.usage.find("\n\n") + 1);
+}
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args)
+{
     if (args.empty()) {
         PrintToolHelp(stderr);
         return cli::ExitUsage;
@@ -75,4 +81,7 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv)
+{
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+}

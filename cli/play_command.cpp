@@ -20,7 +20,8 @@ constexpr double MillisecondsPerSecond = 1000.0;
 
 // Qt's PulseAudio engine warns on its own when it finds no server; the
 // player's error says the same in one sentence, so that warning is left out.
-void WithoutBackendChatter(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void WithoutBackendChatter(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
     if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("PulseAudioService:")))
         return;
     std::fprintf(stderr, "harmonics-cli: %s\n", qPrintable(message));
@@ -30,7 +31,8 @@ void WithoutBackendChatter(QtMsgType type, const QMessageLogContext&, const QStr
 // has played, 1 with one line on stderr when nothing can be played. Leaves
 // through playback::ExitProcess, as every program that has played must.
 [[noreturn]] void PlayAndExit(const analysis::SampleBlock& block, int rate, double seconds,
-                              const std::string& announcement) {
+                              const std::string& announcement)
+{
     qInstallMessageHandler(WithoutBackendChatter);
     char name[] = "harmonics-cli";
     char* argv[] = {name, nullptr};
@@ -58,9 +60,10 @@ void WithoutBackendChatter(QtMsgType type, const QMessageLogContext&, const QStr
     playback::ExitProcess(app.exec());
 }
 
-int Run(std::span<const std::string> raw) {
-    const Arguments args(raw, SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--source", false},
-                                                   {"--seconds", true}}));
+int Run(std::span<const std::string> raw)
+{
+    const Arguments args(
+        raw, SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--source", false}, {"--seconds", true}}));
     const SelectionRequest request = ParseSelection(args);
     const bool source = args.Has("--source");
     const int n = source && !args.Has("-n") ? 0 : ParseN(args);
@@ -74,8 +77,8 @@ int Run(std::span<const std::string> raw) {
     if (!source)
         stretch.parts->sweep.Rebuilt(order, n, block);
 
-    const std::string what = source ? std::string("the source")
-                                    : "the rebuild from N = " + std::to_string(n) + " by " + OrderKey(order);
+    const std::string what =
+        source ? std::string("the source") : "the rebuild from N = " + std::to_string(n) + " by " + OrderKey(order);
     char duration[32];
     std::snprintf(duration, sizeof duration, "%g s", seconds);
     PlayAndExit(block, stretch.Rate(), seconds,
@@ -85,7 +88,8 @@ int Run(std::span<const std::string> raw) {
 
 }  // namespace
 
-Command PlayCommand() {
+Command PlayCommand()
+{
     return {"play", "the rebuild (or the source) looped on the default audio output, to hear it now",
             "Usage: harmonics-cli play FILE -n N [selection] [--order ORDER] [--source] [--seconds S]\n"
             "\n"

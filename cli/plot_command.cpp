@@ -14,7 +14,8 @@ namespace {
 
 // Qt's remarks about the session it runs in (no runtime directory and the
 // like) mean nothing to someone asking for a picture; real warnings still pass.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
     if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("QStandardPaths:")))
         return;
     std::fprintf(stderr, "harmonics-cli: %s\n", qPrintable(message));
@@ -24,7 +25,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 // platform does, unless the user chose a platform.
 class OffscreenGui {
 public:
-    OffscreenGui() {
+    OffscreenGui()
+    {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietMessages);
@@ -38,7 +40,8 @@ private:
     std::unique_ptr<QGuiApplication> app_;
 };
 
-int Run(std::span<const std::string> raw) {
+int Run(std::span<const std::string> raw)
+{
     const Arguments args(raw, SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--out", true}}));
     const SelectionRequest request = ParseSelection(args);
     const int n = ParseN(args);
@@ -52,9 +55,9 @@ int Run(std::span<const std::string> raw) {
     const Stretch stretch = LoadStretch(file, request);
     const OffscreenGui gui;
     analysis::SampleBlock rebuilt;
-    const drawing::Figure figure = drawing::MakeFigure(
-        *stretch.parts, order, n, stretch.Rate(), QString::fromStdString(file.filename().string()),
-        QString::fromStdString(SelectionText(stretch.origin)), rebuilt);
+    const drawing::Figure figure =
+        drawing::MakeFigure(*stretch.parts, order, n, stretch.Rate(), QString::fromStdString(file.filename().string()),
+                            QString::fromStdString(SelectionText(stretch.origin)), rebuilt);
     QString error;
     if (!drawing::SaveFigure(outName, figure, &error))
         throw FileError(error.toStdString());
@@ -69,7 +72,8 @@ int Run(std::span<const std::string> raw) {
 
 }  // namespace
 
-Command PlotCommand() {
+Command PlotCommand()
+{
     return {"plot", "a picture of the source, the rebuild, the spectrum and the error curve",
             "Usage: harmonics-cli plot FILE -n N [selection] [--order ORDER] --out PICTURE\n"
             "\n"

@@ -5,7 +5,8 @@ namespace cli {
 
 namespace {
 
-int Run(std::span<const std::string> raw) {
+int Run(std::span<const std::string> raw)
+{
     const Arguments args(raw, SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--format", true}}));
     const SelectionRequest request = ParseSelection(args);
     const int n = ParseN(args);
@@ -16,16 +17,17 @@ int Run(std::span<const std::string> raw) {
     const Stretch stretch = LoadStretch(file, request);
     analysis::SampleBlock rebuilt;
     stretch.parts->sweep.Rebuilt(order, n, rebuilt);
-    WriteStandardOutput(format == TextFormat::Json
-                            ? RebuildJson(stretch.origin, order, n, stretch.parts->sweep.Point(order, n),
-                                          stretch.parts->source, rebuilt)
-                            : RebuildCsv(stretch.parts->source, rebuilt));
+    WriteStandardOutput(format == TextFormat::Json ?
+                            RebuildJson(stretch.origin, order, n, stretch.parts->sweep.Point(order, n),
+                                        stretch.parts->source, rebuilt) :
+                            RebuildCsv(stretch.parts->source, rebuilt));
     return ExitSuccess;
 }
 
 }  // namespace
 
-Command RebuildCommand() {
+Command RebuildCommand()
+{
     return {"rebuild", "the 640 samples and their rebuild from the mean term and N entries",
             "Usage: harmonics-cli rebuild FILE -n N [selection] [--order ORDER] [--format csv|json]\n"
             "\n"

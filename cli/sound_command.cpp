@@ -12,18 +12,18 @@ namespace {
 constexpr double DefaultSeconds = 2.0;
 constexpr double MaxSeconds = 3600.0;
 
-bool IsSoundName(const std::filesystem::path& out) {
+bool IsSoundName(const std::filesystem::path& out)
+{
     std::string ext = out.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext == ".wav" || ext == ".flac";
 }
 
-int Run(std::span<const std::string> raw) {
-    const Arguments args(raw, SelectionOptionsAnd({{"-n", true},
-                                                   {"--order", true},
-                                                   {"--source", false},
-                                                   {"--seconds", true},
-                                                   {"--out", true}}));
+int Run(std::span<const std::string> raw)
+{
+    const Arguments args(
+        raw, SelectionOptionsAnd(
+                 {{"-n", true}, {"--order", true}, {"--source", false}, {"--seconds", true}, {"--out", true}}));
     const SelectionRequest request = ParseSelection(args);
     const bool source = args.Has("--source");
     const int n = source && !args.Has("-n") ? 0 : ParseN(args);
@@ -50,7 +50,8 @@ int Run(std::span<const std::string> raw) {
 
 }  // namespace
 
-Command SoundCommand() {
+Command SoundCommand()
+{
     return {"sound", "the rebuild (or the source) looped into a .wav or .flac file, to listen to",
             "Usage: harmonics-cli sound FILE -n N [selection] [--order ORDER] [--source]\n"
             "                           [--seconds S] --out OUT.wav|OUT.flac\n"

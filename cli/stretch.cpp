@@ -18,7 +18,8 @@ constexpr double MaxAtSeconds = 1e9;
 
 }  // namespace
 
-std::vector<OptionRule> SelectionOptionsAnd(std::initializer_list<OptionRule> extra) {
+std::vector<OptionRule> SelectionOptionsAnd(std::initializer_list<OptionRule> extra)
+{
     std::vector<OptionRule> options{
         {"--start", true}, {"--at", true}, {"--channel", true}, {"--classic", false}, {"--rate", true},
     };
@@ -26,7 +27,8 @@ std::vector<OptionRule> SelectionOptionsAnd(std::initializer_list<OptionRule> ex
     return options;
 }
 
-SelectionRequest ParseSelection(const Arguments& args) {
+SelectionRequest ParseSelection(const Arguments& args)
+{
     SelectionRequest request;
     audio::Selection& selection = request.selection;
     if (args.Has("--classic")) {
@@ -48,13 +50,14 @@ SelectionRequest ParseSelection(const Arguments& args) {
     if (const auto at = args.Value("--at"))
         request.atSeconds = ParseSeconds("--at", *at, true, MaxAtSeconds);
     if (const auto channel = args.Value("--channel")) {
-        selection.channel = *channel == "mix" ? audio::MixChannel
-                                              : static_cast<int>(ParseInteger("--channel", *channel, 1, MaxChannel));
+        selection.channel = *channel == "mix" ? audio::MixChannel :
+                                                static_cast<int>(ParseInteger("--channel", *channel, 1, MaxChannel));
     }
     return request;
 }
 
-analysis::Order ParseOrder(const Arguments& args) {
+analysis::Order ParseOrder(const Arguments& args)
+{
     const auto order = args.Value("--order");
     if (!order || *order == "harmonic")
         return analysis::Order::ByHarmonic;
@@ -63,7 +66,8 @@ analysis::Order ParseOrder(const Arguments& args) {
     throw UsageError("--order is harmonic or amplitude, not \"" + *order + "\"");
 }
 
-int ParseN(const Arguments& args) {
+int ParseN(const Arguments& args)
+{
     const auto n = args.Value("-n");
     if (!n)
         throw UsageError("-n N is needed: how many sinusoids to rebuild from (1.." +
@@ -71,7 +75,8 @@ int ParseN(const Arguments& args) {
     return static_cast<int>(ParseInteger("-n", *n, 1, analysis::HighestHarmonic));
 }
 
-TextFormat ParseFormat(const Arguments& args) {
+TextFormat ParseFormat(const Arguments& args)
+{
     const auto format = args.Value("--format");
     if (!format || *format == "csv")
         return TextFormat::Csv;
@@ -80,7 +85,8 @@ TextFormat ParseFormat(const Arguments& args) {
     throw UsageError("--format is csv or json, not \"" + *format + "\"");
 }
 
-std::filesystem::path InputFile(const Arguments& args) {
+std::filesystem::path InputFile(const Arguments& args)
+{
     const auto& positionals = args.Positionals();
     if (positionals.empty())
         throw UsageError("which sound file? FILE is missing");
@@ -89,7 +95,8 @@ std::filesystem::path InputFile(const Arguments& args) {
     return positionals.front();
 }
 
-std::filesystem::path OutputFile(const Arguments& args, const std::filesystem::path& input) {
+std::filesystem::path OutputFile(const Arguments& args, const std::filesystem::path& input)
+{
     const auto out = args.Value("--out");
     if (!out || out->empty())
         throw UsageError("--out FILE is needed: where to write");
@@ -99,7 +106,8 @@ std::filesystem::path OutputFile(const Arguments& args, const std::filesystem::p
     return *out;
 }
 
-Stretch LoadStretch(const std::filesystem::path& file, const SelectionRequest& request) {
+Stretch LoadStretch(const std::filesystem::path& file, const SelectionRequest& request)
+{
     Stretch stretch;
     stretch.origin.path = file;
     stretch.origin.selection = request.selection;
@@ -114,7 +122,8 @@ Stretch LoadStretch(const std::filesystem::path& file, const SelectionRequest& r
     return stretch;
 }
 
-std::string SelectionText(const Origin& origin) {
+std::string SelectionText(const Origin& origin)
+{
     const audio::Selection& selection = origin.selection;
     if (selection.classic)
         return "the classic samples at " + std::to_string(selection.classicRate) + " Hz";
@@ -125,7 +134,8 @@ std::string SelectionText(const Origin& origin) {
     return text + "channel " + std::to_string(selection.channel);
 }
 
-void WriteStandardOutput(const std::string& text) {
+void WriteStandardOutput(const std::string& text)
+{
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         throw FileError("standard output: cannot write");
 }

@@ -5,21 +5,23 @@ namespace cli {
 
 namespace {
 
-int Run(std::span<const std::string> raw) {
+int Run(std::span<const std::string> raw)
+{
     const Arguments args(raw, SelectionOptionsAnd({{"--format", true}}));
     const SelectionRequest request = ParseSelection(args);
     const TextFormat format = ParseFormat(args);
     const std::filesystem::path file = InputFile(args);
 
     const Stretch stretch = LoadStretch(file, request);
-    WriteStandardOutput(format == TextFormat::Json ? SweepJson(stretch.origin, stretch.parts->sweep)
-                                                   : SweepCsv(stretch.parts->sweep));
+    WriteStandardOutput(format == TextFormat::Json ? SweepJson(stretch.origin, stretch.parts->sweep) :
+                                                     SweepCsv(stretch.parts->sweep));
     return ExitSuccess;
 }
 
 }  // namespace
 
-Command SweepCommand() {
+Command SweepCommand()
+{
     return {"sweep", "how good the rebuild is for every N = 1..320, in both orders",
             "Usage: harmonics-cli sweep FILE [selection] [--format csv|json]\n"
             "\n"

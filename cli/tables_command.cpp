@@ -5,7 +5,8 @@ namespace cli {
 
 namespace {
 
-int Run(std::span<const std::string> raw) {
+int Run(std::span<const std::string> raw)
+{
     const Arguments args(raw, SelectionOptionsAnd({{"--order", true}, {"--format", true}}));
     const SelectionRequest request = ParseSelection(args);
     const analysis::Order order = ParseOrder(args);
@@ -14,14 +15,15 @@ int Run(std::span<const std::string> raw) {
 
     const Stretch stretch = LoadStretch(file, request);
     const analysis::SpectrumTables& tables = stretch.parts->Tables(order);
-    WriteStandardOutput(format == TextFormat::Json ? TablesJson(stretch.origin, order, tables)
-                                                   : TablesCsv(tables, stretch.Rate()));
+    WriteStandardOutput(format == TextFormat::Json ? TablesJson(stretch.origin, order, tables) :
+                                                     TablesCsv(tables, stretch.Rate()));
     return ExitSuccess;
 }
 
 }  // namespace
 
-Command TablesCommand() {
+Command TablesCommand()
+{
     return {"tables", "the mean term and harmonics 1..320: coefficients, amplitude, phase",
             "Usage: harmonics-cli tables FILE [selection] [--order ORDER] [--format csv|json]\n"
             "\n"
@@ -30,8 +32,7 @@ Command TablesCommand() {
             "  entry,harmonic,frequency_hz,cos,sin,power,amplitude,phase_deg\n"
             "where each term is amplitude * cos(angle - phase).\n"
             "\n" +
-                SelectionHelp() + "\nOptions:\n" + OrderHelp() +
-                "  --format csv|json  (default csv)\n",
+                SelectionHelp() + "\nOptions:\n" + OrderHelp() + "  --format csv|json  (default csv)\n",
             Run};
 }
 

@@ -7,7 +7,8 @@
 
 namespace cli {
 
-Term TermOf(const analysis::SpectrumTables& tables, int entry, int rate) {
+Term TermOf(const analysis::SpectrumTables& tables, int entry, int rate)
+{
     const auto i = static_cast<std::size_t>(entry);
     Term term;
     term.entry = entry;

@@ -18,11 +18,15 @@ constexpr double LeftLines = 5.2;
 constexpr double RightLines = 2.4;
 constexpr double TickLength = 0.35;
 
-double Em(const PlotStyle& style) { return style.fontPixelSize; }
+double Em(const PlotStyle& style)
+{
+    return style.fontPixelSize;
+}
 
 }  // namespace
 
-QRect DataArea(const QRectF& rect, const PlotStyle& style, bool secondaryAxis) {
+QRect DataArea(const QRectF& rect, const PlotStyle& style, bool secondaryAxis)
+{
     const double em = Em(style);
     const double top = rect.top() + em * (HeaderLines + (secondaryAxis ? TopAxisLines : 0.0));
     const double left = rect.left() + em * LeftLines;
@@ -36,7 +40,8 @@ QRect DataArea(const QRectF& rect, const PlotStyle& style, bool secondaryAxis) {
 }
 
 // step = {1, 2, 5} * 10^k, the smallest with (high - low) / step <= count.
-double NiceStep(double low, double high, int count) {
+double NiceStep(double low, double high, int count)
+{
     const double span = high - low;
     if (!(span > 0.0) || count < 1)
         return 1.0;
@@ -49,7 +54,8 @@ double NiceStep(double low, double high, int count) {
     return 10.0 * decade;
 }
 
-std::vector<double> Ticks(double low, double high, double step) {
+std::vector<double> Ticks(double low, double high, double step)
+{
     std::vector<double> ticks;
     if (!(step > 0.0))
         return ticks;
@@ -58,20 +64,23 @@ std::vector<double> Ticks(double low, double high, double step) {
     return ticks;
 }
 
-QString NumberText(double value) {
+QString NumberText(double value)
+{
     if (std::abs(value) < 1e-12)
         return QStringLiteral("0");
     return QString::number(value, 'g', 7);
 }
 
-QPen TracePen(QRgb color, int width) {
+QPen TracePen(QRgb color, int width)
+{
     QPen pen{QColor::fromRgb(color)};
     pen.setWidth(width);
     pen.setCosmetic(true);
     return pen;
 }
 
-void PaintTrace(QPainter& painter, const QPolygon& points, QRgb color, int width) {
+void PaintTrace(QPainter& painter, const QPolygon& points, QRgb color, int width)
+{
     painter.setPen(TracePen(color, width));
     painter.drawPolyline(points);
     // Qt's one-pixel polyline may leave out a vertex where short segments
@@ -82,7 +91,8 @@ void PaintTrace(QPainter& painter, const QPolygon& points, QRgb color, int width
 }
 
 void PaintBackground(QPainter& painter, const QRectF& rect, const QRect& area, std::span<const Tick> xTicks,
-                     std::span<const Tick> yTicks) {
+                     std::span<const Tick> yTicks)
+{
     painter.fillRect(rect, QColor::fromRgb(BackgroundColor));
     painter.setPen(TracePen(GridColor));
     for (const Tick& tick : xTicks) {
@@ -96,7 +106,8 @@ void PaintBackground(QPainter& painter, const QRectF& rect, const QRect& area, s
 }
 
 void PaintBottomAxis(QPainter& painter, const QRect& area, const PlotStyle& style, std::span<const Tick> ticks,
-                     const QString& title) {
+                     const QString& title)
+{
     const double em = Em(style);
     painter.setFont(PlotFont(style));
     painter.setPen(TracePen(AxisColor));
@@ -115,7 +126,8 @@ void PaintBottomAxis(QPainter& painter, const QRect& area, const PlotStyle& styl
 }
 
 void PaintTopAxis(QPainter& painter, const QRect& area, const PlotStyle& style, std::span<const Tick> ticks,
-                  const QString& unit) {
+                  const QString& unit)
+{
     const double em = Em(style);
     painter.setFont(PlotFont(style));
     painter.setPen(TracePen(AxisColor));
@@ -132,7 +144,8 @@ void PaintTopAxis(QPainter& painter, const QRect& area, const PlotStyle& style, 
 }
 
 void PaintLeftAxis(QPainter& painter, const QRectF& rect, const QRect& area, const PlotStyle& style,
-                   std::span<const Tick> ticks, const QString& title) {
+                   std::span<const Tick> ticks, const QString& title)
+{
     const double em = Em(style);
     painter.setFont(PlotFont(style));
     painter.setPen(TracePen(AxisColor));
@@ -147,13 +160,13 @@ void PaintLeftAxis(QPainter& painter, const QRectF& rect, const QRect& area, con
     painter.save();
     painter.translate(rect.left() + em * 0.2, area.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-area.height() / 2.0, 0, area.height(), em * 1.3), Qt::AlignHCenter | Qt::AlignTop,
-                     title);
+    painter.drawText(QRectF(-area.height() / 2.0, 0, area.height(), em * 1.3), Qt::AlignHCenter | Qt::AlignTop, title);
     painter.restore();
 }
 
 void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, const QString& caption,
-                 std::span<const LegendItem> legend) {
+                 std::span<const LegendItem> legend)
+{
     const double em = Em(style);
     QFont bold = PlotFont(style);
     bold.setBold(true);

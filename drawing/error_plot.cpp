@@ -22,7 +22,8 @@ constexpr double EmptyFloor = 0.1;
 constexpr double EmptyCeiling = 1.0;
 
 // Decades enclosing every positive RMS of both orders.
-std::pair<double, double> DecadesOf(const analysis::ErrorSweep* sweep) {
+std::pair<double, double> DecadesOf(const analysis::ErrorSweep* sweep)
+{
     double low = std::numeric_limits<double>::infinity();
     double high = 0.0;
     if (sweep) {
@@ -45,7 +46,8 @@ std::pair<double, double> DecadesOf(const analysis::ErrorSweep* sweep) {
     return {floorRms, ceilingRms};
 }
 
-QPolygon Curve(const ErrorMapping& mapping, const analysis::ErrorSweep& sweep, Order order) {
+QPolygon Curve(const ErrorMapping& mapping, const analysis::ErrorSweep& sweep, Order order)
+{
     QPolygon points;
     points.reserve(HighestHarmonic);
     for (int n = 1; n <= HighestHarmonic; ++n)
@@ -53,21 +55,27 @@ QPolygon Curve(const ErrorMapping& mapping, const analysis::ErrorSweep& sweep, O
     return points;
 }
 
-QRgb CurveColor(Order order) { return order == Order::ByAmplitude ? ByAmplitudeCurveColor : ByHarmonicCurveColor; }
+QRgb CurveColor(Order order)
+{
+    return order == Order::ByAmplitude ? ByAmplitudeCurveColor : ByHarmonicCurveColor;
+}
 
 }  // namespace
 
 ErrorMapping::ErrorMapping(const QRect& area, double floorRms, double ceilingRms)
-    : area_(area), floor_(floorRms), ceiling_(ceilingRms) {}
+    : area_(area), floor_(floorRms), ceiling_(ceilingRms)
+{}
 
 // x = left + round((n - 1)(width - 1) / 319)
-int ErrorMapping::X(int n) const {
+int ErrorMapping::X(int n) const
+{
     return area_.left() +
            static_cast<int>(std::lround(double(n - 1) * double(area_.width() - 1) / double(HighestHarmonic - 1)));
 }
 
 // y = top + round(log(ceiling / rms) / log(ceiling / floor) * (height - 1))
-int ErrorMapping::Y(double rms) const {
+int ErrorMapping::Y(double rms) const
+{
     if (!(rms > floor_))
         return area_.bottom();
     const double fraction =
@@ -75,19 +83,25 @@ int ErrorMapping::Y(double rms) const {
     return area_.top() + static_cast<int>(std::lround(fraction * double(area_.height() - 1)));
 }
 
-QPoint ErrorMapping::ToPixel(int n, double rms) const { return QPoint(X(n), Y(rms)); }
+QPoint ErrorMapping::ToPixel(int n, double rms) const
+{
+    return QPoint(X(n), Y(rms));
+}
 
-int ErrorMapping::NAt(double x) const {
+int ErrorMapping::NAt(double x) const
+{
     const double n = 1.0 + (x - area_.left()) * double(HighestHarmonic - 1) / double(area_.width() - 1);
     return static_cast<int>(std::clamp(std::lround(n), 1L, long{HighestHarmonic}));
 }
 
-ErrorMapping MapErrors(const ErrorPlot& plot, const QRectF& rect) {
+ErrorMapping MapErrors(const ErrorPlot& plot, const QRectF& rect)
+{
     const auto [floorRms, ceilingRms] = DecadesOf(plot.sweep);
     return ErrorMapping(detail::DataArea(rect, plot.style, false), floorRms, ceilingRms);
 }
 
-void PaintErrors(QPainter& painter, const QRectF& rect, const ErrorPlot& plot) {
+void PaintErrors(QPainter& painter, const QRectF& rect, const ErrorPlot& plot)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const ErrorMapping mapping = MapErrors(plot, rect);

@@ -14,7 +14,7 @@ namespace drawing {
 // scale, with a legend and N marked by a vertical line.
 struct ErrorPlot {
     const analysis::ErrorSweep* sweep = nullptr;
-    int n = 0;  // 1..320 marks N; 0 marks nothing
+    int n = 0;                                            // 1..320 marks N; 0 marks nothing
     analysis::Order order = analysis::Order::ByHarmonic;  // its curve is drawn last, on top
     PlotStyle style;
 };
@@ -31,8 +31,8 @@ public:
 
     QPoint ToPixel(int n, double rms) const;
     int X(int n) const;
-    int Y(double rms) const;   // clamped to the area
-    int NAt(double x) const;   // nearest N, clamped to 1..320
+    int Y(double rms) const;  // clamped to the area
+    int NAt(double x) const;  // nearest N, clamped to 1..320
 
 private:
     QRect area_;

@@ -15,22 +15,25 @@ namespace drawing {
 
 namespace {
 
-constexpr double TitleLines = 2.6;     // in units of the figure's font size
-constexpr double SignalShare = 0.48;   // of the height below the title
+constexpr double TitleLines = 2.6;    // in units of the figure's font size
+constexpr double SignalShare = 0.48;  // of the height below the title
 constexpr double TitleScale = 1.25;
 constexpr double PdfPointsPerPixel = 0.45;  // 1600 x 1000 becomes a 10 x 6.25 inch page
 
-bool Fail(QString* error, const QString& why) {
+bool Fail(QString* error, const QString& why)
+{
     if (error)
         *error = why;
     return false;
 }
 
-QString CannotWrite(const QString& path, const QSaveFile& file) {
+QString CannotWrite(const QString& path, const QSaveFile& file)
+{
     return QCoreApplication::translate("drawing", "%1: cannot write: %2").arg(path, file.errorString());
 }
 
-void PaintTo(QPaintDevice& device, const Figure& figure, bool scaleToDevice) {
+void PaintTo(QPaintDevice& device, const Figure& figure, bool scaleToDevice)
+{
     QPainter painter(&device);
     if (scaleToDevice) {
         // Vector devices count in their own units; draw in figure pixels.
@@ -42,7 +45,8 @@ void PaintTo(QPaintDevice& device, const Figure& figure, bool scaleToDevice) {
 
 }  // namespace
 
-FigureLayout LayoutFigure(const QRectF& rect) {
+FigureLayout LayoutFigure(const QRectF& rect)
+{
     const double em = FigureFontPixelSize * rect.height() / FigureSize.height();
     FigureLayout layout;
     layout.title = QRectF(rect.left(), rect.top(), rect.width(), em * TitleLines);
@@ -56,13 +60,15 @@ FigureLayout LayoutFigure(const QRectF& rect) {
     return layout;
 }
 
-QString OrderName(analysis::Order order) {
-    return order == analysis::Order::ByAmplitude ? QCoreApplication::translate("drawing", "by amplitude")
-                                                 : QCoreApplication::translate("drawing", "by harmonic");
+QString OrderName(analysis::Order order)
+{
+    return order == analysis::Order::ByAmplitude ? QCoreApplication::translate("drawing", "by amplitude") :
+                                                   QCoreApplication::translate("drawing", "by harmonic");
 }
 
 Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order order, int n, int rate,
-                  const QString& fileName, const QString& selection, analysis::SampleBlock& rebuilt) {
+                  const QString& fileName, const QString& selection, analysis::SampleBlock& rebuilt)
+{
     decomposition.sweep.Rebuilt(order, n, rebuilt);
     const PlotStyle style{FigureFontPixelSize, FigureLineWidth};
     Figure figure;
@@ -76,7 +82,8 @@ Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order 
     return figure;
 }
 
-void PaintFigure(QPainter& painter, const QRectF& rect, const Figure& figure) {
+void PaintFigure(QPainter& painter, const QRectF& rect, const Figure& figure)
+{
     const FigureLayout layout = LayoutFigure(rect);
     painter.fillRect(rect, QColor::fromRgb(BackgroundColor));
     QFont titleFont = PlotFont(figure.signal.style);
@@ -90,7 +97,8 @@ void PaintFigure(QPainter& painter, const QRectF& rect, const Figure& figure) {
     PaintErrors(painter, layout.errors, figure.errors);
 }
 
-std::optional<PictureFormat> PictureFormatOf(const QString& path) {
+std::optional<PictureFormat> PictureFormatOf(const QString& path)
+{
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("png"))
         return PictureFormat::Png;
@@ -101,7 +109,8 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
     return std::nullopt;
 }
 
-bool SaveFigure(const QString& path, const Figure& figure, QString* error) {
+bool SaveFigure(const QString& path, const Figure& figure, QString* error)
+{
     const std::optional<PictureFormat> format = PictureFormatOf(path);
     if (!format)
         return Fail(error, QCoreApplication::translate("drawing", "%1: pictures are .png, .svg or .pdf").arg(path));

@@ -23,8 +23,8 @@ struct Figure {
     ErrorPlot errors;
 };
 
-inline constexpr QSize FigureSize{1600, 1000};   // pixels of a PNG; SVG and PDF keep the proportions
-inline constexpr int FigureFontPixelSize = 20;   // at FigureSize
+inline constexpr QSize FigureSize{1600, 1000};  // pixels of a PNG; SVG and PDF keep the proportions
+inline constexpr int FigureFontPixelSize = 20;  // at FigureSize
 inline constexpr int FigureLineWidth = 2;
 
 struct FigureLayout {

@@ -19,35 +19,42 @@ constexpr double ValueSpan = 65535.0;
 }  // namespace
 
 OverviewMapping::OverviewMapping(const QRect& area, std::int64_t first, std::int64_t frames)
-    : area_(area), first_(first), frames_(std::max<std::int64_t>(frames, 1)) {}
+    : area_(area), first_(first), frames_(std::max<std::int64_t>(frames, 1))
+{}
 
 // x = left + (frame - first) * width / frames
-double OverviewMapping::X(std::int64_t frame) const {
+double OverviewMapping::X(std::int64_t frame) const
+{
     return area_.left() + double(frame - first_) * double(area_.width()) / double(frames_);
 }
 
-std::int64_t OverviewMapping::FrameAt(double x) const {
+std::int64_t OverviewMapping::FrameAt(double x) const
+{
     const double frame = std::floor((x - area_.left()) * double(frames_) / double(area_.width()));
-    return first_ + std::clamp(static_cast<std::int64_t>(std::clamp(frame, -1.0, double(frames_))),
-                               std::int64_t{0}, frames_ - 1);
+    return first_ + std::clamp(static_cast<std::int64_t>(std::clamp(frame, -1.0, double(frames_))), std::int64_t{0},
+                               frames_ - 1);
 }
 
 // y = top + round((32767 - v) / 65535 * (height - 1))
-int OverviewMapping::Y(int value) const {
+int OverviewMapping::Y(int value) const
+{
     return area_.top() + static_cast<int>(std::lround((TopValue - value) / ValueSpan * double(area_.height() - 1)));
 }
 
-QRect OverviewMapping::Band(std::int64_t stretchStart) const {
+QRect OverviewMapping::Band(std::int64_t stretchStart) const
+{
     const int left = static_cast<int>(std::floor(X(stretchStart)));
     const int right = std::max(left, static_cast<int>(std::ceil(X(stretchStart + analysis::SampleCount))) - 1);
     return QRect(QPoint(left, area_.top()), QPoint(right, area_.bottom())).intersected(area_);
 }
 
-OverviewMapping MapOverview(const OverviewPlot& plot, const QRectF& rect) {
+OverviewMapping MapOverview(const OverviewPlot& plot, const QRectF& rect)
+{
     return OverviewMapping(detail::DataArea(rect, plot.style, false), plot.first, plot.frames);
 }
 
-void PaintOverview(QPainter& painter, const QRectF& rect, const OverviewPlot& plot) {
+void PaintOverview(QPainter& painter, const QRectF& rect, const OverviewPlot& plot)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const OverviewMapping mapping = MapOverview(plot, rect);
@@ -95,8 +102,8 @@ void PaintOverview(QPainter& painter, const QRectF& rect, const OverviewPlot& pl
     }
 
     detail::PaintBottomAxis(painter, area, plot.style, xTicks,
-                            plot.rate > 0 ? QCoreApplication::translate("drawing", "time (s)")
-                                          : QCoreApplication::translate("drawing", "frame"));
+                            plot.rate > 0 ? QCoreApplication::translate("drawing", "time (s)") :
+                                            QCoreApplication::translate("drawing", "frame"));
     detail::PaintLeftAxis(painter, rect, area, plot.style, yTicks, QString());
     const std::vector<detail::LegendItem> legend{
         {BandColor, QCoreApplication::translate("drawing", "the 640 frames analysed"), true},

@@ -31,8 +31,8 @@ public:
     OverviewMapping(const QRect& area, std::int64_t first, std::int64_t frames);
 
     QRect Area() const { return area_; }
-    double X(std::int64_t frame) const;      // the left edge of the frame
-    std::int64_t FrameAt(double x) const;    // clamped to the frames in view
+    double X(std::int64_t frame) const;    // the left edge of the frame
+    std::int64_t FrameAt(double x) const;  // clamped to the frames in view
     int Y(int value) const;
     // The stretch's band, at least one pixel wide, clipped to the area.
     QRect Band(std::int64_t stretchStart) const;

@@ -20,20 +20,23 @@ using analysis::SampleCount;
 
 constexpr double FullLow = -32768.0;
 constexpr double FullHigh = 32767.0;
-constexpr double FitRoom = 0.06;      // of the span, above and below the values
+constexpr double FitRoom = 0.06;         // of the span, above and below the values
 constexpr double FlatHalfRange = 100.0;  // a constant block still gets a readable axis
-constexpr int PositionTickStep = 80;  // an eighth of the block
+constexpr int PositionTickStep = 80;     // an eighth of the block
 
-bool ShowsResidual(const SignalPlot& plot) {
+bool ShowsResidual(const SignalPlot& plot)
+{
     return plot.showResidual && plot.source && plot.rebuilt;
 }
 
-int Residual(const SampleBlock& source, const SampleBlock& rebuilt, int position) {
+int Residual(const SampleBlock& source, const SampleBlock& rebuilt, int position)
+{
     return int{source[position]} - int{rebuilt[position]};
 }
 
 // low..high of every value drawn, with room; Full16Bit ignores the data.
-std::pair<double, double> ValueRangeOf(const SignalPlot& plot) {
+std::pair<double, double> ValueRangeOf(const SignalPlot& plot)
+{
     if (plot.range == ValueRange::Full16Bit)
         return {FullLow, FullHigh};
     double low = std::numeric_limits<double>::infinity();
@@ -59,7 +62,8 @@ std::pair<double, double> ValueRangeOf(const SignalPlot& plot) {
     return {low - room, high + room};
 }
 
-QPolygon Trace(const SignalMapping& mapping, const auto& valueAt) {
+QPolygon Trace(const SignalMapping& mapping, const auto& valueAt)
+{
     QPolygon points;
     points.reserve(SampleCount);
     for (int j = 1; j <= SampleCount; ++j)
@@ -72,33 +76,42 @@ QPolygon Trace(const SignalMapping& mapping, const auto& valueAt) {
 SignalMapping::SignalMapping(const QRect& area, double low, double high) : area_(area), low_(low), high_(high) {}
 
 // x = left + round((j - 1)(width - 1) / 639)
-int SignalMapping::X(int position) const {
+int SignalMapping::X(int position) const
+{
     return area_.left() +
            static_cast<int>(std::lround(double(position - 1) * double(area_.width() - 1) / double(SampleCount - 1)));
 }
 
 // y = top + round((high - v) / (high - low) * (height - 1))
-int SignalMapping::Y(double value) const {
+int SignalMapping::Y(double value) const
+{
     return area_.top() + static_cast<int>(std::lround((high_ - value) / (high_ - low_) * double(area_.height() - 1)));
 }
 
-QPoint SignalMapping::ToPixel(int position, double value) const { return QPoint(X(position), Y(value)); }
+QPoint SignalMapping::ToPixel(int position, double value) const
+{
+    return QPoint(X(position), Y(value));
+}
 
-int SignalMapping::PositionAt(double x) const {
+int SignalMapping::PositionAt(double x) const
+{
     const double position = 1.0 + (x - area_.left()) * double(SampleCount - 1) / double(area_.width() - 1);
     return static_cast<int>(std::clamp(std::lround(position), 1L, long{SampleCount}));
 }
 
-double SignalMapping::ValueAt(double y) const {
+double SignalMapping::ValueAt(double y) const
+{
     return high_ - (y - area_.top()) / double(area_.height() - 1) * (high_ - low_);
 }
 
-SignalMapping MapSignal(const SignalPlot& plot, const QRectF& rect) {
+SignalMapping MapSignal(const SignalPlot& plot, const QRectF& rect)
+{
     const auto [low, high] = ValueRangeOf(plot);
     return SignalMapping(detail::DataArea(rect, plot.style, plot.rate > 0), low, high);
 }
 
-void PaintSignal(QPainter& painter, const QRectF& rect, const SignalPlot& plot) {
+void PaintSignal(QPainter& painter, const QRectF& rect, const SignalPlot& plot)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const SignalMapping mapping = MapSignal(plot, rect);

@@ -38,7 +38,7 @@ public:
 
     QPoint ToPixel(int position, double value) const;
     int X(int position) const;
-    int Y(double value) const;  // not clamped: values beyond the range leave the area
+    int Y(double value) const;       // not clamped: values beyond the range leave the area
     int PositionAt(double x) const;  // nearest position, clamped to 1..640
     double ValueAt(double y) const;
 

@@ -21,9 +21,13 @@ constexpr double LinearRoom = 1.04;
 constexpr int HarmonicTickStep = 40;
 constexpr int GapFromWidth = 3;  // bars this wide or wider keep a one-pixel gap
 
-double Decibels(double amplitude) { return 20.0 * std::log10(amplitude / FullScale); }
+double Decibels(double amplitude)
+{
+    return 20.0 * std::log10(amplitude / FullScale);
+}
 
-double Largest(const analysis::SpectrumTables& tables) {
+double Largest(const analysis::SpectrumTables& tables)
+{
     double largest = 0.0;
     for (int entry = 1; entry <= HighestHarmonic; ++entry)
         largest = std::max(largest, EntryAmplitude(tables, entry));
@@ -31,7 +35,8 @@ double Largest(const analysis::SpectrumTables& tables) {
 }
 
 // The top of the scale: a whole tick above the largest bar.
-double TopOf(const SpectrumPlot& plot, int tickCount) {
+double TopOf(const SpectrumPlot& plot, int tickCount)
+{
     const double largest = plot.tables ? Largest(*plot.tables) : 0.0;
     if (plot.scale == AmplitudeScale::Decibel) {
         if (!(largest > 0.0))
@@ -45,35 +50,44 @@ double TopOf(const SpectrumPlot& plot, int tickCount) {
     return std::ceil(wanted / step) * step;
 }
 
-int TickCountFor(const QRect& area, const PlotStyle& style) {
+int TickCountFor(const QRect& area, const PlotStyle& style)
+{
     return std::max(2, area.height() / (style.fontPixelSize * 3));
 }
 
 }  // namespace
 
-double EntryAmplitude(const analysis::SpectrumTables& tables, int entry) {
+double EntryAmplitude(const analysis::SpectrumTables& tables, int entry)
+{
     return std::sqrt(double(tables.Power[static_cast<std::size_t>(entry)]));
 }
 
 SpectrumMapping::SpectrumMapping(const QRect& area, AmplitudeScale scale, double top)
-    : area_(area), scale_(scale), top_(top) {}
+    : area_(area), scale_(scale), top_(top)
+{}
 
-double SpectrumMapping::Bottom() const { return scale_ == AmplitudeScale::Decibel ? top_ - DecibelSpan : 0.0; }
+double SpectrumMapping::Bottom() const
+{
+    return scale_ == AmplitudeScale::Decibel ? top_ - DecibelSpan : 0.0;
+}
 
 // x = left + floor((h - 1) * width / 320)
-int SpectrumMapping::BarLeft(int harmonic) const {
+int SpectrumMapping::BarLeft(int harmonic) const
+{
     return area_.left() + static_cast<int>(std::int64_t{harmonic - 1} * area_.width() / HighestHarmonic);
 }
 
 // y = top + round((top - level) / (top - bottom) * (height - 1)), level = a or 20 log10(a / 32768)
-int SpectrumMapping::Y(double amplitude) const {
-    const double level = scale_ == AmplitudeScale::Decibel ? (amplitude > 0.0 ? Decibels(amplitude) : Bottom())
-                                                            : amplitude;
+int SpectrumMapping::Y(double amplitude) const
+{
+    const double level =
+        scale_ == AmplitudeScale::Decibel ? (amplitude > 0.0 ? Decibels(amplitude) : Bottom()) : amplitude;
     const double fraction = std::clamp((top_ - level) / (top_ - Bottom()), 0.0, 1.0);
     return area_.top() + static_cast<int>(std::lround(fraction * double(area_.height() - 1)));
 }
 
-QRect SpectrumMapping::BarRect(int harmonic, double amplitude) const {
+QRect SpectrumMapping::BarRect(int harmonic, double amplitude) const
+{
     if (harmonic < 1 || harmonic > HighestHarmonic || !(amplitude > 0.0))
         return {};
     if (scale_ == AmplitudeScale::Decibel && Decibels(amplitude) <= Bottom())
@@ -86,7 +100,8 @@ QRect SpectrumMapping::BarRect(int harmonic, double amplitude) const {
     return QRect(QPoint(left, top), QPoint(left + width - 1, area_.bottom()));
 }
 
-int SpectrumMapping::HarmonicAt(double x) const {
+int SpectrumMapping::HarmonicAt(double x) const
+{
     const int px = static_cast<int>(std::floor(x));
     if (px < area_.left() || px > area_.right())
         return 0;
@@ -98,12 +113,14 @@ int SpectrumMapping::HarmonicAt(double x) const {
     return harmonic;
 }
 
-SpectrumMapping MapSpectrum(const SpectrumPlot& plot, const QRectF& rect) {
+SpectrumMapping MapSpectrum(const SpectrumPlot& plot, const QRectF& rect)
+{
     const QRect area = detail::DataArea(rect, plot.style, plot.rate > 0);
     return SpectrumMapping(area, plot.scale, TopOf(plot, TickCountFor(area, plot.style)));
 }
 
-void PaintSpectrum(QPainter& painter, const QRectF& rect, const SpectrumPlot& plot) {
+void PaintSpectrum(QPainter& painter, const QRectF& rect, const SpectrumPlot& plot)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const SpectrumMapping mapping = MapSpectrum(plot, rect);
@@ -120,8 +137,8 @@ void PaintSpectrum(QPainter& painter, const QRectF& rect, const SpectrumPlot& pl
     std::vector<detail::Tick> yTicks;
     const double step = detail::NiceStep(mapping.Bottom(), mapping.Top(), TickCountFor(area, plot.style));
     for (const double v : detail::Ticks(mapping.Bottom(), mapping.Top(), step)) {
-        const int y = plot.scale == AmplitudeScale::Decibel ? mapping.Y(FullScale * std::pow(10.0, v / 20.0))
-                                                            : mapping.Y(v);
+        const int y =
+            plot.scale == AmplitudeScale::Decibel ? mapping.Y(FullScale * std::pow(10.0, v / 20.0)) : mapping.Y(v);
         yTicks.push_back({double(y), detail::NumberText(v)});
     }
 
@@ -154,9 +171,9 @@ void PaintSpectrum(QPainter& painter, const QRectF& rect, const SpectrumPlot& pl
 
     detail::PaintBottomAxis(painter, area, plot.style, xTicks, QCoreApplication::translate("drawing", "harmonic"));
     detail::PaintLeftAxis(painter, rect, area, plot.style, yTicks,
-                          plot.scale == AmplitudeScale::Decibel
-                              ? QCoreApplication::translate("drawing", "amplitude (dB full scale)")
-                              : QCoreApplication::translate("drawing", "amplitude"));
+                          plot.scale == AmplitudeScale::Decibel ?
+                              QCoreApplication::translate("drawing", "amplitude (dB full scale)") :
+                              QCoreApplication::translate("drawing", "amplitude"));
     if (plot.rate > 0)
         detail::PaintTopAxis(painter, area, plot.style, hzTicks, hzUnit);
 

@@ -2,7 +2,8 @@
 
 namespace drawing {
 
-QFont PlotFont(const PlotStyle& style) {
+QFont PlotFont(const PlotStyle& style)
+{
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(style.fontPixelSize);

@@ -11,12 +11,12 @@ namespace drawing {
 inline constexpr QRgb SourceColor = qRgb(0, 0, 0);
 inline constexpr QRgb RebuildColor = qRgb(0, 0, 255);
 inline constexpr QRgb ResidualColor = qRgb(255, 0, 0);
-inline constexpr QRgb HighlightColor = qRgb(255, 140, 0);     // harmonics in use, the N marker, the stretch
+inline constexpr QRgb HighlightColor = qRgb(255, 140, 0);  // harmonics in use, the N marker, the stretch
 inline constexpr QRgb OtherHarmonicColor = qRgb(175, 175, 175);
 inline constexpr QRgb ByHarmonicCurveColor = qRgb(0, 130, 0);
 inline constexpr QRgb ByAmplitudeCurveColor = qRgb(170, 0, 170);
 inline constexpr QRgb EnvelopeColor = qRgb(60, 60, 60);
-inline constexpr QRgb BandColor = qRgb(255, 226, 184);       // the stretch's fill behind the envelope
+inline constexpr QRgb BandColor = qRgb(255, 226, 184);  // the stretch's fill behind the envelope
 inline constexpr QRgb BackgroundColor = qRgb(255, 255, 255);
 inline constexpr QRgb AxisColor = qRgb(90, 90, 90);
 inline constexpr QRgb GridColor = qRgb(228, 228, 228);

@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <QStringList>
 
-#include "drawing/style.h"
 #include "cli/number_text.h"
+#include "drawing/style.h"
 
 namespace lab {
 
@@ -89,9 +89,9 @@ QVariant CoefficientModel::data(const QModelIndex& index, int role) const
             return QBrush(QColor(drawing::HighlightColor).lighter(InUseLightness));
         return {};
     case Qt::ToolTipRole:
-        return row.entry == 0 ? tr("Entry 0: the mean term (twice the mean)")
-               : row.entry <= n_ ? tr("In the rebuild (entries 1..%1)").arg(n_)
-                                 : QVariant();
+        return row.entry == 0  ? tr("Entry 0: the mean term (twice the mean)") :
+               row.entry <= n_ ? tr("In the rebuild (entries 1..%1)").arg(n_) :
+                                 QVariant();
     default:
         return {};
     }

@@ -15,8 +15,16 @@ class CoefficientModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { EntryColumn, HarmonicColumn, FrequencyColumn, CosColumn, SinColumn, AmplitudeColumn, PhaseColumn,
-                  ColumnCount };
+    enum Column {
+        EntryColumn,
+        HarmonicColumn,
+        FrequencyColumn,
+        CosColumn,
+        SinColumn,
+        AmplitudeColumn,
+        PhaseColumn,
+        ColumnCount
+    };
     // The cell's number as a double, for sorting and for tests.
     static constexpr int ValueRole = Qt::UserRole;
 

@@ -93,7 +93,10 @@ void FileScanner::StartLoudest(const std::filesystem::path& path, int channel)
     loudest_.setFuture(QtConcurrent::run(ScanLoudest, path, channel));
 }
 
-void FileScanner::CancelLoudest() { loudest_.cancel(); }
+void FileScanner::CancelLoudest()
+{
+    loudest_.cancel();
+}
 
 void FileScanner::CancelAll()
 {

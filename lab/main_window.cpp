@@ -203,10 +203,13 @@ void MainWindow::CreateViews()
     QDockWidget* controlsDock = AddDock(controls_, QStringLiteral("controls"), tr("Controls"), Qt::TopDockWidgetArea);
     QDockWidget* overviewDock = AddDock(overview_, QStringLiteral("overview"), tr("Overview"), Qt::TopDockWidgetArea);
     splitDockWidget(controlsDock, overviewDock, Qt::Vertical);
-    QDockWidget* spectrumDock = AddDock(spectrum_, QStringLiteral("spectrum"), tr("Spectrum"), Qt::BottomDockWidgetArea);
-    QDockWidget* errorDock = AddDock(errorCurve_, QStringLiteral("errorCurve"), tr("Error curve"), Qt::BottomDockWidgetArea);
+    QDockWidget* spectrumDock =
+        AddDock(spectrum_, QStringLiteral("spectrum"), tr("Spectrum"), Qt::BottomDockWidgetArea);
+    QDockWidget* errorDock =
+        AddDock(errorCurve_, QStringLiteral("errorCurve"), tr("Error curve"), Qt::BottomDockWidgetArea);
     splitDockWidget(spectrumDock, errorDock, Qt::Horizontal);
-    QDockWidget* tableDock = AddDock(table_, QStringLiteral("coefficients"), tr("Coefficients"), Qt::RightDockWidgetArea);
+    QDockWidget* tableDock =
+        AddDock(table_, QStringLiteral("coefficients"), tr("Coefficients"), Qt::RightDockWidgetArea);
     // The table runs the full height beside the plots.
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
@@ -320,13 +323,12 @@ void MainWindow::ConnectControls()
     connect(scanner_, &FileScanner::progress, progress_, &QProgressBar::setValue);
     connect(scanner_, &FileScanner::envelopeReady, this,
             [this](std::shared_ptr<const std::vector<audio::EnvelopeColumn>> columns) {
-        overview_->SetEnvelope(std::move(columns));
-        emit overviewReady();
-    });
+                overview_->SetEnvelope(std::move(columns));
+                emit overviewReady();
+            });
     connect(scanner_, &FileScanner::loudestFound, this, &MainWindow::SetStart);
-    connect(scanner_, &FileScanner::failed, this, [this](const QString& message) {
-        statusBar()->showMessage(message);
-    });
+    connect(scanner_, &FileScanner::failed, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
 }
 
 // ---------------------------------------------------------------- settings
@@ -424,9 +426,9 @@ bool MainWindow::OpenFile(const QString& path)
 
 void MainWindow::OpenWithDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Open Sound"), lastFolder_,
-        tr("Sound files (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.au *.snd *.caf *.w64 *.rf64);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open Sound"), lastFolder_,
+                                                      tr("Sound files (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff "
+                                                         "*.aifc *.au *.snd *.caf *.w64 *.rf64);;All files (*)"));
     if (!path.isEmpty())
         OpenFile(path);
 }
@@ -638,9 +640,9 @@ void MainWindow::ShowPlaybackError(const QString& message)
 {
     playing_ = Playing::Nothing;
     // In the status bar, not a box: the window goes on working without sound.
-    playbackError_ = message == QLatin1String(playback::NoOutputDeviceMessage)
-                         ? tr("No audio output device: nothing can be played.")
-                         : tr("Cannot play: %1.").arg(message);
+    playbackError_ = message == QLatin1String(playback::NoOutputDeviceMessage) ?
+                         tr("No audio output device: nothing can be played.") :
+                         tr("Cannot play: %1.").arg(message);
     ShowPlayback();
 }
 
@@ -676,8 +678,9 @@ QString MainWindow::SelectionText() const
 QString MainWindow::SaveFileName(const QString& title, const QString& suffix, const QString& filter)
 {
     const QString base = QFileInfo(filePath_).completeBaseName();
-    const QString suggested = QDir(lastFolder_).filePath(
-        QStringLiteral("%1-%2-n%3.%4").arg(base).arg(session_.Start()).arg(session_.N()).arg(suffix));
+    const QString suggested =
+        QDir(lastFolder_)
+            .filePath(QStringLiteral("%1-%2-n%3.%4").arg(base).arg(session_.Start()).arg(session_.N()).arg(suffix));
     return QFileDialog::getSaveFileName(this, title, suggested, filter);
 }
 

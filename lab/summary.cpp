@@ -8,8 +8,8 @@ namespace lab {
 
 QString OrderName(analysis::Order order)
 {
-    return order == analysis::Order::ByAmplitude ? QCoreApplication::translate("lab::Summary", "by amplitude")
-                                                 : QCoreApplication::translate("lab::Summary", "by harmonic");
+    return order == analysis::Order::ByAmplitude ? QCoreApplication::translate("lab::Summary", "by amplitude") :
+                                                   QCoreApplication::translate("lab::Summary", "by harmonic");
 }
 
 QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point)

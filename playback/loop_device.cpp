@@ -17,11 +17,7 @@ static_assert(std::endian::native == std::endian::little, "the device delivers l
 
 }  // namespace
 
-LoopDevice::LoopDevice(int rate, QObject* parent)
-    : QIODevice(parent)
-    , stream_(rate)
-{
-}
+LoopDevice::LoopDevice(int rate, QObject* parent) : QIODevice(parent), stream_(rate) {}
 
 void LoopDevice::begin(const analysis::SampleBlock& block)
 {
@@ -76,7 +72,8 @@ qint64 LoopDevice::readData(char* data, qint64 maxSize)
             const auto step = static_cast<std::size_t>(std::min<qint64>(wanted - done, ScratchSamples));
             std::size_t got = stream_.Read(std::span(scratch.data(), step));
             if (got < step && stream_.Finished() && tailLeft_ > 0) {
-                const auto silence = static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(step - got), tailLeft_));
+                const auto silence =
+                    static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(step - got), tailLeft_));
                 std::fill_n(scratch.begin() + static_cast<std::ptrdiff_t>(got), silence, std::int16_t{0});
                 got += silence;
                 tailLeft_ -= static_cast<qint64>(silence);

@@ -35,10 +35,7 @@ QString SinkErrorText(QAudio::Error error)
 
 }  // namespace
 
-LoopPlayer::LoopPlayer(QObject* parent)
-    : QObject(parent)
-{
-}
+LoopPlayer::LoopPlayer(QObject* parent) : QObject(parent) {}
 
 LoopPlayer::~LoopPlayer()
 {

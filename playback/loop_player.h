@@ -27,7 +27,7 @@ class LoopPlayer : public QObject {
 
 public:
     enum class State {
-        Stopped,   // silent, no output open
+        Stopped,  // silent, no output open
         Playing,
         Stopping,  // fading out; Stopped follows by itself
     };

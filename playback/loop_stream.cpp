@@ -14,9 +14,7 @@ std::int16_t ScaleSample(std::int16_t s, int level, int length)
     return static_cast<std::int16_t>(product < 0 ? -magnitude : magnitude);
 }
 
-LoopStream::LoopStream(int rate)
-    : rate_(rate)
-    , fade_(FadeLength(rate))
+LoopStream::LoopStream(int rate) : rate_(rate), fade_(FadeLength(rate))
 {
     if (rate <= 0)
         throw std::invalid_argument("sample rate must be positive, not " + std::to_string(rate));

@@ -56,8 +56,9 @@ void ExpectSweepMatchesPlain(const SampleBlock& source, const SpectrumTables& by
             SampleBlock rebuilt = Constant(12345);  // nothing of it may survive
             sweep.Rebuilt(order, n, rebuilt);
             const SweepPoint& point = sweep.Point(order, n);
-            const auto where = [&] { return (order == Order::ByAmplitude ? "by amplitude, N=" : "by harmonic, N=") +
-                                            std::to_string(n); };
+            const auto where = [&] {
+                return (order == Order::ByAmplitude ? "by amplitude, N=" : "by harmonic, N=") + std::to_string(n);
+            };
             ASSERT_EQ(rebuilt, plain.rebuilt) << where();
             ASSERT_EQ(point.rms, plain.rms) << where();
             ASSERT_EQ(point.maxError, plain.maxError) << where();
@@ -92,15 +93,15 @@ TEST_P(SweepOfBlock, EveryNOfBothOrdersIsTheRebuild)
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, SweepOfBlock,
-    ::testing::Values(
-        BlockCase{"Silence", [] { return Constant(0); }},
-        BlockCase{"TopConstant", [] { return Constant(32767); }},
-        BlockCase{"BottomConstant", [] { return Constant(-32768); }},
-        BlockCase{"TopAlternation", [] { return Alternating(32767); }},
-        BlockCase{"FullScaleSquare", [] { return BlockOf([](int j) { return (j - 1) / 40 % 2 ? -32768 : 32767; }); }},
-        BlockCase{"Impulse", [] { return BlockOf([](int j) { return j == 321 ? 32767 : 0; }); }},
-        BlockCase{"RandomFullScale", [] { return Seeded(8, 32768); }},
-        BlockCase{"RandomQuiet", [] { return Seeded(77, 40); }}),
+    ::testing::Values(BlockCase{"Silence", [] { return Constant(0); }},
+                      BlockCase{"TopConstant", [] { return Constant(32767); }},
+                      BlockCase{"BottomConstant", [] { return Constant(-32768); }},
+                      BlockCase{"TopAlternation", [] { return Alternating(32767); }},
+                      BlockCase{"FullScaleSquare",
+                                [] { return BlockOf([](int j) { return (j - 1) / 40 % 2 ? -32768 : 32767; }); }},
+                      BlockCase{"Impulse", [] { return BlockOf([](int j) { return j == 321 ? 32767 : 0; }); }},
+                      BlockCase{"RandomFullScale", [] { return Seeded(8, 32768); }},
+                      BlockCase{"RandomQuiet", [] { return Seeded(77, 40); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Tables no analysis makes: harmonics out of order, repeated, fractional,
@@ -143,9 +144,13 @@ TEST(SweepOfHandFilledTables, MatchesTheRebuildForAnyTables)
 // figures must then say so, and say it only then.
 TEST(SweepAtAllHarmonics, RmsIsZeroExactlyWhereTheBlockIsRebuilt)
 {
-    const SampleBlock blocks[] = {Constant(0), Constant(-32768), Constant(1234), Alternating(32767),
-                                  BlockOf([](int j) { return static_cast<int>(std::lround(9000 * std::sin(j * 0.0589))); }),
-                                  Seeded(3, 32768)};
+    const SampleBlock blocks[] = {
+        Constant(0),
+        Constant(-32768),
+        Constant(1234),
+        Alternating(32767),
+        BlockOf([](int j) { return static_cast<int>(std::lround(9000 * std::sin(j * 0.0589))); }),
+        Seeded(3, 32768)};
     auto decomposition = std::make_unique<Decomposition>();
     int exact = 0;
     for (const SampleBlock& source : blocks) {

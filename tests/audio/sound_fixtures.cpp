@@ -60,8 +60,8 @@ void WriteShorts(const std::filesystem::path& path, int format, int channels, in
     for (sf_count_t done = 0; done < frames;) {
         const sf_count_t count = std::min(WriteChunk, frames - done);
         const auto at = static_cast<std::size_t>(done * channels);
-        const sf_count_t written = wideWords ? sf_writef_int(file.get(), wide.data() + at, count)
-                                             : sf_writef_short(file.get(), samples.data() + at, count);
+        const sf_count_t written = wideWords ? sf_writef_int(file.get(), wide.data() + at, count) :
+                                               sf_writef_short(file.get(), samples.data() + at, count);
         if (written != count)
             throw std::runtime_error(path.string() + ": short write");
         done += count;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,14 +80,14 @@ TEST_P(EveryIntegerFormat, GivesTheSameBlock)
     EXPECT_EQ(info.format, file.Info().format);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, EveryIntegerFormat,
-    ::testing::Values(FormatCase{"Wav16", ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "Signed 16 bit PCM"},
-                      FormatCase{"Flac16", ".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "FLAC"},
-                      FormatCase{"Aiff16", ".aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "AIFF"},
-                      FormatCase{"Wav24TimesTwoFiftySix", ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24,
-                                 "Signed 24 bit PCM"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, EveryIntegerFormat,
+                         ::testing::Values(FormatCase{"Wav16", ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                                      "Signed 16 bit PCM"},
+                                           FormatCase{"Flac16", ".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "FLAC"},
+                                           FormatCase{"Aiff16", ".aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "AIFF"},
+                                           FormatCase{"Wav24TimesTwoFiftySix", ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24,
+                                                      "Signed 24 bit PCM"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Compressed streams: a block must be what reading the whole file from its
 // start gives at those frames, whatever order the blocks are asked in. The MP3
@@ -155,10 +155,25 @@ class FloatFile : public ::testing::TestWithParam<FloatCase> {};
 TEST_P(FloatFile, ScalesNormalizedSamplesRoundsAndSaturates)
 {
     constexpr float Unit = 1.0f / 32768.0f;
-    const std::vector<float> special = {0.0f,          0.5f * Unit,   1.5f * Unit,  2.5f * Unit,  -0.5f * Unit,
-                                        -1.5f * Unit,  0.49f * Unit,  0.25f,        -0.75f,       1.0f - Unit,
-                                        1.0f - 0.4f * Unit, 1.0f - 0.6f * Unit, 1.0f, 1.5f,    -1.0f,
-                                        -1.0f - 0.6f * Unit, -1.5f,   1e9f,         -1e9f};
+    const std::vector<float> special = {0.0f,
+                                        0.5f * Unit,
+                                        1.5f * Unit,
+                                        2.5f * Unit,
+                                        -0.5f * Unit,
+                                        -1.5f * Unit,
+                                        0.49f * Unit,
+                                        0.25f,
+                                        -0.75f,
+                                        1.0f - Unit,
+                                        1.0f - 0.4f * Unit,
+                                        1.0f - 0.6f * Unit,
+                                        1.0f,
+                                        1.5f,
+                                        -1.0f,
+                                        -1.0f - 0.6f * Unit,
+                                        -1.5f,
+                                        1e9f,
+                                        -1e9f};
     std::vector<float> samples(FileFrames);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = special[i % special.size()];
@@ -213,9 +228,16 @@ TEST_P(ChannelChoice, TakesEachChannelAndRoundsTheMix)
     const int channels = GetParam().channels;
     auto values = sound_fixtures::MixedValues(static_cast<std::size_t>(FileFrames * channels), 7);
     // Frames whose mean lies exactly halfway, and the extremes.
-    const std::vector<std::vector<std::int16_t>> ties = {
-        {1, 0, 0, 0}, {3, 0, 0, 0}, {-1, 0, 0, 0}, {-3, 0, 0, 0}, {2, 0, 0, 0}, {-2, 0, 0, 0}, {6, 0, 0, 0},
-        {-32768, 32767, 0, 0}, {32767, 32767, 32767, 32767}, {-32768, -32768, -32768, -32768}};
+    const std::vector<std::vector<std::int16_t>> ties = {{1, 0, 0, 0},
+                                                         {3, 0, 0, 0},
+                                                         {-1, 0, 0, 0},
+                                                         {-3, 0, 0, 0},
+                                                         {2, 0, 0, 0},
+                                                         {-2, 0, 0, 0},
+                                                         {6, 0, 0, 0},
+                                                         {-32768, 32767, 0, 0},
+                                                         {32767, 32767, 32767, 32767},
+                                                         {-32768, -32768, -32768, -32768}};
     for (std::size_t t = 0; t < ties.size(); ++t)
         for (int c = 0; c < channels; ++c)
             values[static_cast<std::size_t>((Start + 5 + static_cast<std::int64_t>(t)) * channels + c)] =
@@ -282,17 +304,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
     ::testing::Values(
         ErrorCase{"Missing", [](const auto&) {}, {}, "{file}: cannot open: No such file or directory"},
-        ErrorCase{"TextFile", [](const auto& d) { sound_fixtures::WriteText(d / "input.wav", "not a sound, only words\n"); },
-                  {}, "{file}: Format not recognised."},
-        ErrorCase{"EmptyFile", [](const auto& d) { sound_fixtures::WriteText(d / "input.wav", ""); }, {},
+        ErrorCase{"TextFile",
+                  [](const auto& d) { sound_fixtures::WriteText(d / "input.wav", "not a sound, only words\n"); },
+                  {},
                   "{file}: Format not recognised."},
-        ErrorCase{"Folder", [](const auto& d) { std::filesystem::create_directory(d / "input.wav"); }, {},
+        ErrorCase{"EmptyFile",
+                  [](const auto& d) { sound_fixtures::WriteText(d / "input.wav", ""); },
+                  {},
+                  "{file}: Format not recognised."},
+        ErrorCase{"Folder",
+                  [](const auto& d) { std::filesystem::create_directory(d / "input.wav"); },
+                  {},
                   "{file}: not a regular file"},
-        ErrorCase{"PastTheEnd", StereoThousand, {.start = 500}, "{file} holds 1000 frames; frames 500..1139 are needed"},
-        ErrorCase{"JustPastTheEnd", StereoThousand, {.start = 361},
-                  "{file} holds 1000 frames; frames 361..1000 are needed"},
-        ErrorCase{"BeforeTheStart", StereoThousand, {.start = -1}, "{file} holds 1000 frames; frames -1..638 are needed"},
-        ErrorCase{"FarPastTheEnd", StereoThousand, {.start = INT64_MAX},
+        ErrorCase{
+            "PastTheEnd", StereoThousand, {.start = 500}, "{file} holds 1000 frames; frames 500..1139 are needed"},
+        ErrorCase{
+            "JustPastTheEnd", StereoThousand, {.start = 361}, "{file} holds 1000 frames; frames 361..1000 are needed"},
+        ErrorCase{
+            "BeforeTheStart", StereoThousand, {.start = -1}, "{file} holds 1000 frames; frames -1..638 are needed"},
+        ErrorCase{"FarPastTheEnd",
+                  StereoThousand,
+                  {.start = INT64_MAX},
                   "{file} holds 1000 frames; frames 9223372036854775807..9223372036854776446 are needed"},
         ErrorCase{"NoSuchChannel", StereoThousand, {.channel = 3}, "{file} has 2 channels; there is no channel 3"},
         ErrorCase{"NegativeChannel", StereoThousand, {.channel = -1}, "{file} has 2 channels; there is no channel -1"},

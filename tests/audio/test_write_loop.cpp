@@ -107,16 +107,16 @@ TEST_P(LoopFileRefused, LeavesNothingBehind)
     EXPECT_EQ(sound_fixtures::Names(dir.Path()), std::vector<std::string>{"keep.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoopFileRefused,
-    ::testing::Values(FailCase{"UnknownExtension", "loop.mp3", 44100, 1.0, "use .wav or .flac"},
-                      FailCase{"NoExtension", "loop", 44100, 1.0, "use .wav or .flac"},
-                      FailCase{"MissingFolder", "nowhere/loop.wav", 44100, 1.0, "cannot create a file beside it"},
-                      FailCase{"ZeroRate", "loop.wav", 0, 1.0, "is not a sound rate"},
-                      FailCase{"NegativeSeconds", "loop.wav", 44100, -1.0, "cannot write"},
-                      FailCase{"NotANumber", "loop.wav", 44100, std::nan(""), "cannot write"},
-                      // FLAC holds at most 655350 Hz: libsndfile refuses the file once it is made.
-                      FailCase{"RateFlacCannotHold", "loop.flac", 1000000, 0.001, ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoopFileRefused,
+                         ::testing::Values(FailCase{"UnknownExtension", "loop.mp3", 44100, 1.0, "use .wav or .flac"},
+                                           FailCase{"NoExtension", "loop", 44100, 1.0, "use .wav or .flac"},
+                                           FailCase{"MissingFolder", "nowhere/loop.wav", 44100, 1.0,
+                                                    "cannot create a file beside it"},
+                                           FailCase{"ZeroRate", "loop.wav", 0, 1.0, "is not a sound rate"},
+                                           FailCase{"NegativeSeconds", "loop.wav", 44100, -1.0, "cannot write"},
+                                           FailCase{"NotANumber", "loop.wav", 44100, std::nan(""), "cannot write"},
+                                           // FLAC holds at most 655350 Hz: libsndfile refuses the file once it is made.
+                                           FailCase{"RateFlacCannotHold", "loop.flac", 1000000, 0.001, ""}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -48,7 +48,8 @@ struct Result {
 
 // Runs the real executable with no display and no platform chosen: the plot
 // must find its own way to draw.
-Result RunCli(const std::vector<std::string>& args) {
+Result RunCli(const std::vector<std::string>& args)
+{
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -69,7 +70,8 @@ Result RunCli(const std::vector<std::string>& args) {
             process.readAllStandardError().toStdString()};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text)
+{
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -77,7 +79,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> Cells(const std::string& line) {
+std::vector<std::string> Cells(const std::string& line)
+{
     std::vector<std::string> cells;
     std::istringstream in(line);
     for (std::string cell; std::getline(in, cell, ',');)
@@ -86,7 +89,8 @@ std::vector<std::string> Cells(const std::string& line) {
 }
 
 template <typename T>
-std::string Shortest(T value) {
+std::string Shortest(T value)
+{
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
@@ -94,17 +98,20 @@ std::string Shortest(T value) {
 
 // The cell must be exactly the shortest text of the expected value.
 template <typename T>
-void ExpectCell(const std::string& cell, T expected, const std::string& where) {
+void ExpectCell(const std::string& cell, T expected, const std::string& where)
+{
     EXPECT_EQ(cell, Shortest(expected)) << where;
 }
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Every file under dir with its bytes: what a failed command must leave as it was.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+std::map<std::string, std::string> Snapshot(const fs::path& dir)
+{
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir))
         files[entry.path().string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "<dir>";
@@ -113,7 +120,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 
 class CliTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         dir_ = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(dir_->isValid());
         frames_.resize(FixtureChannels * FixtureFrames);
@@ -146,20 +154,20 @@ protected:
 
     // Frames start..start+639 of channel (1-based), or the mix (0): the sum
     // over the channel count, rounded to nearest with ties to even.
-    static SampleBlock Expected(int start, int channel) {
+    static SampleBlock Expected(int start, int channel)
+    {
         SampleBlock block;
         for (int j = 1; j <= SampleCount; ++j) {
             const int frame = start + j - 1;
             const int a = frames_[2 * frame];
             const int b = frames_[2 * frame + 1];
-            block[j] = static_cast<std::int16_t>(channel == 1   ? a
-                                                 : channel == 2 ? b
-                                                                : std::nearbyint((a + b) / 2.0));
+            block[j] = static_cast<std::int16_t>(channel == 1 ? a : channel == 2 ? b : std::nearbyint((a + b) / 2.0));
         }
         return block;
     }
 
-    static SpectrumTables Tables(const SampleBlock& block, analysis::Order order) {
+    static SpectrumTables Tables(const SampleBlock& block, analysis::Order order)
+    {
         SpectrumTables tables;
         analysis::AnalyzeHarmonics(block, tables);
         if (order == analysis::Order::ByAmplitude)
@@ -167,7 +175,8 @@ protected:
         return tables;
     }
 
-    static void ExpectTablesCsv(const std::string& csv, const SpectrumTables& tables, int rate) {
+    static void ExpectTablesCsv(const std::string& csv, const SpectrumTables& tables, int rate)
+    {
         const std::vector<std::string> lines = Lines(csv);
         ASSERT_EQ(lines.size(), 1u + HarmonicRows);
         EXPECT_EQ(lines[0], "entry,harmonic,frequency_hz,cos,sin,power,amplitude,phase_deg");
@@ -195,16 +204,18 @@ protected:
 
 class CliOrderTest : public CliTest, public ::testing::WithParamInterface<analysis::Order> {};
 
-TEST_P(CliOrderTest, TablesAreTheCoresCells) {
+TEST_P(CliOrderTest, TablesAreTheCoresCells)
+{
     const bool byAmplitude = GetParam() == analysis::Order::ByAmplitude;
-    const Result r = RunCli({"tables", Fixture(), "--start", "123", "--channel", "2", "--order",
-                             byAmplitude ? "amplitude" : "harmonic"});
+    const Result r = RunCli(
+        {"tables", Fixture(), "--start", "123", "--channel", "2", "--order", byAmplitude ? "amplitude" : "harmonic"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     ExpectTablesCsv(r.out, Tables(Expected(123, 2), GetParam()), FixtureRate);
 }
 
-TEST_P(CliOrderTest, RebuildIsResynthesize) {
+TEST_P(CliOrderTest, RebuildIsResynthesize)
+{
     const bool byAmplitude = GetParam() == analysis::Order::ByAmplitude;
     // --at 0.0125 s at 8000 Hz is frame 100.
     const Result r = RunCli({"rebuild", Fixture(), "-n", "7", "--channel", "mix", "--at", "0.0125", "--order",
@@ -225,23 +236,25 @@ TEST_P(CliOrderTest, RebuildIsResynthesize) {
 INSTANTIATE_TEST_SUITE_P(BothOrders, CliOrderTest,
                          ::testing::Values(analysis::Order::ByHarmonic, analysis::Order::ByAmplitude),
                          [](const auto& param) {
-                             return std::string(param.param == analysis::Order::ByAmplitude ? "ByAmplitude"
-                                                                                            : "ByHarmonic");
+                             return std::string(param.param == analysis::Order::ByAmplitude ? "ByAmplitude" :
+                                                                                              "ByHarmonic");
                          });
 
-TEST_F(CliTest, ClassicIsTheWindowsOwnTables) {
+TEST_F(CliTest, ClassicIsTheWindowsOwnTables)
+{
     const Result r = RunCli({"tables", HARMONICS_DEMO_SOUND, "--classic"});
     ASSERT_EQ(r.code, 0) << r.err;
     ExpectTablesCsv(r.out, Tables(analysis::LoadSourceSamples(HARMONICS_DEMO_SOUND), analysis::Order::ByHarmonic),
                     44100);
     const Result slow = RunCli({"tables", HARMONICS_DEMO_SOUND, "--classic", "--rate", "8000", "--order", "amplitude"});
     ASSERT_EQ(slow.code, 0) << slow.err;
-    ExpectTablesCsv(slow.out,
-                    Tables(analysis::LoadSourceSamples(HARMONICS_DEMO_SOUND), analysis::Order::ByAmplitude), 8000);
+    ExpectTablesCsv(slow.out, Tables(analysis::LoadSourceSamples(HARMONICS_DEMO_SOUND), analysis::Order::ByAmplitude),
+                    8000);
 }
 
 // rms = sqrt(double(sum of squared differences) / 640), the sum exact.
-double Rms(const SampleBlock& a, const SampleBlock& b, int* largest) {
+double Rms(const SampleBlock& a, const SampleBlock& b, int* largest)
+{
     std::int64_t sum = 0;
     *largest = 0;
     for (int j = 1; j <= SampleCount; ++j) {
@@ -252,7 +265,8 @@ double Rms(const SampleBlock& a, const SampleBlock& b, int* largest) {
     return std::sqrt(double(sum) / SampleCount);
 }
 
-TEST_F(CliTest, SweepIsEveryResynthesize) {
+TEST_F(CliTest, SweepIsEveryResynthesize)
+{
     const Result r = RunCli({"sweep", Fixture(), "--start", "1360"});
     ASSERT_EQ(r.code, 0) << r.err;
     const SampleBlock source = Expected(1360, 1);
@@ -272,21 +286,23 @@ TEST_F(CliTest, SweepIsEveryResynthesize) {
         int secondMax = 0;
         const double firstRms = Rms(source, first, &firstMax);
         const double secondRms = Rms(source, second, &secondMax);
-        EXPECT_EQ(lines[static_cast<std::size_t>(n)],
-                  std::to_string(n) + "," + Shortest(firstRms) + "," + std::to_string(firstMax) + "," +
-                      Shortest(secondRms) + "," + std::to_string(secondMax) + "," +
-                      Shortest(byAmplitude.Harmonic[static_cast<std::size_t>(n)]));
+        EXPECT_EQ(lines[static_cast<std::size_t>(n)], std::to_string(n) + "," + Shortest(firstRms) + "," +
+                                                          std::to_string(firstMax) + "," + Shortest(secondRms) + "," +
+                                                          std::to_string(secondMax) + "," +
+                                                          Shortest(byAmplitude.Harmonic[static_cast<std::size_t>(n)]));
     }
 }
 
-QJsonObject Json(const Result& r) {
+QJsonObject Json(const Result& r)
+{
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     return doc.object();
 }
 
-void ExpectFileFacts(const QJsonObject& root, const std::string& path) {
+void ExpectFileFacts(const QJsonObject& root, const std::string& path)
+{
     const QJsonObject file = root["file"].toObject();
     EXPECT_EQ(file["path"].toString().toStdString(), path);
     EXPECT_EQ(file["name"].toString(), QStringLiteral("fixture.wav"));
@@ -296,12 +312,13 @@ void ExpectFileFacts(const QJsonObject& root, const std::string& path) {
     EXPECT_TRUE(file["format"].toString().contains(QStringLiteral("WAV"))) << file["format"].toString().toStdString();
 }
 
-TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile) {
+TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile)
+{
     const SampleBlock source = Expected(40, 0);
     const SpectrumTables byAmplitude = Tables(source, analysis::Order::ByAmplitude);
 
-    const QJsonObject tables = Json(RunCli(
-        {"tables", Fixture(), "--start", "40", "--channel", "mix", "--order", "amplitude", "--format", "json"}));
+    const QJsonObject tables = Json(
+        RunCli({"tables", Fixture(), "--start", "40", "--channel", "mix", "--order", "amplitude", "--format", "json"}));
     ExpectFileFacts(tables, Fixture());
     EXPECT_EQ(tables["selection"].toObject()["start"].toInt(), 40);
     EXPECT_EQ(tables["selection"].toObject()["channel"].toString(), QStringLiteral("mix"));
@@ -345,7 +362,8 @@ TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile) {
 
 class CliPictureTest : public CliTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(CliPictureTest, PictureIsWholeAndWellFormed) {
+TEST_P(CliPictureTest, PictureIsWholeAndWellFormed)
+{
     const fs::path out = Dir() / (std::string("plot.") + GetParam());
     const Result r = RunCli({"plot", Fixture(), "-n", "12", "--order", "amplitude", "--out", out});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -375,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, CliPictureTest, ::testing::Values("png", "svg"
                          [](const auto& param) { return std::string(param.param); });
 
 // Reads a mono 16-bit sound back: its rate and samples.
-std::pair<int, std::vector<std::int16_t>> ReadSound(const fs::path& path) {
+std::pair<int, std::vector<std::int16_t>> ReadSound(const fs::path& path)
+{
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
@@ -389,7 +408,8 @@ std::pair<int, std::vector<std::int16_t>> ReadSound(const fs::path& path) {
     return {info.samplerate, samples};
 }
 
-TEST_F(CliTest, SoundLoopsTheRebuildOrTheSource) {
+TEST_F(CliTest, SoundLoopsTheRebuildOrTheSource)
+{
     struct Case {
         std::vector<std::string> extra;
         const char* name;
@@ -420,7 +440,8 @@ TEST_F(CliTest, SoundLoopsTheRebuildOrTheSource) {
 }
 
 // Placeholders in the rows below, filled in when the test runs.
-std::string Fill(const std::string& arg, const fs::path& dir) {
+std::string Fill(const std::string& arg, const fs::path& dir)
+{
     const std::map<std::string, fs::path> names{
         {"{fixture}", dir / "fixture.wav"},
         {"{text}", dir / "text.wav"},
@@ -441,7 +462,8 @@ struct StatusCase {
     const char* says;  // on stderr, or on stdout for success
 };
 
-TEST_F(CliTest, ExitStatusAndMessages) {
+TEST_F(CliTest, ExitStatusAndMessages)
+{
     const StatusCase cases[] = {
         {{}, 2, "Commands:"},
         {{"--help"}, 0, "Commands:"},
@@ -508,7 +530,8 @@ TEST_F(CliTest, ExitStatusAndMessages) {
 }
 
 // A failing command leaves an existing target as it was and nothing beside it.
-TEST_F(CliTest, FailureLeavesNoPartialOutput) {
+TEST_F(CliTest, FailureLeavesNoPartialOutput)
+{
     const fs::path folder = Dir() / "out";
     // Folders where the picture and the sound would go.
     fs::create_directories(folder / "taken.png");

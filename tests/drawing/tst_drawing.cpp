@@ -31,7 +31,8 @@ using analysis::SampleCount;
 
 // Harmonics 3, 10 and 50 at falling amplitudes and a small ripple, so the
 // amplitude order starts 3, 10, 50 and every bar has some height.
-SampleBlock TestBlock(int offset = 0) {
+SampleBlock TestBlock(int offset = 0)
+{
     SampleBlock block;
     for (int j = 1; j <= SampleCount; ++j) {
         const double t = 2.0 * std::numbers::pi * j / SampleCount;
@@ -42,28 +43,37 @@ SampleBlock TestBlock(int offset = 0) {
     return block;
 }
 
-std::unique_ptr<analysis::Decomposition> Decomposed(const SampleBlock& block) {
+std::unique_ptr<analysis::Decomposition> Decomposed(const SampleBlock& block)
+{
     auto parts = std::make_unique<analysis::Decomposition>();
     analysis::Decompose(block, *parts);
     return parts;
 }
 
-QImage Canvas(const QSize& size) {
+QImage Canvas(const QSize& size)
+{
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
 
 template <typename Plot, typename PaintFn>
-QImage Painted(const QSize& size, const QRectF& rect, const Plot& plot, PaintFn paint) {
+QImage Painted(const QSize& size, const QRectF& rect, const Plot& plot, PaintFn paint)
+{
     QImage image = Canvas(size);
     QPainter painter(&image);
     paint(painter, rect, plot);
     return image;
 }
 
-QRgb At(const QImage& image, const QPoint& p) { return image.pixel(p) & 0xffffffu; }
-QRgb Rgb(QRgb color) { return color & 0xffffffu; }
+QRgb At(const QImage& image, const QPoint& p)
+{
+    return image.pixel(p) & 0xffffffu;
+}
+QRgb Rgb(QRgb color)
+{
+    return color & 0xffffffu;
+}
 
 struct Frame {
     QSize image;
@@ -81,7 +91,8 @@ const Frame Frames[] = {
 
 class SignalTest : public ::testing::TestWithParam<Frame> {};
 
-TEST_P(SignalTest, TracesAreOnTheirPixels) {
+TEST_P(SignalTest, TracesAreOnTheirPixels)
+{
     const Frame frame = GetParam();
     const SampleBlock source = TestBlock();
     const auto parts = Decomposed(source);
@@ -110,7 +121,8 @@ TEST_P(SignalTest, TracesAreOnTheirPixels) {
     }
 }
 
-TEST_P(SignalTest, ResidualIsRedBeneathTheTraces) {
+TEST_P(SignalTest, ResidualIsRedBeneathTheTraces)
+{
     const Frame frame = GetParam();
     // Source and rebuild near 20000, so their difference runs well apart from both.
     const SampleBlock source = TestBlock(0);
@@ -129,7 +141,8 @@ TEST_P(SignalTest, ResidualIsRedBeneathTheTraces) {
     }
 }
 
-TEST(SignalMapping, FullRangeSpansTheArea) {
+TEST(SignalMapping, FullRangeSpansTheArea)
+{
     const SampleBlock source = TestBlock();
     const drawing::SignalPlot plot{&source, nullptr, false, drawing::ValueRange::Full16Bit, 0, {}};
     const drawing::SignalMapping mapping = drawing::MapSignal(plot, QRectF(0, 0, 800, 400));
@@ -145,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SignalTest, ::testing::ValuesIn(Frames),
 class SpectrumTest : public ::testing::TestWithParam<Frame> {};
 
 // The bars of entries 1..N of the order in use are highlighted, all others not.
-TEST_P(SpectrumTest, HighlightedBarsAreTheEntriesInUse) {
+TEST_P(SpectrumTest, HighlightedBarsAreTheEntriesInUse)
+{
     const Frame frame = GetParam();
     const auto parts = Decomposed(TestBlock());
     ASSERT_EQ(parts->byAmplitude.Harmonic[1], 3.0f);
@@ -176,7 +190,8 @@ TEST_P(SpectrumTest, HighlightedBarsAreTheEntriesInUse) {
     }
 }
 
-TEST_P(SpectrumTest, EveryColumnBelongsToOneHarmonic) {
+TEST_P(SpectrumTest, EveryColumnBelongsToOneHarmonic)
+{
     const Frame frame = GetParam();
     const drawing::SpectrumPlot plot{nullptr, 0, drawing::AmplitudeScale::Linear, 0, frame.style};
     const drawing::SpectrumMapping mapping = drawing::MapSpectrum(plot, frame.rect);
@@ -197,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SpectrumTest, ::testing::ValuesIn(Frames),
 
 class ErrorCurveTest : public ::testing::TestWithParam<Frame> {};
 
-TEST_P(ErrorCurveTest, CurveOfTheOrderInUseAndTheMarkerOfN) {
+TEST_P(ErrorCurveTest, CurveOfTheOrderInUseAndTheMarkerOfN)
+{
     const Frame frame = GetParam();
     const auto parts = Decomposed(TestBlock());
     for (const Order order : analysis::BothOrders) {
@@ -228,7 +244,8 @@ TEST_P(ErrorCurveTest, CurveOfTheOrderInUseAndTheMarkerOfN) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ErrorCurveTest, ::testing::ValuesIn(Frames),
                          [](const auto& param) { return std::to_string(param.param.image.width()); });
 
-TEST(Overview, EnvelopeAndStretchBand) {
+TEST(Overview, EnvelopeAndStretchBand)
+{
     // 200 frames over about 400 pixels: whole pixels per frame, so every frame is found again.
     std::vector<audio::EnvelopeColumn> columns(200);
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -261,7 +278,8 @@ TEST(Overview, EnvelopeAndStretchBand) {
     }
 }
 
-TEST(Figure, PngCarriesThePlotsWhereTheLayoutSays) {
+TEST(Figure, PngCarriesThePlotsWhereTheLayoutSays)
+{
     const auto parts = Decomposed(TestBlock());
     SampleBlock rebuilt;
     const drawing::Figure figure = drawing::MakeFigure(*parts, Order::ByAmplitude, 5, 44100, QStringLiteral("t.wav"),
@@ -293,7 +311,8 @@ TEST(Figure, PngCarriesThePlotsWhereTheLayoutSays) {
 }
 
 // Failing saves say why and leave what was there.
-TEST(Figure, FailedSaveLeavesTheTarget) {
+TEST(Figure, FailedSaveLeavesTheTarget)
+{
     const auto parts = Decomposed(TestBlock());
     SampleBlock rebuilt;
     const drawing::Figure figure =
@@ -316,7 +335,8 @@ TEST(Figure, FailedSaveLeavesTheTarget) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Fonts for the axis text; no display needed, also when ctest lists the tests.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -64,8 +64,8 @@ int main(int argc, char** argv)
         const analysis::SweepPoint& point = state.decomposition->sweep.Point(state.order, state.n);
         const QString line = QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
                                  .arg(state.n)
-                                 .arg(state.order == analysis::Order::ByAmplitude ? QStringLiteral("by amplitude")
-                                                                                  : QStringLiteral("by harmonic"))
+                                 .arg(state.order == analysis::Order::ByAmplitude ? QStringLiteral("by amplitude") :
+                                                                                    QStringLiteral("by harmonic"))
                                  .arg(QString::number(point.rms, 'f', 1))
                                  .arg(point.maxError);
         std::printf("%s\n", qPrintable(line));
@@ -79,7 +79,8 @@ int main(int argc, char** argv)
         plot.source = &state.decomposition->source;
         plot.rebuilt = &rebuilt;
         plot.rate = state.info.rate;
-        const drawing::SignalMapping mapping = drawing::MapSignal(plot, QRectF(0, 0, std::atoi(argv[7]), std::atoi(argv[8])));
+        const drawing::SignalMapping mapping =
+            drawing::MapSignal(plot, QRectF(0, 0, std::atoi(argv[7]), std::atoi(argv[8])));
         for (int j = 1; j <= analysis::SampleCount; ++j) {
             const QPoint s = mapping.ToPixel(j, state.decomposition->source[j]);
             const QPoint r = mapping.ToPixel(j, rebuilt[j]);
@@ -93,7 +94,8 @@ int main(int argc, char** argv)
         analysis::Decompose(audio::SoundFile(argv[2]).ReadBlock(0, 1), *decomposition);
         drawing::ErrorPlot plot;
         plot.sweep = &decomposition->sweep;
-        const drawing::ErrorMapping mapping = drawing::MapErrors(plot, QRectF(0, 0, std::atoi(argv[3]), std::atoi(argv[4])));
+        const drawing::ErrorMapping mapping =
+            drawing::MapErrors(plot, QRectF(0, 0, std::atoi(argv[3]), std::atoi(argv[4])));
         std::printf("%d %d\n", mapping.X(std::atoi(argv[5])), mapping.Area().center().y());
         return 0;
     }

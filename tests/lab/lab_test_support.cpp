@@ -37,8 +37,8 @@ std::vector<std::int16_t> FixtureFrameValues()
                       250.0 * std::cos(twoPi * 2400.0 * t) + jitter / 8.0;
         if (f >= BurstStart && f < BurstStart + burstLength)
             left = (f % 2 == 0 ? 20000.0 : -20000.0) + 3000.0 * std::sin(twoPi * 50.0 * t);
-        const double right = 900.0 * std::sin(twoPi * 62.5 * t + 0.3) + 300.0 * std::sin(twoPi * 1250.0 * t) +
-                             jitter / 4.0 + 1.0;
+        const double right =
+            900.0 * std::sin(twoPi * 62.5 * t + 0.3) + 300.0 * std::sin(twoPi * 1250.0 * t) + jitter / 4.0 + 1.0;
         frames.push_back(Clip(left));
         frames.push_back(Clip(right));
     }

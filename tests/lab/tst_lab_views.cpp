@@ -98,7 +98,8 @@ void LabViewsTest::signalTracesLieWhereTheCoreSays()
             QVERIFY2(image.pixel(p) == drawing::RebuildColor, qPrintable(QStringLiteral("rebuild point %1").arg(j)));
         }
         for (const QPoint& p : lab_test::PixelsOf(image, area, drawing::RebuildColor))
-            QVERIFY2(lab_test::CanLieOnTrace(rebuiltPoint, p.x(), p.y()), qPrintable(At(p) + QStringLiteral(" n=%1").arg(row.n)));
+            QVERIFY2(lab_test::CanLieOnTrace(rebuiltPoint, p.x(), p.y()),
+                     qPrintable(At(p) + QStringLiteral(" n=%1").arg(row.n)));
         // The source shows wherever the rebuild does not cover it.
         int sourceSeen = 0;
         for (int j = 1; j <= Stretch; ++j) {
@@ -138,7 +139,8 @@ void LabViewsTest::spectrumHighlightsTheHarmonicsInUse()
                     continue;
                 const QRgb want = inUse.count(harmonic) ? drawing::HighlightColor : drawing::OtherHarmonicColor;
                 const QPoint foot(bar.center().x(), bar.bottom());
-                QVERIFY2(image.pixel(foot) == want, qPrintable(QStringLiteral("harmonic %1, N = %2").arg(harmonic).arg(n)));
+                QVERIFY2(image.pixel(foot) == want,
+                         qPrintable(QStringLiteral("harmonic %1, N = %2").arg(harmonic).arg(n)));
                 ++checked;
             }
             QVERIFY(checked > 100);
@@ -164,7 +166,8 @@ void LabViewsTest::errorCurveMarksN()
             QVERIFY2(marked > area.height() / 2, qPrintable(QStringLiteral("N = %1: %2 rows").arg(n).arg(marked)));
             QCOMPARE(lab_test::PixelsOf(image, area, drawing::HighlightColor).size(), std::size_t(marked));
             // The curve of the order in use is drawn last, so its points show in its colour.
-            const QRgb curve = order == Order::ByAmplitude ? drawing::ByAmplitudeCurveColor : drawing::ByHarmonicCurveColor;
+            const QRgb curve =
+                order == Order::ByAmplitude ? drawing::ByAmplitudeCurveColor : drawing::ByHarmonicCurveColor;
             for (const int m : {1, 40, 200}) {
                 const QPoint p = mapping.ToPixel(m, decomposition_->sweep.Point(order, m).rms);
                 QVERIFY2(image.pixel(p) == curve, qPrintable(At(p)));
@@ -184,7 +187,8 @@ void LabViewsTest::overviewBandAndKeys()
     view.SetFile(frames, lab_test::FixtureRate);
     auto envelope = std::make_shared<std::vector<audio::EnvelopeColumn>>(static_cast<std::size_t>(frames));
     for (std::int64_t f = 0; f < frames; ++f)
-        (*envelope)[static_cast<std::size_t>(f)] = {static_cast<std::int16_t>(-(f % 1000)), static_cast<std::int16_t>(f % 3000)};
+        (*envelope)[static_cast<std::size_t>(f)] = {static_cast<std::int16_t>(-(f % 1000)),
+                                                    static_cast<std::int16_t>(f % 3000)};
     view.SetEnvelope(std::move(envelope));
     for (const std::int64_t start : {std::int64_t{0}, std::int64_t{31000}, frames - Stretch}) {
         view.SetStretch(start);
@@ -229,7 +233,8 @@ void LabViewsTest::modelHoldsTheCoresTables()
             };
             QCOMPARE(value(lab::CoefficientModel::EntryColumn), double(entry));
             QCOMPARE(value(lab::CoefficientModel::HarmonicColumn), double(tables.Harmonic[i]));
-            QCOMPARE(value(lab::CoefficientModel::FrequencyColumn), double(tables.Harmonic[i]) * lab_test::FixtureRate / 640);
+            QCOMPARE(value(lab::CoefficientModel::FrequencyColumn),
+                     double(tables.Harmonic[i]) * lab_test::FixtureRate / 640);
             QCOMPARE(value(lab::CoefficientModel::CosColumn), double(tables.CosCoef[i]));
             QCOMPARE(value(lab::CoefficientModel::SinColumn), double(tables.SinCoef[i]));
             QCOMPARE(value(lab::CoefficientModel::AmplitudeColumn), std::sqrt(double(tables.Power[i])));

@@ -198,9 +198,9 @@ void LabWindowTest::keysMoveTheStretchAndChangeN()
         Qt::Key key;
         std::int64_t expectedStart;
     };
-    for (const Row row : {Row{Qt::Key_PageDown, 640}, Row{Qt::Key_Right, 641}, Row{Qt::Key_PageDown, 1281},
-                          Row{Qt::Key_Left, 1280}, Row{Qt::Key_PageUp, 640}, Row{Qt::Key_PageUp, 0},
-                          Row{Qt::Key_Left, 0}}) {
+    for (const Row row :
+         {Row{Qt::Key_PageDown, 640}, Row{Qt::Key_Right, 641}, Row{Qt::Key_PageDown, 1281}, Row{Qt::Key_Left, 1280},
+          Row{Qt::Key_PageUp, 640}, Row{Qt::Key_PageUp, 0}, Row{Qt::Key_Left, 0}}) {
         QTest::keyClick(overview, row.key);
         QCOMPARE(window_->State().Start(), row.expectedStart);
     }
@@ -235,14 +235,16 @@ void LabWindowTest::mouseOnOverviewAndErrorCurve()
     const int y = mapping.Area().center().y();
     const std::int64_t framesPerPixel = lab_test::FixtureFrames / mapping.Area().width() + 1;
     QTest::mouseClick(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(2000 + 320)), y));
-    QVERIFY2(std::abs(window_->State().Start() - 2000) <= framesPerPixel, qPrintable(QString::number(window_->State().Start())));
+    QVERIFY2(std::abs(window_->State().Start() - 2000) <= framesPerPixel,
+             qPrintable(QString::number(window_->State().Start())));
     // A drag carries the stretch along.
     QTest::mousePress(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(1000)), y));
     QMouseEvent move(QEvent::MouseMove, QPointF(qRound(mapping.X(4000 + 320)), y), overview->mapToGlobal(QPointF(0, 0)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(overview, &move);
     QTest::mouseRelease(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(4000 + 320)), y));
-    QVERIFY2(std::abs(window_->State().Start() - 4000) <= framesPerPixel, qPrintable(QString::number(window_->State().Start())));
+    QVERIFY2(std::abs(window_->State().Start() - 4000) <= framesPerPixel,
+             qPrintable(QString::number(window_->State().Start())));
     CheckState(window_->State().Start(), 1, 320, Order::ByHarmonic);
 }
 

@@ -73,8 +73,8 @@ TEST(FadeLength, IsFiveMillisecondsRoundedAndNeverZero)
         int rate;
         int samples;
     };
-    for (const Row row : {Row{44100, 221}, Row{48000, 240}, Row{8000, 40}, Row{22050, 110}, Row{300, 2},
-                          Row{250, 1}, Row{20, 1}})
+    for (const Row row :
+         {Row{44100, 221}, Row{48000, 240}, Row{8000, 40}, Row{22050, 110}, Row{300, 2}, Row{250, 1}, Row{20, 1}})
         EXPECT_EQ(FadeLength(row.rate), row.samples) << row.rate << " Hz";
 }
 
@@ -85,9 +85,9 @@ TEST(ScaleSample, RoundsHalvesAwayFromZero)
         int level, length;
         std::int16_t expected;
     };
-    for (const Row row : {Row{1, 1, 2, 1}, Row{-1, 1, 2, -1}, Row{3, 1, 2, 2}, Row{-3, 1, 2, -2},
-                          Row{5, 1, 4, 1}, Row{-5, 1, 4, -1}, Row{-32768, 220, 221, -32620},
-                          Row{32767, 220, 221, 32619}, Row{-32768, 0, 221, 0}, Row{12345, 221, 221, 12345}})
+    for (const Row row : {Row{1, 1, 2, 1}, Row{-1, 1, 2, -1}, Row{3, 1, 2, 2}, Row{-3, 1, 2, -2}, Row{5, 1, 4, 1},
+                          Row{-5, 1, 4, -1}, Row{-32768, 220, 221, -32620}, Row{32767, 220, 221, 32619},
+                          Row{-32768, 0, 221, 0}, Row{12345, 221, 221, 12345}})
         EXPECT_EQ(playback::ScaleSample(row.s, row.level, row.length), row.expected)
             << row.s << " * " << row.level << " / " << row.length;
 }
@@ -146,8 +146,7 @@ TEST_P(LoopStreamAtRate, StopFadesOutOverFiveMillisecondsAndEnds)
         ASSERT_EQ(tail.size(), static_cast<std::size_t>(fade)) << "after " << played;
         for (int k = 0; k < fade; ++k) {
             const std::int16_t s = block[static_cast<int>((played + k) % LoopLength) + 1];
-            ASSERT_EQ(tail[k], Faded(s, fade - 1 - k, fade))
-                << "fade-out sample " << k << " after " << played;
+            ASSERT_EQ(tail[k], Faded(s, fade - 1 - k, fade)) << "fade-out sample " << k << " after " << played;
         }
         EXPECT_EQ(tail.back(), 0);
         EXPECT_TRUE(stream.Finished());
