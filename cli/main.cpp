@@ -50,6 +50,10 @@ int Run(const std::vector<std::string>& args)
         PrintToolHelp(stdout);
         return cli::ExitSuccess;
     }
+    if (args[0] == "--version") {
+        std::printf("harmonics-cli %s\n", HARMONICS_VERSION);
+        return cli::ExitSuccess;
+    }
     const cli::Command* command = Find(args[0]);
     if (!command) {
         std::fprintf(stderr, "harmonics-cli: there is no command \"%s\"\n\n", args[0].c_str());

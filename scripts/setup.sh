@@ -13,6 +13,9 @@ packages=(
   libsndfile1-dev qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
   pulseaudio pulseaudio-utils python3
   dbus dbus-x11 at-spi2-core python3-pyatspi
+  # The Debian package: man pages, icons, and Debian's own checkers of what it installs.
+  dpkg-dev scdoc librsvg2-bin lintian desktop-file-utils appstream groff man-db
+  bash-completion zsh fish
 )
 
 missing=()

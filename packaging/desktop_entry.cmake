@@ -1,7 +1,9 @@
-# Writes the desktop entry at install time, for the prefix actually installed
-# to (cmake --install --prefix may differ from the configured one).
-# Needs DESKTOP_ENTRY_TEMPLATE, DESKTOP_ENTRY_FILE, DESKTOP_ENTRY_EXECUTABLE and
-# DESKTOP_ENTRY_FOLDER.
+# Writes a desktop entry at install time, for the prefix actually installed
+# to (cmake --install --prefix and CPack may differ from the configured one).
+# Needs DESKTOP_ENTRY_TEMPLATE, DESKTOP_ENTRY_FILE and DESKTOP_ENTRY_EXECUTABLE;
+# DESKTOP_ENTRY_FOLDER is optional. The template may use @HARMONICS_EXEC@ (the
+# executable as the first argument of Exec), @HARMONICS_TRYEXEC@ and
+# @HARMONICS_PATH@ (the folder, for Path).
 
 # Escapes that every string value of a desktop entry takes.
 function(desktop_string_value out value)
@@ -30,7 +32,8 @@ function(desktop_exec_argument out value)
 endfunction()
 
 desktop_exec_argument(HARMONICS_EXEC "${DESKTOP_ENTRY_EXECUTABLE}")
-# Path is a plain string: launchers take it whole, without unquoting.
+# TryExec and Path are plain strings: launchers take them whole, without unquoting.
+desktop_string_value(HARMONICS_TRYEXEC "${DESKTOP_ENTRY_EXECUTABLE}")
 desktop_string_value(HARMONICS_PATH "${DESKTOP_ENTRY_FOLDER}")
 message(STATUS "Installing: ${DESKTOP_ENTRY_FILE}")
 configure_file("${DESKTOP_ENTRY_TEMPLATE}" "${DESKTOP_ENTRY_FILE}" @ONLY)

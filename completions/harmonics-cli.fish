@@ -1,0 +1,72 @@
+# fish completion for harmonics-cli
+
+set -l commands tables rebuild sweep plot sound play
+set -l sounds wav wave flac ogg oga opus mp3 mp2 mp1 aif aiff aifc au snd voc w64 rf64 caf xi sd2 paf iff svx sf mat pvf htk avr wve ircam
+
+# Files whose names end in one of the given extensions, and folders to go into.
+function __harmonics_cli_files
+    set -l token (commandline -ct)
+    for path in (__fish_complete_directories $token)
+        echo $path
+    end
+    for extension in $argv
+        for path in $token*.$extension $token*.(string upper $extension)
+            test -f $path; and echo $path
+        end
+    end
+end
+
+# True when the command line has a command and no FILE yet.
+function __harmonics_cli_needs_file
+    set -l words (commandline -opc)
+    set -l valued -n --start --at --channel --rate --order --format --out --seconds
+    set -e words[1..2]
+    while set -q words[1]
+        if contains -- $words[1] $valued
+            set -e words[1]
+        else if not string match -q -- '-*' $words[1]
+            return 1
+        end
+        set -e words[1]
+    end
+    return 0
+end
+
+complete -c harmonics-cli -f
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a tables -d 'the mean term and harmonics 1..320: coefficients, amplitude, phase'
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a rebuild -d 'the 640 samples and their rebuild from N entries'
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a sweep -d 'how good the rebuild is for every N, in both orders'
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a plot -d 'a picture of the source, the rebuild, the spectrum and the error'
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a sound -d 'the rebuild (or the source) looped into a .wav or .flac file'
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a play -d 'the rebuild (or the source) looped on the default audio output'
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -l help -d 'print the usage'
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'print the version'
+
+complete -c harmonics-cli -n "__fish_seen_subcommand_from $commands; and __harmonics_cli_needs_file" -a "(__harmonics_cli_files $sounds)"
+
+# Each option once, then which commands take it: one list per command.
+set -l selection start at channel classic rate
+set -l takes_tables $selection order format help
+set -l takes_rebuild n $selection order format help
+set -l takes_sweep $selection format help
+set -l takes_plot n $selection order out help
+set -l takes_sound n $selection order source seconds out help
+set -l takes_play n $selection order source seconds help
+
+for command in $commands
+    set -l takes takes_$command
+    set -l when "__fish_seen_subcommand_from $command"
+    contains n $$takes; and complete -c harmonics-cli -n $when -s n -x -d 'how many entries to rebuild from, 1..320'
+    contains start $$takes; and complete -c harmonics-cli -n $when -l start -x -d 'first frame, counted from 0'
+    contains at $$takes; and complete -c harmonics-cli -n $when -l at -x -d 'first frame at round(SECONDS x rate)'
+    contains channel $$takes; and complete -c harmonics-cli -n $when -l channel -x -a '1 2 mix' -d 'channel 1, 2, ... or the mix'
+    contains classic $$takes; and complete -c harmonics-cli -n $when -l classic -d "the classic window's samples"
+    contains rate $$takes; and complete -c harmonics-cli -n $when -l rate -x -d 'with --classic, the rate in Hz'
+    contains order $$takes; and complete -c harmonics-cli -n $when -l order -x -a 'harmonic amplitude' -d 'which entries come first'
+    contains format $$takes; and complete -c harmonics-cli -n $when -l format -x -a 'csv json' -d 'the form of the output'
+    contains source $$takes; and complete -c harmonics-cli -n $when -l source -d 'the source stretch instead of the rebuild'
+    contains seconds $$takes; and complete -c harmonics-cli -n $when -l seconds -x -d 'how long the loop lasts'
+    contains help $$takes; and complete -c harmonics-cli -n $when -l help -d 'print the usage of the command'
+end
+complete -c harmonics-cli -n '__fish_seen_subcommand_from plot' -l out -x -a '(__harmonics_cli_files png svg pdf)' -d 'where to write the picture'
+complete -c harmonics-cli -n '__fish_seen_subcommand_from sound' -l out -x -a '(__harmonics_cli_files wav flac)' -d 'where to write the sound'
