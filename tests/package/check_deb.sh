@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check_deb.sh DEB ROOT VERSION
+# check_deb.sh DEB ROOT VERSION DESCRIPTION_FILE
 #
 # What the package holds and says about itself: its control fields, the files
 # a user expects where Debian puts them, stripped programs, 0755 folders, and
@@ -8,6 +8,7 @@ set -euo pipefail
 deb="$1"
 root="$2"
 version="$3"
+description_file="$4"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -26,7 +27,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 description="$(field Description)"
 summary="${description%%$'\n'*}"
 [ -n "$summary" ] && [ ${#summary} -le 80 ] || fail "the summary line is empty or too long: '$summary'"
-[ "$(printf '%s\n' "$description" | wc -l)" -ge 4 ] || fail "no long description: '$description'"
+# The long description, undone from the control file's folding, is the text written for it.
+long="$(printf '%s\n' "$description" | tail -n +2 | sed 's/^ //; s/^\.$//')"
+[ "$long" = "$(cat "$description_file")" ] || fail "the long description is not packaging's text: '$long'"
 # dpkg-shlibdeps: the libraries the programs link, each with a version.
 depends="$(field Depends)"
 for library in libc6 libstdc\\+\\+6 libsndfile1 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6; do

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# check_desktop.sh ROOT
+# check_desktop.sh ROOT SOURCE_DIR
 #
 # The desktop integration as installed under ROOT (a DESTDIR): both desktop
 # entries and the AppStream metainfo pass Debian's validators, and they point
 # at what the package installs.
 set -euo pipefail
 root="$1"
+source_dir="$2"
 for tool in desktop-file-validate appstreamcli; do
   command -v "$tool" > /dev/null || { echo "$tool is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 done
@@ -43,6 +44,13 @@ for binary in $(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "${metainfo[0]}"); d
 done
 [ "$(grep -c '<binary>' "${metainfo[0]}")" -eq 3 ] || fail "the metainfo does not provide all three programs"
 grep -q '<screenshot type="default">' "${metainfo[0]}" || fail "the metainfo has no default screenshot"
+# The screenshots are the README's pictures, read from the repository's main branch.
+for picture in $(sed -n 's:.*<image>.*/raw/main/\(.*\)</image>.*:\1:p' "${metainfo[0]}"); do
+  [ -f "$source_dir/$picture" ] || fail "the metainfo shows $picture, which is not in the tree"
+  grep -q "($picture)" "$source_dir/README.md" || fail "the metainfo shows $picture, which the README does not"
+done
+[ "$(grep -c '<image>' "${metainfo[0]}")" -eq "$(grep -c '<image>.*/raw/main/docs/' "${metainfo[0]}")" ] ||
+  fail "a screenshot is not one of the tree's pictures"
 grep -q '<release version=' "${metainfo[0]}" || fail "the metainfo has no release"
 
 if [ "$failures" -ne 0 ]; then
