@@ -2,11 +2,12 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QLocale>
 #include <QStringList>
 
+#include "cli/export.h"
 #include "cli/number_text.h"
 #include "drawing/style.h"
+#include "lab/screen_number.h"
 
 namespace lab {
 
@@ -22,8 +23,13 @@ QString ShortestText(T value)
 
 constexpr int InUseLightness = 180;  // percent: the highlight colour, pale enough to read text on
 constexpr int HzDecimals = 1;
-constexpr int AmplitudeDecimals = 3;
+constexpr int CoefficientDecimals = 3;  // cos, sin and amplitude alike
 constexpr int PhaseDecimals = 2;
+// The widest numbers a column holds: a coefficient of 16-bit samples stays
+// within twice the full scale, a frequency within half of a 192 kHz rate.
+constexpr double WidestCoefficient = -65536.0;
+constexpr double WidestHz = 96000.0;
+constexpr double WidestPhase = -180.0;
 
 }  // namespace
 
@@ -99,6 +105,8 @@ QVariant CoefficientModel::data(const QModelIndex& index, int role) const
 
 QVariant CoefficientModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && (role == Qt::ToolTipRole || role == Qt::WhatsThisRole))
+        return HeaderToolTip(section);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
@@ -116,6 +124,35 @@ QVariant CoefficientModel::headerData(int section, Qt::Orientation orientation, 
         return tr("Amplitude");
     case PhaseColumn:
         return tr("Phase (°)");
+    default:
+        return {};
+    }
+}
+
+QString CoefficientModel::HeaderToolTip(int section)
+{
+    switch (section) {
+    case EntryColumn:
+        return tr(
+            "Entry: the row of the tables in the order in use. Entry 0 is the mean term; entries 1 to N "
+            "(shaded) are the sinusoids of the rebuild. By harmonic, entry k holds harmonic k; by "
+            "amplitude, the loudest harmonic comes first.");
+    case HarmonicColumn:
+        return tr(
+            "Harmonic: how many periods the sinusoid makes in the 640 samples (0 for the mean term). "
+            "It stays with its sinusoid whatever the order.");
+    case FrequencyColumn:
+        return tr("Frequency in Hz: harmonic × rate / 640.");
+    case CosColumn:
+        return tr(
+            "The cosine coefficient. For entry 0 it is twice the mean of the 640 samples, as the series "
+            "defines it: the series starts with cos/2.");
+    case SinColumn:
+        return tr("The sine coefficient (0 for entry 0).");
+    case AmplitudeColumn:
+        return tr("Amplitude: √(cos² + sin²), in sample units.");
+    case PhaseColumn:
+        return tr("Phase in degrees: atan2(sin, cos); the term is amplitude × cos(angle − phase).");
     default:
         return {};
     }
@@ -145,22 +182,40 @@ double CoefficientModel::Value(const cli::Term& row, int column) const
 
 QString CoefficientModel::Text(const cli::Term& row, int column) const
 {
-    const QLocale locale;
     switch (column) {
     case EntryColumn:
-        return QString::number(row.entry);
+        return ScreenNumber(static_cast<long long>(row.entry));
     case HarmonicColumn:
-        return ShortestText(row.harmonic);
+        return ScreenNumber(static_cast<double>(row.harmonic), 0);
     case FrequencyColumn:
-        return locale.toString(row.frequencyHz, 'f', HzDecimals);
+        return ScreenNumber(row.frequencyHz, HzDecimals);
     case CosColumn:
-        return ShortestText(row.cos);
+        return ScreenNumber(static_cast<double>(row.cos), CoefficientDecimals);
     case SinColumn:
-        return ShortestText(row.sin);
+        return ScreenNumber(static_cast<double>(row.sin), CoefficientDecimals);
     case AmplitudeColumn:
-        return locale.toString(row.amplitude, 'f', AmplitudeDecimals);
+        return ScreenNumber(row.amplitude, CoefficientDecimals);
     case PhaseColumn:
-        return locale.toString(row.phaseDeg, 'f', PhaseDecimals);
+        return ScreenNumber(row.phaseDeg, PhaseDecimals);
+    default:
+        return {};
+    }
+}
+
+QString CoefficientModel::WidestText(int column)
+{
+    switch (column) {
+    case EntryColumn:
+    case HarmonicColumn:
+        return ScreenNumber(static_cast<long long>(analysis::HighestHarmonic));
+    case FrequencyColumn:
+        return ScreenNumber(WidestHz, HzDecimals);
+    case CosColumn:
+    case SinColumn:
+    case AmplitudeColumn:
+        return ScreenNumber(WidestCoefficient, CoefficientDecimals);
+    case PhaseColumn:
+        return ScreenNumber(WidestPhase, PhaseDecimals);
     default:
         return {};
     }
@@ -168,11 +223,18 @@ QString CoefficientModel::Text(const cli::Term& row, int column) const
 
 QString CoefficientModel::RowText(int row) const
 {
+    // The cells and their order of the exported table (cli::TablesCsv), tab-separated.
     const cli::Term& r = Row(row);
-    return QStringList{QString::number(r.entry), ShortestText(r.harmonic), ShortestText(r.frequencyHz),
-                       ShortestText(r.cos),      ShortestText(r.sin),      ShortestText(r.amplitude),
-                       ShortestText(r.phaseDeg)}
+    return QStringList{QString::number(r.entry),  ShortestText(r.harmonic), ShortestText(r.frequencyHz),
+                       ShortestText(r.cos),       ShortestText(r.sin),      ShortestText(r.power),
+                       ShortestText(r.amplitude), ShortestText(r.phaseDeg)}
         .join(u'\t');
+}
+
+QString CoefficientModel::HeaderText()
+{
+    return QString::fromLatin1(cli::TablesCsvHeader.data(), static_cast<qsizetype>(cli::TablesCsvHeader.size()))
+        .replace(u',', u'\t');
 }
 
 }  // namespace lab

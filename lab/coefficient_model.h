@@ -40,10 +40,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     const cli::Term& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-    // A row as tab-separated text, every number exactly as stored (shortest round trip).
+    int N() const { return n_; }
+    // A row as tab-separated text with the columns of the exported table (power
+    // too), every number exactly as stored (shortest round trip, "." and no grouping).
     QString RowText(int row) const;
+    // The exported table's header row, tab-separated.
+    static QString HeaderText();
+    // The widest text a column can show for 16-bit samples and rates up to
+    // 192 kHz, in the current locale: what the table sizes its columns by.
+    static QString WidestText(int column);
 
 private:
+    static QString HeaderToolTip(int section);
     double Value(const cli::Term& row, int column) const;
     QString Text(const cli::Term& row, int column) const;
 

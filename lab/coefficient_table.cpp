@@ -2,15 +2,28 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 
 #include "lab/coefficient_model.h"
+#include "lab/screen_number.h"
 
 namespace lab {
+
+namespace {
+
+constexpr int RowPadding = 4;
+// Beyond the text: the cell's margins, and the header's room for its sort arrow.
+constexpr int CellPadding = 12;
+constexpr int SortIndicatorRoom = 18;
+
+}  // namespace
 
 CoefficientTable::CoefficientTable(CoefficientModel* model, QWidget* parent) : QTableView(parent), model_(model)
 {
@@ -19,21 +32,72 @@ CoefficientTable::CoefficientTable(CoefficientModel* model, QWidget* parent) : Q
     sorted->setSortRole(CoefficientModel::ValueRole);
     setModel(sorted);
     setAccessibleName(tr("Coefficients"));
+    setWhatsThis(
+        tr("<p><b>Coefficients</b>: the 321 entries of the tables in the order in use, one row each. "
+           "Entry 0 is the mean term; the shaded entries 1 to N make the rebuild. Point at a column's "
+           "header for what it means; click a header to sort.</p>"
+           "<p>The arrow keys walk the cells, Tab leaves the table. Ctrl+C copies the selected rows "
+           "in full precision under a header row, as Export Table writes them.</p>"));
     setSortingEnabled(true);
     sortByColumn(CoefficientModel::EntryColumn, Qt::AscendingOrder);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab moves on through the window, as everywhere else; the arrows walk the 321 × 7 cells.
+    setTabKeyNavigation(false);
     setAlternatingRowColors(false);
     verticalHeader()->hide();
-    constexpr int rowPadding = 4;
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + rowPadding);
-    // Fitted once per file, not on every change: measuring 321 rows of text
-    // each time N moves would cost more than all the plots together.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + RowPadding);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setResizeContentsPrecision(0);  // the rows in sight are a fair sample
     horizontalHeader()->setStretchLastSection(true);
-    connect(model, &QAbstractItemModel::modelReset, this, &QTableView::resizeColumnsToContents);
+    FitColumns();
+    connect(model, &QAbstractItemModel::modelReset, this, &CoefficientTable::UpdateCaption);
+    connect(model, &QAbstractItemModel::dataChanged, this, &CoefficientTable::UpdateCaption);
+    UpdateCaption();
+}
+
+void CoefficientTable::FitColumns()
+{
+    // Sized by the widest number a column can hold rather than by the rows of
+    // the file at hand: the same for every file, known before any is open, and
+    // no measuring of 321 rows.
+    const QFontMetrics cells = fontMetrics();
+    const QFontMetrics header = horizontalHeader()->fontMetrics();
+    for (int column = 0; column < CoefficientModel::ColumnCount; ++column) {
+        const QString title = model_->headerData(column, Qt::Horizontal).toString();
+        const int width = std::max(cells.horizontalAdvance(CoefficientModel::WidestText(column)) + CellPadding,
+                                   header.horizontalAdvance(title) + CellPadding + SortIndicatorRoom);
+        setColumnWidth(column, width);
+    }
+}
+
+int CoefficientTable::FullWidth() const
+{
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < CoefficientModel::ColumnCount; ++column)
+        width += columnWidth(column);
+    return width;
+}
+
+QString CoefficientTable::Caption() const
+{
+    if (model_->rowCount() == 0)
+        return tr("Coefficients: no sound open.");
+    const int n = model_->N();
+    return tr("Coefficients of the 321 entries in the order in use: entry 0 is the mean term, entries 1 to %1 "
+              "(shaded) make the rebuild.")
+        .arg(ScreenNumber(static_cast<long long>(n)));
+}
+
+void CoefficientTable::UpdateCaption()
+{
+    const QString caption = Caption();
+    if (caption == accessibleDescription())
+        return;
+    setAccessibleDescription(caption);
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+    emit captionChanged(caption);
 }
 
 QString CoefficientTable::SelectedText() const
@@ -41,9 +105,11 @@ QString CoefficientTable::SelectedText() const
     QList<int> shown;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         shown.push_back(index.row());
+    if (shown.isEmpty())
+        return {};
     std::sort(shown.begin(), shown.end());
     const auto* sorted = static_cast<const QSortFilterProxyModel*>(model());
-    QString text;
+    QString text = CoefficientModel::HeaderText() + u'\n';
     for (const int row : shown)
         text += model_->RowText(sorted->mapToSource(sorted->index(row, 0)).row()) + u'\n';
     return text;
@@ -64,6 +130,15 @@ void CoefficientTable::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void CoefficientTable::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange)
+        FitColumns();
+    if (event->type() == QEvent::LanguageChange)
+        UpdateCaption();
 }
 
 }  // namespace lab

@@ -8,13 +8,13 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include "audio/sound_file.h"
+#include "lab/screen_number.h"
 #include "lab/session.h"
 
 namespace lab {
@@ -65,12 +65,16 @@ ControlPanel::ControlPanel(QAction* loudestStretch, QWidget* parent)
     orderLabel_->setBuddy(orderBox_);
     channelLabel_->setBuddy(channelBox_);
     startSpin_->setRange(0, 0);
+    // One rule for numbers on screen: the locale's grouping, as in the table and the status line.
+    startSpin_->setGroupSeparatorShown(true);
     startLabel_->setBuddy(startSpin_);
     startTime_->setMinimumWidth(startTime_->fontMetrics().horizontalAdvance(QStringLiteral("00000.000 s")));
 
-    auto* loudest = new QToolButton(this);
-    loudest->setDefaultAction(loudestStretch);
-    loudest->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    loudest_ = new QToolButton(this);
+    loudest_->setDefaultAction(loudestStretch);
+    loudest_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Reached by Tab like every other control (a tool button is left out by default).
+    loudest_->setFocusPolicy(Qt::StrongFocus);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(nLabel_);
@@ -85,7 +89,7 @@ ControlPanel::ControlPanel(QAction* loudestStretch, QWidget* parent)
     layout->addWidget(startLabel_);
     layout->addWidget(startSpin_);
     layout->addWidget(startTime_);
-    layout->addWidget(loudest);
+    layout->addWidget(loudest_);
 
     connect(nSlider_, &QSlider::valueChanged, nSpin_, &QSpinBox::setValue);
     connect(nSpin_, &QSpinBox::valueChanged, this, &ControlPanel::OnNSpin);
@@ -150,28 +154,48 @@ void ControlPanel::changeEvent(QEvent* event)
 
 void ControlPanel::Retranslate()
 {
+    // Mnemonics: the window's menus take F, S, V, O and H (Ф, О, В, З and С in Russian).
     nLabel_->setText(tr("&N:"));
     nSpin_->setAccessibleName(tr("N"));
-    nSpin_->setToolTip(tr("Number of sinusoids in the rebuild (+ and - change it anywhere)"));
+    nSpin_->setToolTip(tr("Number of sinusoids in the rebuild, 1 to 320 (+ and - change it anywhere)"));
+    nSpin_->setWhatsThis(
+        tr("<p><b>N</b>: how many sinusoids the rebuild adds up, taken from the start of "
+           "the order in use. + and - change it wherever the focus is.</p>"));
     nSlider_->setAccessibleName(tr("N slider"));
-    orderLabel_->setText(tr("&Order:"));
+    nSlider_->setToolTip(nSpin_->toolTip());
+    nSlider_->setWhatsThis(nSpin_->whatsThis());
+    orderLabel_->setText(tr("O&rder:"));
     orderBox_->setItemText(0, tr("by harmonic"));
     orderBox_->setItemText(1, tr("by amplitude"));
+    orderBox_->setAccessibleName(tr("Order"));
     orderBox_->setToolTip(tr("Which sinusoids come first in the rebuild"));
+    orderBox_->setWhatsThis(
+        tr("<p><b>Order</b>: by harmonic, the rebuild from N sinusoids takes harmonics 1 "
+           "to N; by amplitude, it takes the N loudest.</p>"));
     channelLabel_->setText(tr("&Channel:"));
+    channelBox_->setAccessibleName(tr("Channel"));
+    channelBox_->setToolTip(tr("The channel analysed, or the mix of all channels"));
+    channelBox_->setWhatsThis(
+        tr("<p><b>Channel</b>: which channel of the file is analysed; mix is the "
+           "mean of all channels.</p>"));
     const int mixIndex = channelBox_->findData(audio::MixChannel);
     if (mixIndex >= 0)
         channelBox_->setItemText(mixIndex, tr("mix"));
-    startLabel_->setText(tr("&Start frame:"));
+    startLabel_->setText(tr("S&tart frame:"));
     startSpin_->setAccessibleName(tr("Start frame"));
     startSpin_->setToolTip(tr("First frame of the 640 analysed"));
+    startSpin_->setWhatsThis(
+        tr("<p><b>Start frame</b>: the first of the 640 frames analysed, the stretch; "
+           "its time is shown beside it. The overview moves it too.</p>"));
+    startTime_->setToolTip(tr("The start frame's time"));
     ShowStartTime();
 }
 
 void ControlPanel::ShowStartTime()
 {
     const double seconds = rate_ > 0 ? static_cast<double>(startSpin_->value()) / rate_ : 0.0;
-    startTime_->setText(tr("%1 s").arg(QLocale().toString(seconds, 'f', SecondsDecimals)));
+    startTime_->setText(tr("%1 s").arg(ScreenNumber(seconds, SecondsDecimals)));
+    startTime_->setAccessibleName(startTime_->text());
 }
 
 void ControlPanel::OnNSpin(int n)

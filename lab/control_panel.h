@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QSlider;
 class QSpinBox;
+class QToolButton;
 
 namespace lab {
 
@@ -38,6 +39,7 @@ public:
     QComboBox* OrderBox() const { return orderBox_; }
     QComboBox* ChannelBox() const { return channelBox_; }
     QSpinBox* StartSpinBox() const { return startSpin_; }
+    QToolButton* LoudestButton() const { return loudest_; }
 
 signals:
     void nChanged(int n);
@@ -66,6 +68,7 @@ private:
     QLabel* startLabel_ = nullptr;
     QSpinBox* startSpin_ = nullptr;
     QLabel* startTime_ = nullptr;
+    QToolButton* loudest_ = nullptr;
     int rate_ = 0;
 };
 

@@ -7,6 +7,9 @@
 namespace lab {
 
 // The RMS error of both orders against N, N marked; a click or a drag picks N.
+// From the keyboard, Left/Right (Page Up/Page Down by ten, Home/End) move a
+// marked N whose readout is shown in the view and said by screen readers, and
+// Return picks it.
 class ErrorCurveView : public PlotView {
     Q_OBJECT
 
@@ -19,6 +22,11 @@ public:
 
     const drawing::ErrorPlot& Plot() const { return plot_; }
     drawing::ErrorMapping Mapping() const { return drawing::MapErrors(plot_, PlotRect()); }
+    // Both orders' errors at n (1..320) on one line, or nothing when no sweep is shown.
+    QString Readout(int n) const;
+    // The N marked from the keyboard, 0 for none.
+    int MarkedN() const { return marked_; }
+    QString Description() const override;
 
 signals:
     void nPicked(int n);
@@ -27,11 +35,16 @@ protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void PickAt(double x);
+    void Mark(int n);
 
     drawing::ErrorPlot plot_;
+    int marked_ = 0;
 };
 
 }  // namespace lab

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "analysis/constants.h"
+#include "lab/screen_number.h"
 
 namespace lab {
 
@@ -17,6 +18,7 @@ constexpr std::int64_t Stretch = analysis::SampleCount;
 // several pixels wide in a view of any usual width.
 constexpr std::int64_t FewestStretchesInView = 8;
 constexpr int WheelStepAngle = 120;
+constexpr int SecondsDecimals = 3;
 
 // The envelope column that holds frame f, when columns c cover frames
 // floor(c F / C) .. floor((c + 1) F / C) - 1: the largest c with floor(c F / C) <= f.
@@ -30,9 +32,34 @@ std::int64_t ColumnOfFrame(std::int64_t f, std::int64_t columns, std::int64_t fr
 OverviewView::OverviewView(QWidget* parent) : PlotView(parent)
 {
     setAccessibleName(tr("Overview"));
-    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(tr("Click or drag to move the stretch; the wheel zooms"));
+    setToolTip(
+        tr("Click or drag to move the stretch; the wheel zooms. Keys: Left/Right, Page Up/Page Down, "
+           "Home/End"));
+    setWhatsThis(
+        tr("<p><b>Overview</b>: the whole file as its envelope (the lowest and highest sample of each "
+           "column), with the 640 analysed frames, the stretch, as an orange band.</p>"
+           "<p>Click or drag to move the stretch; the wheel zooms in and out. With the focus here, "
+           "Left/Right move it by one frame, Page Up/Page Down by 640, Home/End to either end.</p>"));
+}
+
+QString OverviewView::Description() const
+{
+    if (frames_ <= 0 || plot_.rate <= 0)
+        return tr("The whole file with the stretch marked. No sound open.");
+    const auto seconds = [this](std::int64_t frame) {
+        return ScreenNumber(static_cast<double>(frame) / plot_.rate, SecondsDecimals);
+    };
+    QString text = tr("The whole file, %1 s, with the stretch marked: frames %2 to %3, from %4 s.")
+                       .arg(seconds(frames_))
+                       .arg(ScreenNumber(static_cast<long long>(plot_.stretchStart)))
+                       .arg(ScreenNumber(static_cast<long long>(plot_.stretchStart + Stretch - 1)))
+                       .arg(seconds(plot_.stretchStart));
+    if (visible_ < frames_)
+        text += u' ' + tr("Zoomed in: %1 s to %2 s shown.").arg(seconds(first_), seconds(first_ + visible_));
+    if (!envelope_)
+        text += u' ' + tr("The envelope is still being read.");
+    return text;
 }
 
 void OverviewView::SetFile(std::int64_t frames, int rate)

@@ -35,6 +35,7 @@ public:
 
     const drawing::OverviewPlot& Plot() const { return plot_; }
     drawing::OverviewMapping Mapping() const { return drawing::MapOverview(plot_, PlotRect()); }
+    QString Description() const override;
 
 signals:
     void stretchRequested(std::int64_t start);

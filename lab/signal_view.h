@@ -21,6 +21,7 @@ public:
     // The plot as last painted, and where it put its points.
     const drawing::SignalPlot& Plot() const { return plot_; }
     drawing::SignalMapping Mapping() const { return drawing::MapSignal(plot_, PlotRect()); }
+    QString Description() const override;
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;

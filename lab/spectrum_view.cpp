@@ -1,17 +1,44 @@
 #include "lab/spectrum_view.h"
 
+#include <algorithm>
+
 #include <QHelpEvent>
-#include <QLocale>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringList>
 #include <QToolTip>
 
 #include "cli/term.h"
+#include "lab/screen_number.h"
 
 namespace lab {
+
+namespace {
+
+constexpr int HzDecimals = 1;
+constexpr int AmplitudeDecimals = 2;
+constexpr int PhaseDecimals = 1;
+constexpr int PageStep = 10;     // harmonics per Page Up/Page Down
+constexpr int ListedInUse = 12;  // harmonics named in the description before "and k more"
+constexpr int MarkWidth = 2;     // the outline around the marked harmonic's column
+
+QString Integer(int value)
+{
+    return ScreenNumber(static_cast<long long>(value));
+}
+
+}  // namespace
 
 SpectrumView::SpectrumView(QWidget* parent) : PlotView(parent)
 {
     setAccessibleName(tr("Spectrum"));
     setMouseTracking(true);
+    setWhatsThis(
+        tr("<p><b>Spectrum</b>: the amplitude of each of the 320 harmonics of the 640 samples. "
+           "The N harmonics of the rebuild are orange, the others grey.</p>"
+           "<p>Hover a bar, or use Left/Right (Page Up/Page Down by ten, Home/End) while the view "
+           "has the focus, to read a harmonic's frequency, amplitude and phase.</p>"));
 }
 
 void SpectrumView::SetTables(const analysis::SpectrumTables& tables, int n, int rate)
@@ -34,34 +61,158 @@ void SpectrumView::SetScale(drawing::AmplitudeScale scale)
     Redraw();
 }
 
+int SpectrumView::EntryOf(int harmonic) const
+{
+    if (plot_.tables == nullptr || harmonic < 1 || harmonic > analysis::HighestHarmonic)
+        return -1;
+    // Ordering moves whole entries: look for the one that holds this harmonic.
+    for (int entry = 1; entry <= analysis::HighestHarmonic; ++entry)
+        if (plot_.tables->Harmonic[static_cast<std::size_t>(entry)] == static_cast<float>(harmonic))
+            return entry;
+    return -1;
+}
+
 QString SpectrumView::ToolTipAt(double x) const
 {
     if (plot_.tables == nullptr)
         return {};
     const int harmonic = Mapping().HarmonicAt(x);
-    if (harmonic < 1)
-        return {};
-    // Ordering moves whole entries: look for the one that holds this harmonic.
-    int entry = 0;
-    while (entry <= analysis::HighestHarmonic && plot_.tables->Harmonic[static_cast<std::size_t>(entry)] != harmonic)
-        ++entry;
-    if (entry > analysis::HighestHarmonic)
+    const int entry = EntryOf(harmonic);
+    if (entry < 0)
         return {};
     const cli::Term row = cli::TermOf(*plot_.tables, entry, plot_.rate);
-    const QLocale locale;
-    constexpr int hzDecimals = 1;
-    constexpr int amplitudeDecimals = 2;
-    constexpr int phaseDecimals = 1;
     return tr("Harmonic %1, %2 Hz\nAmplitude %3\nPhase %4°")
-        .arg(harmonic)
-        .arg(locale.toString(row.frequencyHz, 'f', hzDecimals))
-        .arg(locale.toString(row.amplitude, 'f', amplitudeDecimals))
-        .arg(locale.toString(row.phaseDeg, 'f', phaseDecimals));
+        .arg(Integer(harmonic))
+        .arg(ScreenNumber(row.frequencyHz, HzDecimals))
+        .arg(ScreenNumber(row.amplitude, AmplitudeDecimals))
+        .arg(ScreenNumber(row.phaseDeg, PhaseDecimals));
+}
+
+QString SpectrumView::Readout(int harmonic) const
+{
+    const int entry = EntryOf(harmonic);
+    if (entry < 0)
+        return {};
+    const cli::Term row = cli::TermOf(*plot_.tables, entry, plot_.rate);
+    const QString text = tr("Harmonic %1, %2 Hz, amplitude %3, phase %4°")
+                             .arg(Integer(harmonic))
+                             .arg(ScreenNumber(row.frequencyHz, HzDecimals))
+                             .arg(ScreenNumber(row.amplitude, AmplitudeDecimals))
+                             .arg(ScreenNumber(row.phaseDeg, PhaseDecimals));
+    return entry <= plot_.n ? tr("%1, in the rebuild (entry %2)").arg(text, Integer(entry)) :
+                              tr("%1, not in the rebuild (entry %2)").arg(text, Integer(entry));
+}
+
+QString SpectrumView::Description() const
+{
+    if (plot_.tables == nullptr)
+        return tr("The amplitudes of the 320 harmonics. No sound open.");
+    const analysis::SpectrumTables& tables = *plot_.tables;
+    QStringList inUse;
+    for (int entry = 1; entry <= std::min(plot_.n, ListedInUse); ++entry)
+        inUse << Integer(static_cast<int>(tables.Harmonic[static_cast<std::size_t>(entry)]));
+    QString used = inUse.join(QStringLiteral(", "));
+    if (plot_.n > ListedInUse)
+        used = tr("%1 and %n more", nullptr, plot_.n - ListedInUse).arg(used);
+    QString text = tr("The amplitudes of the 320 harmonics. The N = %1 harmonics in the rebuild: %2. Loudest: %3.")
+                       .arg(Integer(plot_.n), used, Readout(LoudestHarmonic()));
+    if (marked_ > 0 && hasFocus())
+        text = tr("Marked: %1. %2").arg(Readout(marked_), text);
+    return text;
+}
+
+int SpectrumView::LoudestHarmonic() const
+{
+    if (plot_.tables == nullptr)
+        return 0;
+    const analysis::SpectrumTables& tables = *plot_.tables;
+    int loudest = 1;
+    for (int entry = 2; entry <= analysis::HighestHarmonic; ++entry)
+        if (tables.Power[static_cast<std::size_t>(entry)] > tables.Power[static_cast<std::size_t>(loudest)])
+            loudest = entry;
+    return static_cast<int>(tables.Harmonic[static_cast<std::size_t>(loudest)]);
 }
 
 void SpectrumView::PaintPlot(QPainter& painter, const QRectF& rect) const
 {
     drawing::PaintSpectrum(painter, rect, plot_);
+    // The mark is the keyboard's: it shows while the view has the focus.
+    if (marked_ < 1 || plot_.tables == nullptr || !hasFocus())
+        return;
+    const drawing::SpectrumMapping mapping = Mapping();
+    const QRect area = mapping.Area();
+    const int left = mapping.BarLeft(marked_);
+    const int right = marked_ < analysis::HighestHarmonic ? mapping.BarLeft(marked_ + 1) : area.right() + 1;
+    painter.save();
+    QPen pen{QColor(KeyboardMarkColor)};
+    pen.setWidth(MarkWidth);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(left - MarkWidth, area.top()), QPoint(right + MarkWidth - 1, area.bottom())));
+    painter.restore();
+    PaintReadout(painter, rect, Readout(marked_));
+}
+
+void SpectrumView::Mark(int harmonic)
+{
+    if (plot_.tables == nullptr)
+        return;
+    marked_ = std::clamp(harmonic, 1, analysis::HighestHarmonic);
+    Redraw();
+}
+
+void SpectrumView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        Mark(marked_ - 1);
+        break;
+    case Qt::Key_Right:
+        Mark(marked_ + 1);
+        break;
+    case Qt::Key_PageUp:
+        Mark(marked_ - PageStep);
+        break;
+    case Qt::Key_PageDown:
+        Mark(marked_ + PageStep);
+        break;
+    case Qt::Key_Home:
+        Mark(1);
+        break;
+    case Qt::Key_End:
+        Mark(analysis::HighestHarmonic);
+        break;
+    default:
+        PlotView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SpectrumView::focusInEvent(QFocusEvent* event)
+{
+    // The mark appears with the focus, on the loudest harmonic the first time.
+    if (marked_ == 0)
+        marked_ = LoudestHarmonic();
+    PlotView::focusInEvent(event);
+    Redraw();
+}
+
+void SpectrumView::focusOutEvent(QFocusEvent* event)
+{
+    PlotView::focusOutEvent(event);
+    Redraw();
+}
+
+void SpectrumView::mousePressEvent(QMouseEvent* event)
+{
+    // A click marks the harmonic under the pointer, as the keys do.
+    if (event->button() == Qt::LeftButton && plot_.tables != nullptr) {
+        const int harmonic = Mapping().HarmonicAt(event->position().x());
+        if (harmonic > 0)
+            Mark(harmonic);
+    }
+    PlotView::mousePressEvent(event);
 }
 
 bool SpectrumView::event(QEvent* event)

@@ -7,7 +7,9 @@
 namespace lab {
 
 // The amplitudes of harmonics 1..320 with the N in use highlighted; hovering a
-// bar tells its harmonic, frequency, amplitude and phase.
+// bar tells its harmonic, frequency, amplitude and phase. From the keyboard,
+// Left/Right (Page Up/Page Down by ten, Home/End) move a marked harmonic whose
+// readout is shown in the view and said by screen readers.
 class SpectrumView : public PlotView {
     Q_OBJECT
 
@@ -23,13 +25,29 @@ public:
     drawing::SpectrumMapping Mapping() const { return drawing::MapSpectrum(plot_, PlotRect()); }
     // What the tooltip says at x, or nothing outside the bars.
     QString ToolTipAt(double x) const;
+    // What is known of a harmonic (1..320) on one line, or nothing when no tables are shown.
+    QString Readout(int harmonic) const;
+    // The harmonic marked from the keyboard, 0 for none.
+    int MarkedHarmonic() const { return marked_; }
+    QString Description() const override;
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The harmonic of the largest power among entries 1..320, 0 without tables.
+    int LoudestHarmonic() const;
+    // The entry of the tables in use that holds harmonic, or -1.
+    int EntryOf(int harmonic) const;
+    void Mark(int harmonic);
+
     drawing::SpectrumPlot plot_;
+    int marked_ = 0;
 };
 
 }  // namespace lab

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "analysis/constants.h"
+#include "lab/screen_number.h"
 
 namespace lab {
 
@@ -16,11 +17,11 @@ QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& po
 {
     constexpr int rmsDecimals = 1;
     return QCoreApplication::translate("lab::Summary", "N = %1 of %2, %3: RMS error %4, largest error %5")
-        .arg(n)
-        .arg(analysis::HighestHarmonic)
+        .arg(ScreenNumber(static_cast<long long>(n)))
+        .arg(ScreenNumber(static_cast<long long>(analysis::HighestHarmonic)))
         .arg(OrderName(order))
-        .arg(QString::number(point.rms, 'f', rmsDecimals))
-        .arg(point.maxError);
+        .arg(ScreenNumber(point.rms, rmsDecimals))
+        .arg(ScreenNumber(static_cast<long long>(point.maxError)));
 }
 
 }  // namespace lab

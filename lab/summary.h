@@ -10,7 +10,7 @@ namespace lab {
 QString OrderName(analysis::Order order);
 
 // The status line, e.g. "N = 12 of 320, by amplitude: RMS error 231.5, largest error 807".
-// Numbers are written without grouping so that the line reads the same in every locale.
+// Numbers follow the window's one rule (ScreenNumber): the locale's separators.
 QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point);
 
 }  // namespace lab

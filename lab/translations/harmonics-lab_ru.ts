@@ -154,12 +154,52 @@
         <source>Phase (°)</source>
         <translation>Фаза (°)</translation>
     </message>
+    <message>
+        <source>Entry: the row of the tables in the order in use. Entry 0 is the mean term; entries 1 to N (shaded) are the sinusoids of the rebuild. By harmonic, entry k holds harmonic k; by amplitude, the loudest harmonic comes first.</source>
+        <translation>Элемент: строка таблиц в выбранном порядке. Элемент 0 — среднее; элементы с 1 по N (выделены) — синусоиды восстановления. По гармоникам элемент k содержит гармонику k; по амплитуде первой идёт самая громкая гармоника.</translation>
+    </message>
+    <message>
+        <source>Harmonic: how many periods the sinusoid makes in the 640 samples (0 for the mean term). It stays with its sinusoid whatever the order.</source>
+        <translation>Гармоника: сколько периодов синусоида делает на 640 отсчётах (0 у среднего). Она остаётся при своей синусоиде в любом порядке.</translation>
+    </message>
+    <message>
+        <source>Frequency in Hz: harmonic × rate / 640.</source>
+        <translation>Частота в Гц: гармоника × частота дискретизации / 640.</translation>
+    </message>
+    <message>
+        <source>The cosine coefficient. For entry 0 it is twice the mean of the 640 samples, as the series defines it: the series starts with cos/2.</source>
+        <translation>Коэффициент при косинусе. У элемента 0 это удвоенное среднее 640 отсчётов, как его определяет ряд: ряд начинается с cos/2.</translation>
+    </message>
+    <message>
+        <source>The sine coefficient (0 for entry 0).</source>
+        <translation>Коэффициент при синусе (0 у элемента 0).</translation>
+    </message>
+    <message>
+        <source>Amplitude: √(cos² + sin²), in sample units.</source>
+        <translation>Амплитуда: √(cos² + sin²), в единицах отсчёта.</translation>
+    </message>
+    <message>
+        <source>Phase in degrees: atan2(sin, cos); the term is amplitude × cos(angle − phase).</source>
+        <translation>Фаза в градусах: atan2(sin, cos); слагаемое равно амплитуда × cos(угол − фаза).</translation>
+    </message>
 </context>
 <context>
     <name>lab::CoefficientTable</name>
     <message>
         <source>Coefficients</source>
         <translation>Коэффициенты</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Coefficients&lt;/b&gt;: the 321 entries of the tables in the order in use, one row each. Entry 0 is the mean term; the shaded entries 1 to N make the rebuild. Point at a column&apos;s header for what it means; click a header to sort.&lt;/p&gt;&lt;p&gt;The arrow keys walk the cells, Tab leaves the table. Ctrl+C copies the selected rows in full precision under a header row, as Export Table writes them.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Коэффициенты&lt;/b&gt;: 321 элемент таблиц в выбранном порядке, по строке на каждый. Элемент 0 — среднее; выделенные элементы с 1 по N дают восстановление. Наведите на заголовок столбца, чтобы узнать его смысл; щелчок по заголовку сортирует.&lt;/p&gt;&lt;p&gt;Стрелки ходят по ячейкам, Tab уводит из таблицы. Ctrl+C копирует выбранные строки с полной точностью под строкой заголовков, как их пишет экспорт таблицы.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Coefficients: no sound open.</source>
+        <translation>Коэффициенты: звук не открыт.</translation>
+    </message>
+    <message>
+        <source>Coefficients of the 321 entries in the order in use: entry 0 is the mean term, entries 1 to %1 (shaded) make the rebuild.</source>
+        <translation>Коэффициенты 321 элемента в выбранном порядке: элемент 0 — среднее, элементы с 1 по %1 (выделены) дают восстановление.</translation>
     </message>
 </context>
 <context>
@@ -177,16 +217,8 @@
         <translation>N</translation>
     </message>
     <message>
-        <source>Number of sinusoids in the rebuild (+ and - change it anywhere)</source>
-        <translation>Число синусоид в восстановлении (+ и - меняют его в любом месте окна)</translation>
-    </message>
-    <message>
         <source>N slider</source>
         <translation>Ползунок N</translation>
-    </message>
-    <message>
-        <source>&amp;Order:</source>
-        <translation>&amp;Порядок:</translation>
     </message>
     <message>
         <source>by harmonic</source>
@@ -205,10 +237,6 @@
         <translation>&amp;Канал:</translation>
     </message>
     <message>
-        <source>&amp;Start frame:</source>
-        <translation>&amp;Первый кадр:</translation>
-    </message>
-    <message>
         <source>Start frame</source>
         <translation>Первый кадр</translation>
     </message>
@@ -220,6 +248,50 @@
         <source>%1 s</source>
         <translation>%1 с</translation>
     </message>
+    <message>
+        <source>Number of sinusoids in the rebuild, 1 to 320 (+ and - change it anywhere)</source>
+        <translation>Число синусоид в восстановлении, от 1 до 320 (+ и - меняют его откуда угодно)</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;N&lt;/b&gt;: how many sinusoids the rebuild adds up, taken from the start of the order in use. + and - change it wherever the focus is.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;N&lt;/b&gt;: сколько синусоид складывает восстановление, с начала выбранного порядка. + и - меняют его, где бы ни был фокус.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>O&amp;rder:</source>
+        <translation>&amp;Порядок:</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Порядок</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Order&lt;/b&gt;: by harmonic, the rebuild from N sinusoids takes harmonics 1 to N; by amplitude, it takes the N loudest.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Порядок&lt;/b&gt;: по гармоникам восстановление из N синусоид берёт гармоники с 1 по N; по амплитуде — N самых громких.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>The channel analysed, or the mix of all channels</source>
+        <translation>Анализируемый канал или смесь всех каналов</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Channel&lt;/b&gt;: which channel of the file is analysed; mix is the mean of all channels.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Канал&lt;/b&gt;: какой канал файла анализируется; смесь — среднее всех каналов.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>S&amp;tart frame:</source>
+        <translation>Пе&amp;рвый кадр:</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Start frame&lt;/b&gt;: the first of the 640 frames analysed, the stretch; its time is shown beside it. The overview moves it too.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Первый кадр&lt;/b&gt;: первый из 640 анализируемых кадров, отрезка; рядом показано его время. Обзор тоже его передвигает.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The start frame&apos;s time</source>
+        <translation>Время первого кадра</translation>
+    </message>
 </context>
 <context>
     <name>lab::ErrorCurveView</name>
@@ -228,8 +300,44 @@
         <translation>Кривая ошибки</translation>
     </message>
     <message>
-        <source>Click or drag to choose N</source>
-        <translation>Щёлкните или ведите, чтобы выбрать N</translation>
+        <source>Click or drag to choose N; with the keyboard, Left/Right and Return</source>
+        <translation>Щёлкните или перетащите, чтобы выбрать N; с клавиатуры — влево/вправо и Enter</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Error curve&lt;/b&gt;: the RMS error of the rebuild from N sinusoids for every N from 1 to 320, in both orders, on a log scale. The orange line marks the N in use.&lt;/p&gt;&lt;p&gt;Click or drag to set N. While the view has the focus, Left/Right (Page Up/Page Down by ten, Home/End) move a marked N and show its errors; Return sets N to it.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Кривая ошибки&lt;/b&gt;: СКО восстановления из N синусоид для каждого N от 1 до 320, в обоих порядках, в логарифмической шкале. Оранжевая линия отмечает текущее N.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание задают N. Когда панель в фокусе, влево/вправо (Page Up/Page Down — на десять, Home/End) двигают метку N и показывают её ошибки; Enter делает её текущим N.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>N = %1: RMS error %2 %3, %4 %5</source>
+        <translation>N = %1: СКО %2 %3, %4 %5</translation>
+    </message>
+    <message>
+        <source>The RMS error of the rebuild against N, in both orders. No sound open.</source>
+        <translation>СКО восстановления в зависимости от N в обоих порядках. Звук не открыт.</translation>
+    </message>
+    <message>
+        <source>The RMS error of the rebuild against N from 1 to 320, in both orders, on a log scale. In use: %1.</source>
+        <translation>СКО восстановления в зависимости от N от 1 до 320, в обоих порядках, в логарифмической шкале. Текущее: %1.</translation>
+    </message>
+    <message>
+        <source>Marked: %1 (Return sets N to it). %2</source>
+        <translation>Метка: %1 (Enter делает его текущим N). %2</translation>
+    </message>
+</context>
+<context>
+    <name>lab::GuideDialog</name>
+    <message>
+        <source>en</source>
+        <extracomment>The language of the guide&apos;s page: a file :/guide/guide_&lt;this&gt;.html must exist (en, ru).</extracomment>
+        <translation>ru</translation>
+    </message>
+    <message>
+        <source>harmonics-lab Guide</source>
+        <translation>Руководство harmonics-lab</translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation>Руководство</translation>
     </message>
 </context>
 <context>
@@ -494,8 +602,28 @@
         <translation>Обзор</translation>
     </message>
     <message>
-        <source>Click or drag to move the stretch; the wheel zooms</source>
-        <translation>Щёлкните или ведите, чтобы сдвинуть отрезок; колесо меняет масштаб</translation>
+        <source>Click or drag to move the stretch; the wheel zooms. Keys: Left/Right, Page Up/Page Down, Home/End</source>
+        <translation>Щёлкните или перетащите, чтобы передвинуть отрезок; колесо меняет масштаб. Клавиши: влево/вправо, Page Up/Page Down, Home/End</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Overview&lt;/b&gt;: the whole file as its envelope (the lowest and highest sample of each column), with the 640 analysed frames, the stretch, as an orange band.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out. With the focus here, Left/Right move it by one frame, Page Up/Page Down by 640, Home/End to either end.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Обзор&lt;/b&gt;: весь файл как огибающая (наименьший и наибольший отсчёт каждого столбца), 640 анализируемых кадров, отрезок, — оранжевая полоса.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание двигают отрезок; колесо меняет масштаб. Когда обзор в фокусе, влево/вправо двигают отрезок на кадр, Page Up/Page Down — на 640, Home/End — к краям.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The whole file with the stretch marked. No sound open.</source>
+        <translation>Весь файл с отмеченным отрезком. Звук не открыт.</translation>
+    </message>
+    <message>
+        <source>The whole file, %1 s, with the stretch marked: frames %2 to %3, from %4 s.</source>
+        <translation>Весь файл, %1 с, с отмеченным отрезком: кадры с %2 по %3, с %4 с.</translation>
+    </message>
+    <message>
+        <source>Zoomed in: %1 s to %2 s shown.</source>
+        <translation>Увеличено: показано с %1 с по %2 с.</translation>
+    </message>
+    <message>
+        <source>The envelope is still being read.</source>
+        <translation>Огибающая ещё читается.</translation>
     </message>
 </context>
 <context>
@@ -503,6 +631,26 @@
     <message>
         <source>Signal</source>
         <translation>Сигнал</translation>
+    </message>
+    <message>
+        <source>The 640 samples (black), their rebuild from N sinusoids (blue) and, when shown, the residual (red)</source>
+        <translation>640 отсчётов (чёрный), их восстановление из N синусоид (синий) и, если показан, остаток (красный)</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Signal&lt;/b&gt;: the 640 samples of the stretch in black and their rebuild from N sinusoids in blue over them. View → Show Residual adds their difference in red; View → Full 16-bit Range shows the whole range of a 16-bit sample.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Сигнал&lt;/b&gt;: 640 отсчётов отрезка чёрным и поверх них синим их восстановление из N синусоид. Вид → Показать остаток добавляет их разность красным; Вид → Весь 16-битный диапазон показывает весь диапазон 16-битного отсчёта.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The 640 samples of the stretch and their rebuild. No sound open.</source>
+        <translation>640 отсчётов отрезка и их восстановление. Звук не открыт.</translation>
+    </message>
+    <message>
+        <source>The 640 samples of the stretch (black) and their rebuild (blue)%1. The samples run from %2 to %3; the rebuild is off by %4 at most.</source>
+        <translation>640 отсчётов отрезка (чёрный) и их восстановление (синий)%1. Отсчёты лежат от %2 до %3; восстановление отклоняется не более чем на %4.</translation>
+    </message>
+    <message>
+        <source>, with the residual (red)</source>
+        <translation>, с остатком (красный)</translation>
     </message>
 </context>
 <context>
@@ -518,6 +666,42 @@ Phase %4°</source>
         <translation>Гармоника %1, %2 Гц
 Амплитуда %3
 Фаза %4°</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Spectrum&lt;/b&gt;: the amplitude of each of the 320 harmonics of the 640 samples. The N harmonics of the rebuild are orange, the others grey.&lt;/p&gt;&lt;p&gt;Hover a bar, or use Left/Right (Page Up/Page Down by ten, Home/End) while the view has the focus, to read a harmonic&apos;s frequency, amplitude and phase.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Спектр&lt;/b&gt;: амплитуда каждой из 320 гармоник 640 отсчётов. N гармоник восстановления оранжевые, остальные серые.&lt;/p&gt;&lt;p&gt;Наведите на столбик или, когда панель в фокусе, нажимайте влево/вправо (Page Up/Page Down — на десять, Home/End), чтобы узнать частоту, амплитуду и фазу гармоники.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Harmonic %1, %2 Hz, amplitude %3, phase %4°</source>
+        <translation>Гармоника %1, %2 Гц, амплитуда %3, фаза %4°</translation>
+    </message>
+    <message>
+        <source>%1, in the rebuild (entry %2)</source>
+        <translation>%1, в восстановлении (элемент %2)</translation>
+    </message>
+    <message>
+        <source>%1, not in the rebuild (entry %2)</source>
+        <translation>%1, не в восстановлении (элемент %2)</translation>
+    </message>
+    <message>
+        <source>The amplitudes of the 320 harmonics. No sound open.</source>
+        <translation>Амплитуды 320 гармоник. Звук не открыт.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 и ещё %n</numerusform>
+            <numerusform>%1 и ещё %n</numerusform>
+            <numerusform>%1 и ещё %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The amplitudes of the 320 harmonics. The N = %1 harmonics in the rebuild: %2. Loudest: %3.</source>
+        <translation>Амплитуды 320 гармоник. N = %1 гармоник восстановления: %2. Самая громкая: %3.</translation>
+    </message>
+    <message>
+        <source>Marked: %1. %2</source>
+        <translation>Метка: %1. %2</translation>
     </message>
 </context>
 <context>

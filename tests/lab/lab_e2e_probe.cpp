@@ -15,6 +15,7 @@
 #include <string>
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QString>
 
 #include "analysis/decomposition.h"
@@ -66,8 +67,9 @@ int main(int argc, char** argv)
                                  .arg(state.n)
                                  .arg(state.order == analysis::Order::ByAmplitude ? QStringLiteral("by amplitude") :
                                                                                     QStringLiteral("by harmonic"))
-                                 .arg(QString::number(point.rms, 'f', 1))
-                                 .arg(point.maxError);
+                                 // The lab's numbers follow the locale, which the test shares with it.
+                                 .arg(QLocale().toString(point.rms, 'f', 1))
+                                 .arg(QLocale().toString(point.maxError));
         std::printf("%s\n", qPrintable(line));
         return 0;
     }

@@ -5,21 +5,32 @@
 #include <memory>
 #include <set>
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTranslator>
 #include <QtTest>
 
 #include "analysis/decomposition.h"
 #include "audio/sound_file.h"
+#include "cli/export.h"
+#include "cli/term.h"
 #include "drawing/style.h"
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
 #include "lab/error_curve_view.h"
+#include "lab/export_name.h"
+#include "lab/guide_dialog.h"
 #include "lab/overview_view.h"
+#include "lab/screen_number.h"
 #include "lab/signal_view.h"
 #include "lab/spectrum_view.h"
+#include "lab/summary.h"
 #include "lab_test_support.h"
 
 using analysis::Order;
@@ -32,6 +43,29 @@ constexpr int Stretch = analysis::SampleCount;
 QString At(const QPoint& p)
 {
     return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
+
+// What a screen reader gets as the widget's description.
+QString AccessibleDescription(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+// Pixels of the keyboard's mark in the image.
+std::size_t MarkPixels(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    return lab_test::PixelsOf(rgb, rgb.rect(), lab::KeyboardMarkColor).size();
+}
+
+// Harmonic of the loudest of entries 1..320.
+int LoudestHarmonic(const analysis::SpectrumTables& tables)
+{
+    int loudest = 1;
+    for (int entry = 2; entry <= analysis::HighestHarmonic; ++entry)
+        if (tables.Power[static_cast<std::size_t>(entry)] > tables.Power[static_cast<std::size_t>(loudest)])
+            loudest = entry;
+    return static_cast<int>(tables.Harmonic[static_cast<std::size_t>(loudest)]);
 }
 
 }  // namespace
@@ -47,6 +81,14 @@ private slots:
     void overviewBandAndKeys();
     void modelHoldsTheCoresTables();
     void tableSortsAndCopies();
+    void keyboardReadsSpectrumAndErrorCurve();
+    void viewsDescribeWhatTheyShow();
+    void tableExplainsItselfAndFitsItsColumns();
+    void numbersFollowTheLocale_data();
+    void numbersFollowTheLocale();
+    void guideExplainsInBothLanguages();
+    void exportNamesCarryTheState_data();
+    void exportNamesCarryTheState();
 
 private:
     analysis::SampleBlock Rebuilt(Order order, int n) const
@@ -262,17 +304,18 @@ void LabViewsTest::tableSortsAndCopies()
     for (int row = 1; row < 4; ++row)
         table.selectionModel()->select(table.model()->index(row, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const QStringList lines = table.SelectedText().split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 4);
+    QStringList lines = table.SelectedText().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + 4);
+    // The header row and the cells are those of Export Table, tab-separated.
+    const QStringList csv = QString::fromStdString(cli::TablesCsv(tables, lab_test::FixtureRate)).split(u'\n');
+    QCOMPARE(lines.takeFirst(), QString(csv[0]).replace(u',', u'\t'));
     double previous = std::numeric_limits<double>::infinity();
     for (const QString& line : lines) {
         const QStringList cells = line.split(u'\t');
-        QCOMPARE(cells.size(), int(lab::CoefficientModel::ColumnCount));
+        QCOMPARE(cells.size(), 8);
         const int entry = cells[0].toInt();
-        QCOMPARE(cells[1].toFloat(), tables.Harmonic[static_cast<std::size_t>(entry)]);
-        QCOMPARE(cells[3].toFloat(), tables.CosCoef[static_cast<std::size_t>(entry)]);
-        QCOMPARE(cells[4].toFloat(), tables.SinCoef[static_cast<std::size_t>(entry)]);
-        const double amplitude = cells[5].toDouble();
+        QCOMPARE(QString(line).replace(u'\t', u','), csv[1 + entry]);
+        const double amplitude = cells[6].toDouble();
         QCOMPARE(amplitude, std::sqrt(double(tables.Power[static_cast<std::size_t>(entry)])));
         QVERIFY(amplitude <= previous);
         previous = amplitude;
@@ -288,6 +331,303 @@ void LabViewsTest::tableSortsAndCopies()
     table.setFocus();
     QTest::keySequence(&table, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), table.SelectedText());
+}
+
+void LabViewsTest::keyboardReadsSpectrumAndErrorCurve()
+{
+    QWidget host;
+    auto* layout = new QHBoxLayout(&host);
+    auto* spectrum = new lab::SpectrumView;
+    auto* errors = new lab::ErrorCurveView;
+    auto* elsewhere = new QLineEdit;
+    layout->addWidget(spectrum);
+    layout->addWidget(errors);
+    layout->addWidget(elsewhere);
+    const analysis::SpectrumTables& tables = decomposition_->byHarmonic;
+    constexpr int n = 12;
+    spectrum->SetTables(tables, n, lab_test::FixtureRate);
+    errors->SetSweep(decomposition_->sweep, n, Order::ByHarmonic);
+    host.resize(ViewSize.width() * 2, ViewSize.height());
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    for (QWidget* view : std::initializer_list<QWidget*>{spectrum, errors})
+        QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
+    elsewhere->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(elsewhere->hasFocus());
+    QCOMPARE(MarkPixels(spectrum->Image()), std::size_t{0});
+
+    // The spectrum: the mark starts on the loudest harmonic and follows the keys.
+    spectrum->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(spectrum->hasFocus());
+    const int loudest = LoudestHarmonic(tables);
+    QCOMPARE(spectrum->MarkedHarmonic(), loudest);
+    struct Step {
+        Qt::Key key;
+        int marked;
+    };
+    for (const Step step :
+         {Step{Qt::Key_Home, 1}, Step{Qt::Key_Left, 1}, Step{Qt::Key_Right, 2}, Step{Qt::Key_PageDown, 12},
+          Step{Qt::Key_End, 320}, Step{Qt::Key_PageUp, 310}, Step{Qt::Key_Right, 311}, Step{Qt::Key_Home, 1},
+          Step{Qt::Key_PageDown, 11}, Step{Qt::Key_Right, 12}, Step{Qt::Key_Right, 13}}) {
+        QTest::keyClick(spectrum, step.key);
+        QCOMPARE(spectrum->MarkedHarmonic(), step.marked);
+    }
+    // Harmonic 13 is the first one out of the rebuild by harmonic; its readout is the core's numbers.
+    const cli::Term term = cli::TermOf(tables, 13, lab_test::FixtureRate);
+    const QString readout = QStringLiteral("Harmonic 13, %1 Hz, amplitude %2, phase %3°, not in the rebuild (entry 13)")
+                                .arg(QString::number(13.0 * lab_test::FixtureRate / 640, 'f', 1))
+                                .arg(QString::number(term.amplitude, 'f', 2))
+                                .arg(QString::number(term.phaseDeg, 'f', 1));
+    QCOMPARE(spectrum->Readout(13), readout);
+    QVERIFY2(AccessibleDescription(spectrum).startsWith(QStringLiteral("Marked: ") + readout),
+             qPrintable(AccessibleDescription(spectrum)));
+    QVERIFY(MarkPixels(spectrum->Image()) > 0);
+    // The focus shows as a frame around the view.
+    QCOMPARE(spectrum->grab().toImage().pixel(0, spectrum->height() / 2), lab::KeyboardMarkColor);
+
+    // The error curve: the mark starts at the N in use; Return picks it.
+    QSignalSpy picked(errors, &lab::ErrorCurveView::nPicked);
+    QTest::keyClick(spectrum, Qt::Key_Tab);
+    QTRY_VERIFY(errors->hasFocus());
+    QCOMPARE(errors->MarkedN(), n);
+    QCOMPARE(MarkPixels(spectrum->Image()), std::size_t{0});
+    QVERIFY(spectrum->grab().toImage().pixel(0, spectrum->height() / 2) != lab::KeyboardMarkColor);
+    for (const Step step : {Step{Qt::Key_Right, 13}, Step{Qt::Key_PageDown, 23}, Step{Qt::Key_Left, 22},
+                            Step{Qt::Key_End, 320}, Step{Qt::Key_Right, 320}, Step{Qt::Key_Home, 1},
+                            Step{Qt::Key_PageDown, 11}, Step{Qt::Key_PageDown, 21}, Step{Qt::Key_Right, 22}}) {
+        QTest::keyClick(errors, step.key);
+        QCOMPARE(errors->MarkedN(), step.marked);
+    }
+    QCOMPARE(picked.count(), 0);
+    QTest::keyClick(errors, Qt::Key_Return);
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(picked.first().first().toInt(), 22);
+    const QString errorReadout =
+        QStringLiteral("N = 22: RMS error by harmonic %1, by amplitude %2")
+            .arg(QString::number(decomposition_->sweep.Point(Order::ByHarmonic, 22).rms, 'f', 1))
+            .arg(QString::number(decomposition_->sweep.Point(Order::ByAmplitude, 22).rms, 'f', 1));
+    QCOMPARE(errors->Readout(22), errorReadout);
+    QVERIFY2(AccessibleDescription(errors).startsWith(QStringLiteral("Marked: ") + errorReadout),
+             qPrintable(AccessibleDescription(errors)));
+    // The dashed mark stands in the column of the marked N.
+    const QImage image = errors->Image().convertToFormat(QImage::Format_RGB32);
+    const QRect area = errors->Mapping().Area();
+    int marked = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        marked += image.pixel(errors->Mapping().X(22), y) == lab::KeyboardMarkColor;
+    QVERIFY2(marked > area.height() / 4, qPrintable(QString::number(marked)));
+
+    elsewhere->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(elsewhere->hasFocus());
+    QCOMPARE(MarkPixels(errors->Image()), std::size_t{0});
+    QVERIFY(!AccessibleDescription(errors).startsWith(QStringLiteral("Marked")));
+}
+
+void LabViewsTest::viewsDescribeWhatTheyShow()
+{
+    const analysis::SpectrumTables& tables = decomposition_->byAmplitude;
+    lab::SpectrumView spectrum;
+    spectrum.resize(ViewSize);
+    spectrum.SetTables(tables, 3, lab_test::FixtureRate);
+    // By amplitude, the harmonics in use are the three loudest, named in order; the loudest is read out.
+    const QString inUse = QStringLiteral("The N = 3 harmonics in the rebuild: %1, %2, %3.")
+                              .arg(tables.Harmonic[1])
+                              .arg(tables.Harmonic[2])
+                              .arg(tables.Harmonic[3]);
+    QVERIFY2(spectrum.accessibleDescription().contains(inUse), qPrintable(spectrum.accessibleDescription()));
+    QVERIFY(spectrum.accessibleDescription().contains(QStringLiteral("Loudest: ") +
+                                                      spectrum.Readout(LoudestHarmonic(tables))));
+    spectrum.SetTables(tables, 40, lab_test::FixtureRate);
+    QVERIFY2(spectrum.accessibleDescription().contains(QLatin1String(" and 28 more")),
+             qPrintable(spectrum.accessibleDescription()));
+
+    lab::SignalView signal;
+    signal.resize(ViewSize);
+    const analysis::SampleBlock& source = decomposition_->source;
+    const analysis::SampleBlock rebuilt = Rebuilt(Order::ByHarmonic, 5);
+    signal.SetBlocks(source, rebuilt, lab_test::FixtureRate);
+    const auto [low, high] = std::minmax_element(source.begin(), source.end());
+    int largest = 0;
+    for (int j = 1; j <= Stretch; ++j)
+        largest = std::max(largest, std::abs(source[j] - rebuilt[j]));
+    QVERIFY2(signal.accessibleDescription().contains(
+                 QStringLiteral("run from %1 to %2; the rebuild is off by %3 at most")
+                     .arg(QLocale().toString(*low), QLocale().toString(*high), QLocale().toString(largest))),
+             qPrintable(signal.accessibleDescription()));
+
+    lab::ErrorCurveView errors;
+    errors.resize(ViewSize);
+    errors.SetSweep(decomposition_->sweep, 7, Order::ByAmplitude);
+    QVERIFY(errors.accessibleDescription().contains(QStringLiteral("In use: ") + errors.Readout(7)));
+
+    lab::OverviewView overview;
+    overview.resize(ViewSize);
+    overview.SetFile(64000, lab_test::FixtureRate);
+    overview.SetStretch(1600);
+    QVERIFY2(overview.accessibleDescription().contains(
+                 QStringLiteral("%1 s, with the stretch marked: frames %2 to %3, from %4 s")
+                     .arg(QLocale().toString(8.0, 'f', 3), QLocale().toString(1600), QLocale().toString(2239),
+                          QLocale().toString(0.2, 'f', 3))),
+             qPrintable(overview.accessibleDescription()));
+}
+
+void LabViewsTest::tableExplainsItselfAndFitsItsColumns()
+{
+    lab::CoefficientModel model;
+    model.SetTables(decomposition_->byHarmonic, lab_test::FixtureRate, 7);
+    lab::CoefficientTable table(&model);
+    QVERIFY(!table.tabKeyNavigation());
+    QVERIFY2(table.accessibleDescription().contains(QLatin1String("entries 1 to 7 (shaded) make the rebuild")),
+             qPrintable(table.accessibleDescription()));
+    model.SetN(9);
+    QVERIFY(table.accessibleDescription().contains(QLatin1String("entries 1 to 9")));
+    for (int column = 0; column < lab::CoefficientModel::ColumnCount; ++column)
+        QVERIFY(model.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().size() > 20);
+    QVERIFY(model.headerData(lab::CoefficientModel::CosColumn, Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .contains(QLatin1String("twice the mean")));
+    QVERIFY(model.headerData(lab::CoefficientModel::EntryColumn, Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .contains(QLatin1String("mean term")));
+
+    // Every number of the file at hand fits its column, in either language, and
+    // the table's full width shows every column.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
+        QLocale::setDefault(locale);
+        lab::CoefficientTable fitted(&model);
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < lab::CoefficientModel::ColumnCount; ++column) {
+                const QString text = model.data(model.index(row, column)).toString();
+                QVERIFY2(fitted.fontMetrics().horizontalAdvance(text) < fitted.columnWidth(column), qPrintable(text));
+            }
+        fitted.resize(fitted.FullWidth(), ViewSize.height());
+        fitted.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fitted));
+        const int last = lab::CoefficientModel::ColumnCount - 1;
+        QVERIFY2(fitted.columnViewportPosition(last) + fitted.columnWidth(last) <= fitted.viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3")
+                                .arg(fitted.columnViewportPosition(last))
+                                .arg(fitted.columnWidth(last))
+                                .arg(fitted.viewport()->width())));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+void LabViewsTest::numbersFollowTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("C") << QLocale::c() << QStringLiteral(".") << QString();
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral(".")
+                             << QStringLiteral(",");
+    QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << QStringLiteral(",")
+                             << QStringLiteral("\u00a0");
+}
+
+// One rule on screen (the locale's separators in every column and the status
+// line), and full precision with "." and no grouping on the clipboard.
+void LabViewsTest::numbersFollowTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, point);
+    QFETCH(QString, group);
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    lab::CoefficientModel model;
+    model.SetTables(decomposition_->byAmplitude, lab_test::FixtureRate, 5);
+    // Entry 1 by amplitude: the loudest sinusoid, over a thousand in amplitude and coefficients.
+    constexpr int row = 1;
+    QVERIFY(model.Row(row).amplitude > 1000.0);
+    const QList<int> decimals{0, 0, 1, 3, 3, 3, 2};
+    for (int column = 0; column < lab::CoefficientModel::ColumnCount; ++column) {
+        const QString text = model.data(model.index(row, column)).toString();
+        const double value = model.data(model.index(row, column), lab::CoefficientModel::ValueRole).toDouble();
+        bool ok = false;
+        const double shown = locale.toDouble(text, &ok);
+        QVERIFY2(ok, qPrintable(text));
+        QVERIFY2(std::abs(shown - value) <= 0.5 * std::pow(10.0, -decimals[column]), qPrintable(text));
+        const QString decimalPart = text.section(point, 1);
+        QCOMPARE(decimalPart.size(), decimals[column]);
+        if (!group.isEmpty() && std::abs(value) >= 1000.0)
+            QVERIFY2(text.contains(group), qPrintable(text));
+        if (group.isEmpty() || std::abs(value) < 1000.0)
+            QVERIFY2(!text.contains(locale.groupSeparator()), qPrintable(text));
+    }
+    // The status line: the same separators.
+    // N = 1 by harmonic leaves out the loudest sinusoid: an error over a thousand.
+    const analysis::SweepPoint& at = decomposition_->sweep.Point(Order::ByHarmonic, 1);
+    QVERIFY(at.rms > 1000.0);
+    const QString summary = lab::SummaryLine(1, Order::ByHarmonic, at);
+    const QString rms = summary.section(QStringLiteral("RMS error "), 1).section(QStringLiteral(", "), 0, 0);
+    QCOMPARE(rms.section(point, 1).size(), 1);
+    QCOMPARE(locale.toDouble(rms), std::round(at.rms * 10) / 10);
+    QCOMPARE(rms.contains(group.isEmpty() ? QStringLiteral("no group") : group), !group.isEmpty());
+    // The clipboard: every number as stored, read back exactly by a C parser.
+    const QStringList cells = model.RowText(row).split(u'\t');
+    QCOMPARE(cells[6].toDouble(), model.Row(row).amplitude);
+    QCOMPARE(cells[3].toFloat(), model.Row(row).cos);
+    QVERIFY(!model.RowText(row).contains(u',') && !model.RowText(row).contains(QChar(0x00a0)));
+}
+
+void LabViewsTest::guideExplainsInBothLanguages()
+{
+    {
+        lab::GuideDialog guide;
+        QVERIFY(guide.Browser()->toPlainText().size() > 1000);
+        const QString text = guide.Browser()->toPlainText();
+        for (const char* term : {"periodic 640-sample series", "Harmonic", "mean term", "twice the mean", "order",
+                                 "entry", "RMS error", "Overview", "Signal", "Spectrum", "Error curve", "Coefficients"})
+            QVERIFY2(text.contains(QLatin1String(term)), term);
+    }
+    // The pictures: the rebuild (blue) over the stretch, and orange bars for the harmonics in use.
+    QVERIFY(!lab_test::PixelsOf(lab::GuideSignalPicture(), lab::GuideSignalPicture().rect(), drawing::RebuildColor)
+                 .empty());
+    QVERIFY(
+        !lab_test::PixelsOf(lab::GuideSpectrumPicture(), lab::GuideSpectrumPicture().rect(), drawing::HighlightColor)
+             .empty());
+
+    QTranslator russian;
+    QVERIFY(russian.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("harmonics-lab"),
+                         QStringLiteral("_"), QStringLiteral(":/i18n")));
+    QCoreApplication::installTranslator(&russian);
+    lab::GuideDialog guide;
+    QCoreApplication::removeTranslator(&russian);
+    const QString text = guide.Browser()->toPlainText();
+    for (const char* term : {"Периодический ряд из 640 отсчётов", "Гармоника", "Среднее", "удвоенное среднее",
+                             "порядок", "элемент", "СКО", "Обзор", "Спектр", "Кривая ошибки", "Коэффициенты"})
+        QVERIFY2(text.contains(QString::fromUtf8(term)), term);
+}
+
+void LabViewsTest::exportNamesCarryTheState_data()
+{
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first channel") << "/music/song.take2.flac" << qint64{700} << 1 << 25 << int(Order::ByAmplitude)
+                                   << "png"
+                                   << "song.take2-700-n25-amplitude.png";
+    QTest::newRow("mix") << "song.wav" << qint64{0} << int(audio::MixChannel) << 12 << int(Order::ByHarmonic) << "csv"
+                         << "song-0-mix-n12-harmonic.csv";
+    QTest::newRow("second channel") << "a/b.wav" << qint64{123456789} << 2 << 320 << int(Order::ByHarmonic) << "wav"
+                                    << "b-123456789-ch2-n320-harmonic.wav";
+}
+
+void LabViewsTest::exportNamesCarryTheState()
+{
+    QFETCH(QString, sound);
+    QFETCH(qint64, start);
+    QFETCH(int, channel);
+    QFETCH(int, n);
+    QFETCH(int, order);
+    QFETCH(QString, suffix);
+    QFETCH(QString, name);
+    QCOMPARE(lab::SuggestedExportName(sound, start, channel, n, static_cast<Order>(order), suffix), name);
 }
 
 QTEST_MAIN(LabViewsTest)

@@ -59,8 +59,8 @@ QString ExpectedSummary(const analysis::Decomposition& decomposition, int n, Ord
     return QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
         .arg(n)
         .arg(order == Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic"))
-        .arg(QString::number(point.rms, 'f', 1))
-        .arg(point.maxError);
+        .arg(QLocale().toString(point.rms, 'f', 1))
+        .arg(QLocale().toString(point.maxError));
 }
 
 analysis::SampleBlock RebuiltOf(const analysis::Decomposition& decomposition, Order order, int n)
