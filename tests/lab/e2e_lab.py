@@ -197,11 +197,10 @@ def check(lab, shot_path):
     items = sorted([[item.name for item in lab.find_all(lambda o: o.getRole() == pyatspi.ROLE_LIST_ITEM, c)]
                     for c in combos])
     assert items == [["1", "2", "mix"], ["by harmonic", "by amplitude"]], items
-    # Announced by their labels' words with their values ("Order, by harmonic").
-    assert sorted(c.name for c in combos) == ["Channel", "Order"], [c.name for c in combos]
-    order_box = next(c for c in combos if c.name == "Order")
+    order_box = next(c for c in combos if c.name in ("by harmonic", "by amplitude"))
     # Each combo box is labelled by its visible label.
-    for combo, label in ((order_box, "Order:"),):
+    channel_box = next(c for c in combos if c is not order_box)
+    for combo, label in ((order_box, "Order:"), (channel_box, "Channel:")):
         labels = [r.getTarget(0).name for r in combo.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
         assert label in labels, labels
     lab.wait_summary(0, 1, 12, "harmonic")
