@@ -1,7 +1,8 @@
 # Installs the build into fresh prefixes, one plain and one whose name holds
-# characters that launchers treat specially, and checks that the desktop entry
-# of each, read back as a launcher reads it, starts an installed executable in
-# a folder that holds the demo sound.
+# characters that launchers treat specially, and checks that the desktop entries
+# of each, read back as a launcher reads them, start the installed executables:
+# the classic window in a folder that holds the demo sound, the lab with the
+# file it is given.
 # Needs -DBUILD_DIR=... -DROOT=... -DDEMO_SOUND=...
 
 string(ASCII 1 placeholder)  # stands for an escaped backslash while the others are undone
@@ -88,6 +89,22 @@ function(check_prefix prefix)
   if(NOT differs EQUAL 0)
     message(FATAL_ERROR "the installed 1.wav is not the demo sound")
   endif()
+
+  # The lab's entry: the executable, then the file as the one field code.
+  set(entry "${prefix}/share/applications/harmonics-lab.desktop")
+  file(STRINGS "${entry}" exec_line REGEX "^Exec=")
+  file(STRINGS "${entry}" try_line REGEX "^TryExec=")
+  if(NOT exec_line MATCHES "^Exec=(.+) %f$")
+    message(FATAL_ERROR "the lab's Exec does not end in one %f: '${exec_line}'")
+  endif()
+  read_exec_argument(executable "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "^TryExec=" "" try_value "${try_line}")
+  read_string_value(try_executable "${try_value}")
+  foreach(named "${executable}" "${try_executable}")
+    if(NOT named STREQUAL "${prefix}/bin/harmonics-lab")
+      message(FATAL_ERROR "the lab's entry names '${named}', not the installed lab (${exec_line}, ${try_line})")
+    endif()
+  endforeach()
 endfunction()
 
 check_prefix("${ROOT}/plain")
