@@ -71,8 +71,23 @@ analysis::SampleBlock ReadSelection(const std::filesystem::path& path, const Sel
                                     SoundInfo* info = nullptr);
 
 // block repeated for seconds at rate, mono 16-bit, to out (.wav or .flac by its
-// extension), through a temporary file beside it that is renamed only when
-// complete. Throws SoundError.
+// extension), whole or not at all (files::AtomicFile). A WAV whose data would
+// pass the 32-bit sizes of a RIFF header is written as RF64. Throws SoundError
+// (a failed write: "cannot write OUT: CAUSE").
 void WriteLoop(const std::filesystem::path& out, const analysis::SampleBlock& block, int rate, double seconds);
+
+// The RIFF WAV header counts the bytes after its first 8 in 32 bits; beyond
+// that only RF64 says the length truly.
+enum class WavContainer { Riff, Rf64 };
+inline constexpr std::uint64_t RiffSizeLimit = 0xFFFFFFFFu;
+// More than libsndfile's PCM header with every chunk it adds.
+inline constexpr std::uint64_t WavHeaderAllowance = 4096;
+
+// Riff while frames x bytesPerFrame data bytes and the header fit the RIFF size field.
+constexpr WavContainer WavContainerFor(std::int64_t frames, int bytesPerFrame)
+{
+    const auto data = static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(bytesPerFrame);
+    return data <= RiffSizeLimit - WavHeaderAllowance ? WavContainer::Riff : WavContainer::Rf64;
+}
 
 }  // namespace audio

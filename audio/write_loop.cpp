@@ -1,28 +1,20 @@
-#include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <random>
 #include <string>
-#include <system_error>
 
-#include "audio/file_descriptor.h"
 #include "audio/sound_file.h"
+#include "files/atomic_file.h"
 
 namespace audio {
 namespace {
 
 using analysis::SampleCount;
-using detail::FileDescriptor;
 
-constexpr int TempNameTries = 16;
+constexpr int BytesPerFrame = 2;  // mono 16-bit
 
 std::string Named(const std::filesystem::path& path, const std::string& why)
 {
@@ -36,110 +28,78 @@ std::string LowerExtension(const std::filesystem::path& path)
     return ext;
 }
 
-int FormatFor(const std::filesystem::path& out)
+int FormatFor(const std::filesystem::path& out, std::int64_t frames)
 {
     const std::string ext = LowerExtension(out);
     if (ext == ".wav")
-        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        return (WavContainerFor(frames, BytesPerFrame) == WavContainer::Riff ? SF_FORMAT_WAV : SF_FORMAT_RF64) |
+               SF_FORMAT_PCM_16;
     if (ext == ".flac")
         return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
     throw SoundError(Named(out, "cannot tell the sound format from the name; use .wav or .flac"));
 }
 
-// A new file beside target, named after it, removed again unless Keep() is
-// called: a failed write leaves nothing behind.
-class TempFile {
-public:
-    explicit TempFile(const std::filesystem::path& target)
-    {
-        std::random_device seed;
-        std::mt19937_64 rng(seed());
-        const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
-        int error = EEXIST;
-        for (int attempt = 0; attempt < TempNameTries; ++attempt) {
-            std::filesystem::path name =
-                dir / ("." + target.filename().string() + "." + std::to_string(rng() % 1000000000) + ".tmp");
-            fd_ = FileDescriptor(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (fd_.get() >= 0) {
-                path_ = std::move(name);
-                return;
-            }
-            error = errno;
-            if (error != EEXIST)
-                break;
-        }
-        throw SoundError(Named(target, std::string("cannot create a file beside it: ") + std::strerror(error)));
-    }
-    ~TempFile()
-    {
-        fd_.Close();
-        if (!kept_) {
-            std::error_code ignored;
-            std::filesystem::remove(path_, ignored);
-        }
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
+// libsndfile writes through the atomic file, so that every write and seek is
+// checked there and a failure keeps its cause from errno.
+files::AtomicFile& FileOf(void* user)
+{
+    return *static_cast<files::AtomicFile*>(user);
+}
 
-    int fd() const { return fd_.get(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-    // Closes the file and puts it in target's place.
-    void MoveTo(const std::filesystem::path& target)
-    {
-        if (::fsync(fd_.get()) != 0 || fd_.Close() != 0)
-            throw SoundError(Named(target, std::string("cannot write: ") + std::strerror(errno)));
-        std::error_code error;
-        std::filesystem::rename(path_, target, error);
-        if (error)
-            throw SoundError(Named(target, "cannot write: " + error.message()));
-        kept_ = true;
-    }
-
-private:
-    FileDescriptor fd_;
-    std::filesystem::path path_;
-    bool kept_ = false;
-};
-
-struct SndfileCloser {
-    void operator()(SNDFILE* file) const noexcept { sf_close(file); }
-};
+SF_VIRTUAL_IO VirtualIo()
+{
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* user) -> sf_count_t { return FileOf(user).Size(); };
+    io.seek = [](sf_count_t offset, int whence, void* user) -> sf_count_t { return FileOf(user).Seek(offset, whence); };
+    io.read = [](void* data, sf_count_t count, void* user) -> sf_count_t {
+        return FileOf(user).Read(data, static_cast<std::size_t>(count));
+    };
+    io.write = [](const void* data, sf_count_t count, void* user) -> sf_count_t {
+        return FileOf(user).Write(data, static_cast<std::size_t>(count)) ? count : 0;
+    };
+    io.tell = [](void* user) -> sf_count_t { return FileOf(user).Seek(0, SEEK_CUR); };
+    return io;
+}
 
 }  // namespace
 
 // out(i) = block[(i mod 640) + 1] for i = 0..round(seconds * rate) - 1
 void WriteLoop(const std::filesystem::path& out, const analysis::SampleBlock& block, int rate, double seconds)
 {
-    const int format = FormatFor(out);
     if (rate <= 0)
         throw SoundError(Named(out, "the rate " + std::to_string(rate) + " Hz is not a sound rate"));
     if (!std::isfinite(seconds) || seconds < 0.0 || seconds * rate > 1e12)
         throw SoundError(Named(out, "cannot write " + std::to_string(seconds) + " seconds"));
     const auto frames = static_cast<std::int64_t>(std::llround(seconds * rate));
+    const int format = FormatFor(out, frames);
 
-    TempFile temp(out);
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = format;
-    {
-        std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(temp.fd(), SFM_WRITE, &info, SF_FALSE));
-        if (!file)
+    try {
+        files::AtomicFile file(out);
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = 1;
+        info.format = format;
+        SF_VIRTUAL_IO io = VirtualIo();
+        SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+        if (!sound)
             throw SoundError(Named(out, sf_strerror(nullptr)));
         std::array<std::int16_t, SampleCount> loop;
         std::copy(block.begin(), block.end(), loop.begin());
-        for (std::int64_t done = 0; done < frames;) {
+        bool complete = true;
+        for (std::int64_t done = 0; done < frames && complete;) {
             const std::int64_t count = std::min<std::int64_t>(SampleCount, frames - done);
-            if (sf_writef_short(file.get(), loop.data(), count) != count)
-                throw SoundError(Named(out, std::string("cannot write: ") + sf_strerror(file.get())));
+            complete = sf_writef_short(sound, loop.data(), count) == count;
             done += count;
         }
-        // The header is completed on close, so its result decides.
-        if (const int error = sf_close(file.release()); error != 0)
-            throw SoundError(Named(out, std::string("cannot write: ") + sf_error_number(error)));
+        const std::string libraryError = sf_strerror(sound);
+        // The header is completed on close, so its result counts too.
+        complete = sf_close(sound) == 0 && complete;
+        if (!complete && !file.Failed())
+            throw SoundError("cannot write " + out.string() + ": " + libraryError);
+        file.Commit();
+    } catch (const files::WriteError& error) {
+        throw SoundError(error.what());
     }
-    temp.MoveTo(out);
 }
 
 }  // namespace audio

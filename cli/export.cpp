@@ -1,6 +1,7 @@
 #include "cli/export.h"
 
 #include <cmath>
+#include <utility>
 
 #include "analysis/constants.h"
 #include "cli/number_text.h"
@@ -50,9 +51,10 @@ void AppendJsonNumber(std::string& out, float value)
         out += "null";
 }
 
-void AppendJsonString(std::string& out, std::string_view text)
+void AppendJsonString(std::string& out, std::string_view raw)
 {
     static constexpr char Hex[] = "0123456789abcdef";
+    const std::string text = ValidUtf8(raw);
     out += '"';
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -132,7 +134,58 @@ int RateOf(const Origin& origin)
     return origin.info.rate;
 }
 
+// The length of the maximal part of a UTF-8 character at the start of text
+// (Unicode's table of well-formed byte sequences), and whether it is whole.
+std::pair<std::size_t, bool> Utf8Character(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return {1, true};
+    std::size_t following = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        following = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        following = 2;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        following = 3;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    } else {
+        return {1, false};
+    }
+    for (std::size_t i = 1; i <= following; ++i) {
+        if (i >= text.size())
+            return {i, false};
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < low || byte > high)
+            return {i, false};
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {following + 1, true};
+}
+
 }  // namespace
+
+std::string ValidUtf8(std::string_view text)
+{
+    static constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const auto [length, whole] = Utf8Character(text);
+        if (whole)
+            out += text.substr(0, length);
+        else
+            out += Replacement;
+        text.remove_prefix(length);
+    }
+    return out;
+}
 
 std::string TablesCsv(const analysis::SpectrumTables& tables, int rate)
 {

@@ -34,6 +34,10 @@ struct Origin {
 
 std::string OrderKey(analysis::Order order);  // "harmonic", "amplitude"
 
+// text as UTF-8, each maximal part of a byte sequence that is not UTF-8 replaced
+// by U+FFFD (as Unicode recommends): file names are bytes, JSON strings are not.
+std::string ValidUtf8(std::string_view text);
+
 std::string TablesJson(const Origin& origin, analysis::Order order, const analysis::SpectrumTables& tables);
 std::string RebuildJson(const Origin& origin, analysis::Order order, int n, const analysis::SweepPoint& point,
                         const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt);

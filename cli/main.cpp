@@ -1,5 +1,6 @@
 // harmonics-cli: the tables, rebuilds, error sweep, pictures and sounds of any
 // sound file's 640-sample stretch, from the command line.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -8,6 +9,7 @@
 #include "audio/sound_file.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -83,9 +85,25 @@ int Run(const std::vector<std::string>& args)
     }
 }
 
+// What was printed must have arrived: a full disk or a closed pipe behind
+// standard output fails the command like any other write.
+int CheckStandardOutput(int status)
+{
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    // A command that failed has said why already.
+    if ((flushed && !std::ferror(stdout)) || status != cli::ExitSuccess)
+        return status;
+    std::fprintf(stderr, "harmonics-cli: cannot write standard output: %s\n",
+                 files::CauseOf(flushed ? EIO : error).c_str());
+    return cli::ExitFileError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    // From the start, so that no temporary can outlive an interrupted run.
+    files::CleanUpOnSignals();
+    return CheckStandardOutput(Run(std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 
 #include "cli/command.h"
 #include "cli/stretch.h"
+#include "files/atomic_file.h"
 #include "playback/loop_player.h"
 #include "playback/process_exit.h"
 
@@ -53,8 +55,10 @@ void WithoutBackendChatter(QtMsgType type, const QMessageLogContext&, const QStr
 
     if (!player.start(block, rate))
         playback::ExitProcess(ExitFileError);
-    std::printf("%s\n", announcement.c_str());
-    std::fflush(stdout);
+    if (std::printf("%s\n", announcement.c_str()) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "harmonics-cli: cannot write standard output: %s\n", files::CauseOf(errno).c_str());
+        playback::ExitProcess(ExitFileError);
+    }
     QTimer::singleShot(static_cast<int>(std::lround(seconds * MillisecondsPerSecond)), &player,
                        [&player] { player.stop(); });
     playback::ExitProcess(app.exec());

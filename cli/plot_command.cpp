@@ -1,5 +1,8 @@
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include <QGuiApplication>
 #include <QString>
@@ -31,6 +34,9 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietMessages);
         app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        // The application takes the user's locale for everything; numbers are
+        // printed with a point whatever it is, as every other output prints them.
+        std::setlocale(LC_NUMERIC, "C");
     }
 
 private:
@@ -39,6 +45,14 @@ private:
     int argc_ = 1;
     std::unique_ptr<QGuiApplication> app_;
 };
+
+// value with one decimal and a point, whatever the locale.
+std::string OneDecimal(double value)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return std::string(text, result.ptr);
+}
 
 int Run(std::span<const std::string> raw)
 {
@@ -63,10 +77,10 @@ int Run(std::span<const std::string> raw)
         throw FileError(error.toStdString());
 
     const analysis::SweepPoint& point = stretch.parts->sweep.Point(order, n);
-    std::printf("Wrote %s (%dx%d): %s, %s, N = %d %s; RMS error %.1f, largest error %d.\n", out.c_str(),
+    std::printf("Wrote %s (%dx%d): %s, %s, N = %d %s; RMS error %s, largest error %d.\n", out.c_str(),
                 drawing::FigureSize.width(), drawing::FigureSize.height(), file.filename().c_str(),
-                SelectionText(stretch.origin).c_str(), n, qPrintable(drawing::OrderName(order)), point.rms,
-                point.maxError);
+                SelectionText(stretch.origin).c_str(), n, qPrintable(drawing::OrderName(order)),
+                OneDecimal(point.rms).c_str(), point.maxError);
     return ExitSuccess;
 }
 

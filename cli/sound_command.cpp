@@ -36,6 +36,11 @@ int Run(std::span<const std::string> raw)
         throw UsageError("--out " + out.string() + ": a sound is written as .wav or .flac");
 
     const Stretch stretch = LoadStretch(file, request);
+    // A length that holds no whole frame would make an empty file.
+    if (seconds * stretch.Rate() < 1.0) {
+        throw UsageError("--seconds " + secondsText.value_or("") + " is shorter than one frame at " +
+                         std::to_string(stretch.Rate()) + " Hz");
+    }
     analysis::SampleBlock block = stretch.parts->source;
     if (!source)
         stretch.parts->sweep.Rebuilt(order, n, block);
@@ -64,7 +69,7 @@ Command SoundCommand()
                 "  -n N               how many entries to rebuild from, 1..320 (not needed with --source)\n" +
                 OrderHelp() +
                 "  --source           the source stretch instead of the rebuild\n"
-                "  --seconds S        how long, above 0 and at most 3600 (default 2)\n"
+                "  --seconds S        how long, at least one frame and at most 3600 (default 2)\n"
                 "  --out OUT          where to write: .wav or .flac\n",
             Run};
 }

@@ -1,5 +1,6 @@
 #include "cli/stretch.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "analysis/constants.h"
 #include "cli/command.h"
+#include "files/atomic_file.h"
 
 namespace cli {
 
@@ -137,7 +139,7 @@ std::string SelectionText(const Origin& origin)
 void WriteStandardOutput(const std::string& text)
 {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        throw FileError("standard output: cannot write");
+        throw FileError("cannot write standard output: " + files::CauseOf(errno));
 }
 
 }  // namespace cli

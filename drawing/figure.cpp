@@ -1,15 +1,18 @@
 #include "drawing/figure.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "drawing/style.h"
+#include "files/atomic_file.h"
 
 namespace drawing {
 
@@ -25,11 +28,6 @@ bool Fail(QString* error, const QString& why)
     if (error)
         *error = why;
     return false;
-}
-
-QString CannotWrite(const QString& path, const QSaveFile& file)
-{
-    return QCoreApplication::translate("drawing", "%1: cannot write: %2").arg(path, file.errorString());
 }
 
 void PaintTo(QPaintDevice& device, const Figure& figure, bool scaleToDevice)
@@ -109,27 +107,26 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path)
     return std::nullopt;
 }
 
-bool SaveFigure(const QString& path, const Figure& figure, QString* error)
+QByteArray EncodeFigure(const Figure& figure, PictureFormat format)
 {
-    const std::optional<PictureFormat> format = PictureFormatOf(path);
-    if (!format)
-        return Fail(error, QCoreApplication::translate("drawing", "%1: pictures are .png, .svg or .pdf").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, CannotWrite(path, file));
-
-    switch (*format) {
+    // In memory, where writing cannot fail: the file system's answer comes from
+    // the one write of the whole, and no encoder prints its own complaint.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    switch (format) {
     case PictureFormat::Png: {
         QImage image(FigureSize, QImage::Format_RGB32);
         image.fill(QColor::fromRgb(BackgroundColor));
         PaintTo(image, figure, false);
-        if (!image.save(&file, "PNG"))
-            return Fail(error, CannotWrite(path, file));
+        QImageWriter writer(&buffer, "PNG");
+        if (!writer.write(image))
+            return {};
         break;
     }
     case PictureFormat::Svg: {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(FigureSize);
         svg.setViewBox(QRect(QPoint(0, 0), FigureSize));
         svg.setTitle(figure.title);
@@ -137,7 +134,7 @@ bool SaveFigure(const QString& path, const Figure& figure, QString* error)
         break;
     }
     case PictureFormat::Pdf: {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setTitle(figure.title);
         pdf.setCreator(QStringLiteral("harmonics"));
         const QSizeF page = QSizeF(FigureSize) * PdfPointsPerPixel;
@@ -146,8 +143,24 @@ bool SaveFigure(const QString& path, const Figure& figure, QString* error)
         break;
     }
     }
-    if (file.error() != QFileDevice::NoError || !file.commit())
-        return Fail(error, CannotWrite(path, file));
+    buffer.close();
+    return bytes;
+}
+
+bool SaveFigure(const QString& path, const Figure& figure, QString* error)
+{
+    const std::optional<PictureFormat> format = PictureFormatOf(path);
+    if (!format)
+        return Fail(error, QCoreApplication::translate("drawing", "%1: pictures are .png, .svg or .pdf").arg(path));
+    const QByteArray bytes = EncodeFigure(figure, *format);
+    if (bytes.isEmpty())
+        return Fail(error, QCoreApplication::translate("drawing", "%1: the picture could not be encoded").arg(path));
+    try {
+        files::WriteAtomically(QFile::encodeName(path).toStdString(),
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const files::WriteError& failure) {
+        return Fail(error, QString::fromLocal8Bit(failure.what()));
+    }
     return true;
 }
 

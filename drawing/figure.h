@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QByteArray>
 #include <QPainter>
 #include <QRectF>
 #include <QSize>
@@ -52,10 +53,13 @@ enum class PictureFormat { Png, Svg, Pdf };
 // By the file name's extension (.png, .svg, .pdf, any case).
 std::optional<PictureFormat> PictureFormatOf(const QString& path);
 
+// The figure at FigureSize as the bytes of a file in format; empty if it
+// cannot be encoded.
+QByteArray EncodeFigure(const Figure& figure, PictureFormat format);
+
 // Writes the figure at FigureSize to path in the format of its extension,
-// through a temporary file beside it that replaces path only once complete.
-// On failure returns false, leaves path as it was and, when error is given,
-// says why.
+// whole or not at all (files::AtomicFile). On failure returns false, leaves
+// path as it was and, when error is given, says why in one line naming path.
 bool SaveFigure(const QString& path, const Figure& figure, QString* error = nullptr);
 
 }  // namespace drawing

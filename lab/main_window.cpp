@@ -22,7 +22,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -32,6 +31,7 @@
 #include "audio/sound_file.h"
 #include "cli/export.h"
 #include "drawing/figure.h"
+#include "files/atomic_file.h"
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
 #include "lab/control_panel.h"
@@ -704,11 +704,10 @@ bool MainWindow::ExportTable(const QString& path)
 {
     if (!session_.IsOpen())
         return false;
-    const std::string text = cli::TablesCsv(session_.Tables(), session_.Rate());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-        !file.commit()) {
-        ShowError(tr("The table could not be saved to %1.").arg(QFileInfo(path).fileName()), file.errorString());
+    try {
+        files::WriteAtomically(NativePath(path), cli::TablesCsv(session_.Tables(), session_.Rate()));
+    } catch (const files::WriteError& error) {
+        ShowError(tr("The table could not be saved to %1.").arg(QFileInfo(path).fileName()), ErrorText(error));
         return false;
     }
     return true;

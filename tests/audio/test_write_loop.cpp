@@ -1,6 +1,11 @@
 #include <sndfile.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +27,15 @@ SampleBlock Ramp()
     SampleBlock block;
     for (int j = 1; j <= SampleCount; ++j)
         block[j] = static_cast<std::int16_t>(j * 97 - 31000);
+    return block;
+}
+
+SampleBlock Noise()
+{
+    const std::vector<std::int16_t> values = sound_fixtures::MixedValues(SampleCount, 7);
+    SampleBlock block;
+    for (int j = 1; j <= SampleCount; ++j)
+        block[j] = values[static_cast<std::size_t>(j - 1)];
     return block;
 }
 
@@ -101,7 +115,8 @@ TEST_P(LoopFileRefused, LeavesNothingBehind)
         ADD_FAILURE() << "written";
     } catch (const SoundError& e) {
         const std::string message = e.what();
-        EXPECT_EQ(message.rfind(path.string() + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(path.string() + ": "), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         EXPECT_NE(message.find(c.why), std::string::npos) << message;
     }
     EXPECT_EQ(sound_fixtures::Names(dir.Path()), std::vector<std::string>{"keep.txt"});
@@ -111,12 +126,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoopFileRefused,
                          ::testing::Values(FailCase{"UnknownExtension", "loop.mp3", 44100, 1.0, "use .wav or .flac"},
                                            FailCase{"NoExtension", "loop", 44100, 1.0, "use .wav or .flac"},
                                            FailCase{"MissingFolder", "nowhere/loop.wav", 44100, 1.0,
-                                                    "cannot create a file beside it"},
+                                                    "no such file or directory"},
                                            FailCase{"ZeroRate", "loop.wav", 0, 1.0, "is not a sound rate"},
                                            FailCase{"NegativeSeconds", "loop.wav", 44100, -1.0, "cannot write"},
                                            FailCase{"NotANumber", "loop.wav", 44100, std::nan(""), "cannot write"},
                                            // FLAC holds at most 655350 Hz: libsndfile refuses the file once it is made.
                                            FailCase{"RateFlacCannotHold", "loop.flac", 1000000, 0.001, ""}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A write past the file size limit, as on a full disk: the cause named, the
+// older file kept, nothing else left. SIGXFSZ is ignored by the writer's set-up.
+TEST(LoopFile, FailedWriteKeepsTheOlderFile)
+{
+    constexpr rlim_t Limit = 8192;
+    for (const char* name : {"loop.wav", "loop.flac"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const auto path = dir / name;
+        sound_fixtures::WriteText(path, "the sound from before");
+        std::string message;
+        {
+            audio::WriteLoop(dir / "warm-up.wav", Ramp(), 8000, 0.01);  // installs the writer's signal set-up
+            std::filesystem::remove(dir / "warm-up.wav");
+            rlimit saved{};
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit limit = saved;
+            limit.rlim_cur = Limit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                // Noise-like samples over 10 s: far more than the limit in either format.
+                audio::WriteLoop(path, Noise(), 44100, 10.0);
+            } catch (const SoundError& e) {
+                message = e.what();
+            }
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+        }
+        EXPECT_EQ(message, "cannot write " + path.string() + ": file too large");
+        EXPECT_EQ(sound_fixtures::Names(dir.Path()), std::vector<std::string>{name});
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the sound from before");
+    }
+}
+
+// The container follows from the data's size alone, so the 4 GiB edge is
+// checked without writing 4 GiB.
+TEST(WavContainer, Rf64OnlyWhereRiffSizesOverflow)
+{
+    using audio::WavContainer;
+    constexpr std::int64_t Edge = static_cast<std::int64_t>(audio::RiffSizeLimit - audio::WavHeaderAllowance);
+    struct Case {
+        std::int64_t frames;
+        int bytesPerFrame;
+        WavContainer expected;
+    };
+    const Case cases[] = {
+        {0, 2, WavContainer::Riff},
+        {44100 * 2, 2, WavContainer::Riff},
+        {Edge / 2, 2, WavContainer::Riff},
+        {Edge / 2 + 1, 2, WavContainer::Rf64},
+        {Edge, 1, WavContainer::Riff},
+        {Edge + 1, 1, WavContainer::Rf64},
+        // The case: 3600 s at 600 kHz, 16-bit mono, 4.32 GB of data.
+        {3600LL * 600000, 2, WavContainer::Rf64},
+        {1LL << 40, 2, WavContainer::Rf64},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(audio::WavContainerFor(c.frames, c.bytesPerFrame), c.expected)
+            << c.frames << " x " << c.bytesPerFrame;
+}
 
 }  // namespace
