@@ -1,8 +1,12 @@
 // harmonics-cli run as a user runs it, on a stereo WAV the test writes; every
 // number it prints is checked against the core computed here.
+#include <signal.h>
 #include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +16,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -46,15 +52,38 @@ struct Result {
     std::string err;
 };
 
+// How a run differs from a plain one.
+struct RunOptions {
+    QString standardOutput;                                // a file to print into instead of the pipe
+    rlim_t fileSizeLimit = 0;                              // RLIMIT_FSIZE in bytes, 0 for none
+    mode_t umask = 022;                                    // the child's umask
+    std::vector<std::pair<QString, QString>> environment;  // set on top of the test's own
+};
+
 // Runs the real executable with no display and no platform chosen: the plot
 // must find its own way to draw.
-Result RunCli(const std::vector<std::string>& args)
+Result RunCli(const std::vector<std::string>& args, const RunOptions& options = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : options.environment)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
+    if (!options.standardOutput.isEmpty())
+        process.setStandardOutputFile(options.standardOutput);
+    const rlim_t limit = options.fileSizeLimit;
+    const mode_t mask = options.umask;
+    process.setChildProcessModifier([limit, mask] {
+        ::umask(mask);
+        if (limit != 0) {
+            rlimit value{};
+            ::getrlimit(RLIMIT_FSIZE, &value);
+            value.rlim_cur = limit;
+            ::setrlimit(RLIMIT_FSIZE, &value);
+        }
+    });
     QStringList list;
     for (const std::string& arg : args)
         list << QString::fromStdString(arg);
@@ -419,6 +448,7 @@ TEST_F(CliTest, SoundLoopsTheRebuildOrTheSource)
     const Case cases[] = {
         {{"-n", "9", "--order", "amplitude", "--seconds", "0.5"}, "rebuild.wav", 4000, false},
         {{"--source", "--seconds", "0.1001"}, "source.flac", 801, true},
+        {{"--source", "--seconds", "0.00013"}, "one.wav", 1, true},  // 1.04 frames
     };
     const SampleBlock source = Expected(0, 1);
     SampleBlock rebuilt;
@@ -496,6 +526,10 @@ TEST_F(CliTest, ExitStatusAndMessages)
         {{"sound", "{fixture}", "-n", "3", "--out", "{dir}/loop.ogg"}, 2, ".wav or .flac"},
         {{"sound", "{fixture}", "--source", "--seconds", "0", "--out", "{dir}/loop.wav"}, 2, "--seconds wants seconds"},
         {{"sound", "{fixture}", "-n", "3", "--out", "{fixture}"}, 2, "is the input file"},
+        // 0.0001 s at 8000 Hz is 0.8 of a frame.
+        {{"sound", "{fixture}", "--source", "--seconds", "0.0001", "--out", "{dir}/loop.wav"},
+         2,
+         "--seconds 0.0001 is shorter than one frame at 8000 Hz"},
         {{"tables", "{missing}"}, 1, "missing.wav: cannot open"},
         {{"tables", "{text}"}, 1, "text.wav"},
         {{"tables", "{fixture}", "--start", "1500"}, 1, "fixture.wav holds 2000 frames; frames 1500..2139 are needed"},
@@ -552,6 +586,247 @@ TEST_F(CliTest, FailureLeavesNoPartialOutput)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(Snapshot(folder), before) << args[0] << " " << args.back();
     }
+}
+
+// The names in a folder, sorted: what a run may leave there.
+std::vector<std::string> Names(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The writing commands, each with the arguments that make a file of the given
+// extension; every file they make is larger than WriteLimit.
+struct Writer {
+    const char* extension;
+    std::vector<std::string> (*args)(const fs::path& fixture, const fs::path& out);
+    friend void PrintTo(const Writer& writer, std::ostream* os) { *os << writer.extension; }
+};
+
+std::vector<std::string> PlotArgs(const fs::path& fixture, const fs::path& out)
+{
+    return {"plot", fixture.string(), "-n", "5", "--out", out.string()};
+}
+
+std::vector<std::string> SoundArgs(const fs::path& fixture, const fs::path& out)
+{
+    return {"sound", fixture.string(), "-n", "40", "--seconds", "2", "--out", out.string()};
+}
+
+const Writer Writers[] = {
+    {"svg", PlotArgs}, {"png", PlotArgs}, {"pdf", PlotArgs}, {"wav", SoundArgs}, {"flac", SoundArgs},
+};
+
+constexpr rlim_t WriteLimit = 2048;
+
+class CliWriterTest : public CliTest, public ::testing::WithParamInterface<Writer> {
+protected:
+    // A folder of the case's own, emptied by the fixture's removal.
+    fs::path Folder(const std::string& name)
+    {
+        const fs::path folder = Dir() / (std::string(GetParam().extension) + "-" + name);
+        fs::create_directories(folder);
+        return folder;
+    }
+    std::string File(const std::string& stem) const { return stem + "." + GetParam().extension; }
+    std::vector<std::string> Args(const fs::path& out) const { return GetParam().args(Fixture(), out); }
+};
+
+// A full disk or the file size limit: exit 1, one line naming the file and the
+// cause (no encoder's own line after it), the older file as it was, nothing beside it.
+TEST_P(CliWriterTest, FailedWriteIsOneLineAndLeavesTheOlderFile)
+{
+    const fs::path folder = Folder("failing");
+    const fs::path out = folder / File("out");
+    const Result whole = RunCli(Args(out));
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    ASSERT_GT(fs::file_size(out), WriteLimit) << "the limit must cut the file";
+    const std::string before = ReadFile(out);
+
+    RunOptions limited;
+    limited.fileSizeLimit = WriteLimit;
+    const Result cut = RunCli(Args(out), limited);
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_EQ(cut.out, "");
+    EXPECT_EQ(cut.err, "harmonics-cli: cannot write " + out.string() + ": file too large\n");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{File("out")});
+    EXPECT_EQ(ReadFile(out), before);
+
+    const fs::path full = folder / File("full");
+    fs::create_symlink("/dev/full", full);
+    const Result none = RunCli(Args(full));
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "harmonics-cli: cannot write " + full.string() + ": no space left on device\n");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{File("full"), File("out")}));
+}
+
+// A replaced file keeps its permissions; a new one has those of the umask; a
+// symbolic link is written through, to the file it names, and stays a link.
+TEST_P(CliWriterTest, KeepsPermissionsAndWritesThroughLinks)
+{
+    const fs::path folder = Folder("modes");
+    const fs::path private_ = folder / File("private");
+    std::ofstream(private_) << "old";
+    ::chmod(private_.c_str(), 0600);
+    const Result replaced = RunCli(Args(private_));
+    ASSERT_EQ(replaced.code, 0) << replaced.err;
+    EXPECT_EQ(ModeOf(private_), 0600u);
+    EXPECT_NE(ReadFile(private_), "old");
+
+    RunOptions masked;
+    masked.umask = 027;
+    const fs::path fresh = folder / File("fresh");
+    ASSERT_EQ(RunCli(Args(fresh), masked).code, 0);
+    EXPECT_EQ(ModeOf(fresh), 0640u);
+
+    fs::create_directory(folder / "elsewhere");
+    const fs::path real = folder / "elsewhere" / File("real");
+    std::ofstream(real) << "old";
+    ::chmod(real.c_str(), 0640);
+    const fs::path link = folder / File("link");
+    fs::create_symlink(fs::path("elsewhere") / File("real"), link);
+    const Result through = RunCli(Args(link));
+    ASSERT_EQ(through.code, 0) << through.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    // A whole output landed on the link's target (a PDF's bytes carry the time, so the size is compared).
+    EXPECT_EQ(fs::file_size(real), fs::file_size(private_));
+    EXPECT_EQ(ModeOf(real), 0640u);
+    EXPECT_EQ(Names(folder / "elsewhere"), std::vector<std::string>{File("real")});
+}
+
+// Any name the file system takes: the temporary's name is the one shortened.
+TEST_P(CliWriterTest, LongestNamesAreWritten)
+{
+    const fs::path folder = Folder("long");
+    const std::size_t extension = std::string(GetParam().extension).size() + 1;
+    for (const std::size_t length : {std::size_t{245}, 255 - extension}) {
+        const std::string name = std::string(length, 'a') + "." + GetParam().extension;
+        const Result r = RunCli(Args(folder / name));
+        EXPECT_EQ(r.code, 0) << length << ": " << r.err;
+        EXPECT_EQ(Names(folder), std::vector<std::string>{name});
+        fs::remove(folder / name);
+    }
+}
+
+// Standard output that cannot take the message fails the command.
+TEST_P(CliWriterTest, FullStandardOutputIsAnError)
+{
+    const fs::path folder = Folder("stdout");
+    RunOptions full;
+    full.standardOutput = QStringLiteral("/dev/full");
+    const Result r = RunCli(Args(folder / File("out")), full);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "harmonics-cli: cannot write standard output: no space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, CliWriterTest, ::testing::ValuesIn(Writers),
+                         [](const auto& param) { return std::string(param.param.extension); });
+
+TEST_F(CliTest, FullStandardOutputFailsEveryPrintingCommand)
+{
+    const std::vector<std::vector<std::string>> commands{
+        {"tables", Fixture()}, {"rebuild", Fixture(), "-n", "3", "--format", "json"}, {"sweep", Fixture()}, {"--help"},
+        {"sound", "--help"},
+    };
+    RunOptions full;
+    full.standardOutput = QStringLiteral("/dev/full");
+    for (const auto& args : commands) {
+        const Result r = RunCli(args, full);
+        EXPECT_EQ(r.code, 1) << args[0];
+        EXPECT_EQ(r.err, "harmonics-cli: cannot write standard output: no space left on device\n") << args[0];
+    }
+}
+
+// A run ended by a signal takes its temporary with it.
+TEST_F(CliTest, SignalDuringALongSoundLeavesNothing)
+{
+    const fs::path folder = Dir() / "signalled";
+    fs::create_directories(folder);
+    QProcess process;
+    // An hour at 600 kHz: 4.3 GB, far more than the run lives to write.
+    process.start(QStringLiteral(HARMONICS_CLI),
+                  {QStringLiteral("sound"), QStringLiteral(HARMONICS_DEMO_SOUND), QStringLiteral("--classic"),
+                   QStringLiteral("--rate"), QStringLiteral("600000"), QStringLiteral("-n"), QStringLiteral("5"),
+                   QStringLiteral("--seconds"), QStringLiteral("3600"), QStringLiteral("--out"),
+                   QString::fromStdString((folder / "long.wav").string())});
+    ASSERT_TRUE(process.waitForStarted());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool temporary = false;
+    while (!temporary && std::chrono::steady_clock::now() < deadline && process.state() == QProcess::Running) {
+        for (const std::string& name : Names(folder))
+            temporary = temporary || name.starts_with(".long.wav.");
+        if (!temporary)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(temporary) << "the temporary never showed";
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        FAIL() << "SIGTERM did not end the run";
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(Names(folder).empty());
+}
+
+// Variables that put a child under a Russian locale (decimal comma): the
+// system's own, or one compiled for the test into dir. Empty when neither can be had.
+std::vector<std::pair<QString, QString>> RussianLocale(const fs::path& dir)
+{
+    QProcess list;
+    list.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+    if (list.waitForFinished(30000) && list.readAllStandardOutput().contains("ru_RU.utf8"))
+        return {{QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8")}};
+    QProcess make;
+    make.start(QStringLiteral("localedef"),
+               {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                QString::fromStdString((dir / "ru_RU.UTF-8").string())});
+    if (!make.waitForFinished(120000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
+        return {};
+    return {{QStringLiteral("LOCPATH"), QString::fromStdString(dir.string())},
+            {QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8")}};
+}
+
+// Every output prints its numbers with a point, whatever the locale.
+TEST_F(CliTest, NumbersIgnoreTheLocale)
+{
+    const fs::path locales = Dir() / "locales";
+    fs::create_directories(locales);
+    const auto russian = RussianLocale(locales);
+    if (russian.empty())
+        GTEST_SKIP() << "no ru_RU.UTF-8 locale, and localedef could not make one";
+    const fs::path out = Dir() / "locale-out";
+    fs::create_directories(out);
+    const std::vector<std::vector<std::string>> commands{
+        {"plot", Fixture(), "-n", "7", "--out", (out / "plot.svg").string()},
+        {"sound", Fixture(), "-n", "7", "--seconds", "0.25", "--out", (out / "sound.wav").string()},
+        {"tables", Fixture(), "--format", "json"},
+        {"sweep", Fixture()},
+    };
+    RunOptions plain;
+    plain.environment = {{QStringLiteral("LC_ALL"), QStringLiteral("C")}};
+    RunOptions localized;
+    localized.environment = russian;
+    for (const auto& args : commands) {
+        const Result c = RunCli(args, plain);
+        const Result ru = RunCli(args, localized);
+        ASSERT_EQ(ru.code, 0) << args[0] << ": " << ru.err;
+        EXPECT_EQ(ru.err, "") << args[0];
+        EXPECT_EQ(ru.out, c.out) << args[0];
+    }
+    const Result plot = RunCli(commands[0], localized);
+    EXPECT_TRUE(QString::fromStdString(plot.out).contains(QRegularExpression(QStringLiteral("RMS error \\d+\\.\\d, "))))
+        << plot.out;
 }
 
 }  // namespace
