@@ -28,16 +28,16 @@
         <translation>Ошибка (СКО)</translation>
     </message>
     <message>
-        <source>%1: cannot write: %2</source>
-        <translation>%1: не удаётся записать: %2</translation>
-    </message>
-    <message>
         <source>%1, %2: rebuilt from N = %3 sinusoids, %4</source>
         <translation>%1, %2: восстановление из N = %3 синусоид, %4</translation>
     </message>
     <message>
         <source>%1: pictures are .png, .svg or .pdf</source>
         <translation>%1: рисунки бывают .png, .svg или .pdf</translation>
+    </message>
+    <message>
+        <source>%1: the picture could not be encoded</source>
+        <translation>%1: не удалось закодировать рисунок</translation>
     </message>
     <message>
         <source>time (s)</source>

@@ -2,6 +2,8 @@
 // the state the core says it should, bad files leave the earlier one, the
 // exports are the command-line tool's, and settings survive a restart.
 
+#include <sys/resource.h>
+
 #include <memory>
 
 #include <QAccessible>
@@ -95,6 +97,8 @@ private slots:
     void loudestStretchOfAnotherChannelIsDropped();
     void badFilesLeaveTheEarlierOne();
     void exportsAreTheCommandLineTools();
+    void exportsAreWholeOrNothing_data();
+    void exportsAreWholeOrNothing();
     void overviewEnvelopeArrives();
     void dropOpensTheFile();
     void settingsKeepRecentFiles();
@@ -343,6 +347,80 @@ void LabWindowTest::exportsAreTheCommandLineTools()
     QVERIFY(!window_->ExportTable(nowhere));
     QVERIFY(OpenMessageBox(window_.get()) != nullptr);
     QVERIFY(!QFile::exists(nowhere));
+}
+
+void LabWindowTest::exportsAreWholeOrNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("table") << QStringLiteral("table") << QStringLiteral("csv");
+    for (const char* suffix : {"png", "svg", "pdf"})
+        QTest::newRow(suffix) << QStringLiteral("picture") << QString::fromLatin1(suffix);
+    for (const char* suffix : {"wav", "flac"})
+        QTest::newRow(suffix) << QStringLiteral("sound") << QString::fromLatin1(suffix);
+}
+
+// Each export writes through a symbolic link to the file it names and keeps
+// that file's permissions; one cut short by the file size limit (as by a full
+// disk) says so, naming the file and the cause, and leaves the older file.
+void LabWindowTest::exportsAreWholeOrNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, suffix);
+    const auto exportTo = [&](const QString& path) {
+        if (kind == QLatin1String("table"))
+            return window_->ExportTable(path);
+        if (kind == QLatin1String("picture"))
+            return window_->ExportPicture(path);
+        return window_->ExportSound(path);
+    };
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString real = dir.filePath(QStringLiteral("elsewhere/real.%1").arg(suffix));
+    const QString link = dir.filePath(QStringLiteral("link.%1").arg(suffix));
+    {
+        QFile old(real);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QVERIFY(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::link(QStringLiteral("elsewhere/real.%1").arg(suffix), link));
+    QVERIFY(exportTo(link));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo(real).size() > 1024);
+    QCOMPARE(QFile::permissions(real) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("elsewhere"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("real.%1").arg(suffix)});
+
+    // The export above set up the writer, which ignores SIGXFSZ: past the
+    // limit, a write fails instead of ending the test.
+    const QString target = dir.filePath(QStringLiteral("old.%1").arg(suffix));
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the export from before");
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    constexpr rlim_t Limit = 1024;
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = Limit;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = exportTo(target);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!written);
+    QMessageBox* box = OpenMessageBox(window_.get());
+    QVERIFY(box != nullptr);
+    QVERIFY2(box->text().contains(QStringLiteral("old.%1").arg(suffix)), qPrintable(box->text()));
+    QCOMPARE(box->informativeText(), QStringLiteral("cannot write %1: file too large").arg(target));
+    box->close();
+    QTRY_VERIFY(OpenMessageBox(window_.get()) == nullptr);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the export from before"));
 }
 
 void LabWindowTest::overviewEnvelopeArrives()
