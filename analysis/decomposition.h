@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/sample_block.h"
+#include "analysis/shaping.h"
 #include "analysis/spectrum_tables.h"
 #include "analysis/sweep.h"
 
@@ -11,17 +12,25 @@ namespace analysis {
 void AnalyzeOrderRebuild(const SampleBlock& source, Order order, int n, SpectrumTables& tables, SampleBlock& approx);
 
 // One stretch taken apart in both orders, with the rebuild and its error for
-// every N. Large (about 1 MB): keep it on the heap.
+// every N, all under the user's edits and switches. Large (about 1.2 MB): keep
+// it on the heap.
 struct Decomposition {
     SampleBlock source;
-    SpectrumTables byHarmonic;
-    SpectrumTables byAmplitude;
-    ErrorSweep sweep;
+    SpectrumTables analysed;     // as AnalyzeHarmonics gave them, for undoing edits
+    SpectrumTables byHarmonic;   // analysed with the edits made
+    SpectrumTables byAmplitude;  // byHarmonic after OrderByAmplitude: it follows the edits
+    Shaping shaping;
+    ErrorSweep sweep;  // of the tables as edited and switched; always against source
 
     const SpectrumTables& Tables(Order order) const { return order == Order::ByAmplitude ? byAmplitude : byHarmonic; }
 };
 
-// Analyse, order, sweep: fills out for source.
+// Analyse, edit, order, sweep: fills out for source, with shaping (none by default).
 void Decompose(const SampleBlock& source, Decomposition& out);
+void Decompose(const SampleBlock& source, const Shaping& shaping, Decomposition& out);
+
+// The same for new edits or switches, keeping the analysis: what a switch or an
+// edit costs. Gives what Decompose(out.source, shaping, out) gives, bit for bit.
+void Reshape(const Shaping& shaping, Decomposition& out);
 
 }  // namespace analysis

@@ -65,9 +65,7 @@ void AnalyzeHarmonics(const SampleBlock& source, SpectrumTables& tables)
     tables.SinCoef[HighestHarmonic] *= 0.5f;
 
     for (int i = 0; i < HarmonicCount; ++i) {
-        const long double c = tables.CosCoef[i];
-        const long double s = tables.SinCoef[i];
-        tables.Power[i] = static_cast<float>(c * c + s * s);
+        tables.Power[i] = PowerOf(tables.CosCoef[i], tables.SinCoef[i]);
         tables.Harmonic[i] = static_cast<float>(i);
     }
 }

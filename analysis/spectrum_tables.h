@@ -17,4 +17,13 @@ struct SpectrumTables {
     std::array<float, TableSize> Harmonic{};  // cycles over the 640 samples
 };
 
+// P = C^2 + S^2, each product and the sum rounded to extended, then to float:
+// the analysis and an edit form the ordering key alike.
+inline float PowerOf(float cosCoef, float sinCoef)
+{
+    const long double c = cosCoef;
+    const long double s = sinCoef;
+    return static_cast<float>(c * c + s * s);
+}
+
 }  // namespace analysis

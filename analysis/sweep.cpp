@@ -129,6 +129,7 @@ struct ErrorSweep::Store {
 
     std::array<std::array<Samples, SweepLength>, 2> rebuilt;  // [order][N - 1]
     std::array<std::array<SweepPoint, SweepLength>, 2> points;
+    bool everyEntry = false;  // a solo: every N rebuilds as N = 320 does
 };
 
 ErrorSweep::ErrorSweep() : store_(std::make_unique<Store>()) {}
@@ -197,11 +198,11 @@ StepError Step64(const std::int32_t* terms, std::int64_t* sum, const std::int32_
 // with rms_N = sqrt(double(sum_j (x_j - y_N(j))^2) / 640) and max_N = max_j |x_j - y_N(j)|.
 // Sum is 32 bits wide where SumsFitInt32 allows it, so that the walk vectorizes.
 template <typename Sum, typename TermsOf>
-void RunningSums(const SampleBlock& source, const SpectrumTables& tables, TermsOf termsOf,
+void RunningSums(const SampleBlock& source, const SpectrumTables& tables, std::int32_t mean, TermsOf termsOf,
                  std::array<Samples, SweepLength>& rebuilt, std::array<SweepPoint, SweepLength>& points)
 {
     std::array<Sum, SampleCount> sums;
-    sums.fill(MeanTerm(tables.CosCoef[0]));
+    sums.fill(mean);
     std::array<std::int32_t, SampleCount> x;
     for (int j = 1; j <= SampleCount; ++j)
         x[j - 1] = source[j];
@@ -218,27 +219,47 @@ void RunningSums(const SampleBlock& source, const SpectrumTables& tables, TermsO
 }
 
 template <typename TermsOf>
-void RunningSums(const SampleBlock& source, const SpectrumTables& tables, TermsOf termsOf,
+void RunningSums(const SampleBlock& source, const SpectrumTables& tables, std::int32_t mean, TermsOf termsOf,
                  std::array<Samples, SweepLength>& rebuilt, std::array<SweepPoint, SweepLength>& points)
 {
+    // The bound over every entry holds for any subset of them.
     if (SumsFitInt32(tables))
-        RunningSums<std::int32_t>(source, tables, termsOf, rebuilt, points);
+        RunningSums<std::int32_t>(source, tables, mean, termsOf, rebuilt, points);
     else
-        RunningSums<std::int64_t>(source, tables, termsOf, rebuilt, points);
+        RunningSums<std::int64_t>(source, tables, mean, termsOf, rebuilt, points);
+}
+
+// With a solo, N plays no part: every step has the error of the last, which
+// has added every soloed entry; the harmonic each step adds stays its own.
+void EveryStepAsLast(std::array<SweepPoint, SweepLength>& points)
+{
+    const SweepPoint last = points[SweepLength - 1];
+    for (SweepPoint& p : points) {
+        p.rms = last.rms;
+        p.maxError = last.maxError;
+    }
 }
 
 }  // namespace
 
-void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarmonic, const SpectrumTables& byAmplitude)
+void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarmonic, const SpectrumTables& byAmplitude,
+                         const Switches& switches)
 {
     const AngleTable& angles = SharedAngleTable();
     Store& s = *store_;
 
+    // A left-out entry is one emptied: C = S = 0 gives a term of exactly 0.
     TermFiller filler(angles);
+    const auto fill = [&](const SpectrumTables& t, int k, Terms& out) {
+        if (EntryUsed(switches, t.Harmonic[k]))
+            filler.Fill(t.Harmonic[k], t.CosCoef[k], t.SinCoef[k], out);
+        else
+            out.fill(0);
+    };
     s.entryOfHarmonic.fill(NoEntry);
     for (int k = 1; k <= SweepLength; ++k) {
         const float h = byHarmonic.Harmonic[k];
-        filler.Fill(h, byHarmonic.CosCoef[k], byHarmonic.SinCoef[k], s.harmonicTerms[k]);
+        fill(byHarmonic, k, s.harmonicTerms[k]);
         if (InTable(h) && s.entryOfHarmonic[static_cast<int>(h)] == NoEntry)
             s.entryOfHarmonic[static_cast<int>(h)] = k;
     }
@@ -251,7 +272,7 @@ void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarm
         if (e != NoEntry && SameEntry(byAmplitude, k, byHarmonic, e)) {
             s.entryTerms[k] = &s.harmonicTerms[e];
         } else {
-            filler.Fill(h, byAmplitude.CosCoef[k], byAmplitude.SinCoef[k], s.ownTerms[k]);
+            fill(byAmplitude, k, s.ownTerms[k]);
             s.entryTerms[k] = &s.ownTerms[k];
         }
     }
@@ -259,12 +280,19 @@ void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarm
 
     const int harmonicOrder = OrderIndex(Order::ByHarmonic);
     const int amplitudeOrder = OrderIndex(Order::ByAmplitude);
+    // Entry 0 is the mean term in either order, whatever a hand-filled table calls it.
+    const auto meanOf = [&](const SpectrumTables& t) { return switches.Uses(0) ? MeanTerm(t.CosCoef[0]) : 0; };
     RunningSums(
-        source, byHarmonic, [&s](int n) -> const Terms& { return s.harmonicTerms[n]; }, s.rebuilt[harmonicOrder],
-        s.points[harmonicOrder]);
+        source, byHarmonic, meanOf(byHarmonic), [&s](int n) -> const Terms& { return s.harmonicTerms[n]; },
+        s.rebuilt[harmonicOrder], s.points[harmonicOrder]);
     RunningSums(
-        source, byAmplitude, [&s](int n) -> const Terms& { return *s.entryTerms[n]; }, s.rebuilt[amplitudeOrder],
-        s.points[amplitudeOrder]);
+        source, byAmplitude, meanOf(byAmplitude), [&s](int n) -> const Terms& { return *s.entryTerms[n]; },
+        s.rebuilt[amplitudeOrder], s.points[amplitudeOrder]);
+    s.everyEntry = switches.soloed.any();
+    if (s.everyEntry) {
+        EveryStepAsLast(s.points[harmonicOrder]);
+        EveryStepAsLast(s.points[amplitudeOrder]);
+    }
 }
 
 const SweepPoint& ErrorSweep::Point(Order order, int n) const
@@ -276,7 +304,7 @@ const SweepPoint& ErrorSweep::Point(Order order, int n) const
 void ErrorSweep::Rebuilt(Order order, int n, SampleBlock& out) const
 {
     CheckN(n);
-    const Samples& block = store_->rebuilt[OrderIndex(order)][n - 1];
+    const Samples& block = store_->rebuilt[OrderIndex(order)][store_->everyEntry ? SweepLength - 1 : n - 1];
     for (int j = 1; j <= SampleCount; ++j)
         out[j] = block[j - 1];
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/constants.h"
 #include "analysis/sample_block.h"
+#include "analysis/shaping.h"
 #include "analysis/spectrum_tables.h"
 
 namespace analysis {
@@ -32,8 +33,12 @@ public:
     ErrorSweep(const ErrorSweep&) = delete;
     ErrorSweep& operator=(const ErrorSweep&) = delete;
 
-    // byAmplitude is byHarmonic after OrderByAmplitude.
-    void Compute(const SampleBlock& source, const SpectrumTables& byHarmonic, const SpectrumTables& byAmplitude);
+    // byAmplitude is byHarmonic after OrderByAmplitude. Entries the switches
+    // leave out add nothing (the mean term too); with any solo every N
+    // rebuilds from all soloed entries, so N plays no part. Equal bit for bit to
+    // Resynthesize of the tables with the left-out entries emptied.
+    void Compute(const SampleBlock& source, const SpectrumTables& byHarmonic, const SpectrumTables& byAmplitude,
+                 const Switches& switches = {});
 
     const SweepPoint& Point(Order order, int n) const;  // n in 1..HighestHarmonic
     void Rebuilt(Order order, int n, SampleBlock& out) const;

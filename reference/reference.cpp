@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 namespace reference {
 
@@ -72,6 +73,113 @@ void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
         std::int64_t sum = mean;
         for (int k = 1; k <= n && k <= 6400; ++k) {
             const long double h = tables.Harmonic[k];
+            long double angle = j * h;
+            angle = angle * Factor;
+            angle = angle * Pi;
+            const long double c = cosl(angle) * tables.CosCoef[k];
+            const long double s = sinl(angle) * tables.SinCoef[k];
+            const long double v = s + c;
+            sum += Round32(v);
+        }
+        if (sum > 32767)
+            sum = 32767;
+        if (sum < -32768)
+            sum = -32768;
+        approx[j] = static_cast<std::int16_t>(sum);
+    }
+}
+
+namespace {
+
+double NearestEven(double v)
+{
+    double r = std::floor(v);
+    const double rest = v - r;
+    if (rest > 0.5)
+        r = r + 1;
+    if (rest == 0.5 && std::fmod(r, 2.0) != 0.0)
+        r = r + 1;
+    return r;
+}
+
+std::int16_t Clamp16(double v)
+{
+    if (v > 32767)
+        v = 32767;
+    if (v < -32768)
+        v = -32768;
+    return static_cast<std::int16_t>(v);
+}
+
+bool Uses(const Switches& switches, int h)
+{
+    if (switches.muted[h])
+        return false;
+    if (switches.soloed.none())
+        return true;
+    return switches.soloed[h];
+}
+
+}  // namespace
+
+SampleBlock Wave(const WaveParameters& w)
+{
+    SampleBlock block;
+    std::mt19937 engine(static_cast<std::uint32_t>(w.seed));
+    for (int j = 1; j <= 640; ++j) {
+        double t = w.cycles * (j - 1);
+        t = t / 640;
+        t = t + w.phaseDeg / 360;
+        const double u = t - std::floor(t);
+        const double a = w.amplitude;
+        double v = 0;
+        switch (w.shape) {
+        case WaveShape::Sine:
+            v = a * std::sin(2 * 3.141592653589793 * t);
+            break;
+        case WaveShape::Cosine:
+            v = a * std::cos(2 * 3.141592653589793 * t);
+            break;
+        case WaveShape::Square:
+            v = u < w.duty ? a : -a;
+            break;
+        case WaveShape::Sawtooth:
+            v = a * (2 * u - 1);
+            break;
+        case WaveShape::Triangle:
+            v = a * (1 - 4 * std::fabs(u - 0.5));
+            break;
+        case WaveShape::Noise:
+            v = a * (engine() / 2147483647.5 - 1);
+            break;
+        }
+        block[j] = Clamp16(NearestEven(v));
+    }
+    return block;
+}
+
+void Edit(int harmonic, double amplitude, double phaseDeg, SpectrumTables& tables)
+{
+    const double phi = phaseDeg * (3.141592653589793 / 180);
+    tables.CosCoef[harmonic] = static_cast<float>(amplitude * std::cos(phi));
+    tables.SinCoef[harmonic] = static_cast<float>(amplitude * std::sin(phi));
+    const long double c = tables.CosCoef[harmonic];
+    const long double s = tables.SinCoef[harmonic];
+    tables.Power[harmonic] = static_cast<float>(c * c + s * s);
+}
+
+void SwitchedResynthesize(const SpectrumTables& tables, int n, const Switches& switches, SampleBlock& approx)
+{
+    if (switches.soloed.any())
+        n = 320;
+    const long double half = 0.5f;
+    const long mean = Uses(switches, 0) ? Round32(tables.CosCoef[0] * half) : 0;
+    for (int j = 1; j <= 640; ++j) {
+        std::int64_t sum = mean;
+        for (int k = 1; k <= n; ++k) {
+            const long double h = tables.Harmonic[k];
+            if (!Uses(switches, static_cast<int>(tables.Harmonic[k])))
+                continue;
             long double angle = j * h;
             angle = angle * Factor;
             angle = angle * Pi;

@@ -11,4 +11,11 @@ void Analyze(const analysis::SampleBlock& source, analysis::SpectrumTables& tabl
 void Order(analysis::SpectrumTables& tables);
 void Resynthesize(const analysis::SpectrumTables& tables, int n, analysis::SampleBlock& approx);
 
+analysis::SampleBlock Wave(const analysis::WaveParameters& wave);
+void Edit(int harmonic, double amplitude, double phaseDeg, analysis::SpectrumTables& tables);
+// The rebuild from the mean term and entries 1..n of tables, leaving out
+// muted harmonics; with any solo only the soloed ones, whatever n is.
+void SwitchedResynthesize(const analysis::SpectrumTables& tables, int n, const analysis::Switches& switches,
+                          analysis::SampleBlock& approx);
+
 }  // namespace reference
