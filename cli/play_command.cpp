@@ -3,13 +3,15 @@
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QString>
 #include <QTimer>
 
 #include "cli/command.h"
 #include "cli/stretch.h"
 #include "files/atomic_file.h"
-#include "playback/loop_player.h"
+#include "playback/backend_messages.h"
+#include "playback/background_player.h"
 #include "playback/process_exit.h"
 
 namespace cli {
@@ -20,47 +22,59 @@ constexpr double DefaultSeconds = 2.0;
 constexpr double MaxSeconds = 3600.0;
 constexpr double MillisecondsPerSecond = 1000.0;
 
-// Qt's PulseAudio engine warns on its own when it finds no server; the
-// player's error says the same in one sentence, so that warning is left out.
+// Qt's PulseAudio backend prints lines of its own when the server is missing
+// or goes away; the player's error says it in one line, so they are left out.
 void WithoutBackendChatter(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("PulseAudioService:")))
+    if (type == QtDebugMsg || type == QtInfoMsg || playback::IsBackendMessage(message))
         return;
     std::fprintf(stderr, "harmonics-cli: %s\n", qPrintable(message));
 }
 
+QString PlaybackErrorText(playback::Error error, int rate)
+{
+    if (error == playback::Error::UnsupportedRate)
+        return QStringLiteral("the audio output cannot play at %1 Hz").arg(rate);
+    return playback::ErrorText(error);
+}
+
 // Plays block at rate for seconds, then ends the process: 0 once the fade-out
-// has played, 1 with one line on stderr when nothing can be played. Leaves
-// through playback::ExitProcess, as every program that has played must.
+// has played, 1 with one line on stderr when nothing can be played or the
+// sound server stops answering (the player runs on a thread of its own, so a
+// frozen server cannot hold this one). Leaves through playback::ExitProcess,
+// as every program that has played must.
 [[noreturn]] void PlayAndExit(const analysis::SampleBlock& block, int rate, double seconds,
                               const std::string& announcement)
 {
     qInstallMessageHandler(WithoutBackendChatter);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.multimedia.*=false"));
     char name[] = "harmonics-cli";
     char* argv[] = {name, nullptr};
     int argc = 1;
     QCoreApplication app(argc, argv);
 
-    playback::LoopPlayer player;
-    int status = ExitSuccess;
-    QObject::connect(&player, &playback::LoopPlayer::errorOccurred, &app, [&](const QString& message) {
-        std::fprintf(stderr, "harmonics-cli: %s\n", qPrintable(message));
-        status = ExitFileError;
-        app.exit(status);
-    });
-    QObject::connect(&player, &playback::LoopPlayer::stateChanged, &app, [&](playback::LoopPlayer::State state) {
-        if (state == playback::LoopPlayer::State::Stopped && status == ExitSuccess)
-            app.quit();
-    });
-
-    if (!player.start(block, rate))
+    playback::BackgroundPlayer player;
+    bool stopAsked = false;
+    QObject::connect(&player, &playback::BackgroundPlayer::errorOccurred, &app, [rate](playback::Error error) {
+        std::fprintf(stderr, "harmonics-cli: %s\n", qPrintable(PlaybackErrorText(error, rate)));
         playback::ExitProcess(ExitFileError);
-    if (std::printf("%s\n", announcement.c_str()) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "harmonics-cli: cannot write standard output: %s\n", files::CauseOf(errno).c_str());
-        playback::ExitProcess(ExitFileError);
-    }
-    QTimer::singleShot(static_cast<int>(std::lround(seconds * MillisecondsPerSecond)), &player,
-                       [&player] { player.stop(); });
+    });
+    QObject::connect(&player, &playback::BackgroundPlayer::stateChanged, &app, [&](playback::LoopPlayer::State state) {
+        if (state == playback::LoopPlayer::State::Playing && !stopAsked) {
+            if (std::printf("%s\n", announcement.c_str()) < 0 || std::fflush(stdout) != 0) {
+                std::fprintf(stderr, "harmonics-cli: cannot write standard output: %s\n",
+                             files::CauseOf(errno).c_str());
+                playback::ExitProcess(ExitFileError);
+            }
+            QTimer::singleShot(static_cast<int>(std::lround(seconds * MillisecondsPerSecond)), &player, [&] {
+                stopAsked = true;
+                player.stop();
+            });
+        } else if (state == playback::LoopPlayer::State::Stopped && stopAsked) {
+            playback::ExitProcess(ExitSuccess);
+        }
+    });
+    player.start(block, rate);
     playback::ExitProcess(app.exec());
 }
 
@@ -99,8 +113,10 @@ Command PlayCommand()
             "\n"
             "Plays the rebuild from N entries, or with --source the 640 source samples, over and\n"
             "over for S seconds at the file's rate on the default audio output (16-bit mono, 5 ms\n"
-            "fades at both ends), then exits. With no output to play on: exit status 1 and one\n"
-            "line on stderr. 'harmonics-cli sound' writes the same loop to a file instead.\n"
+            "fades at both ends), then exits. With no output to play on, or a sound server that\n"
+            "does not answer within a few seconds: exit status 1 and one line on stderr. A rate\n"
+            "under 50 Hz goes out with each sample held (1 Hz at 50 Hz, each sample 50 times).\n"
+            "'harmonics-cli sound' writes the same loop to a file instead.\n"
             "\n" +
                 SelectionHelp() +
                 "\nOptions:\n"

@@ -1,53 +1,43 @@
 #include "lab/loop_output.h"
 
-#include "playback/loop_player.h"
+#include "playback/background_player.h"
+#include "playback/volume.h"
 
 namespace lab {
 
-LoopOutput::LoopOutput(QObject* parent) : SoundOutput(parent), player_(new playback::LoopPlayer)
+LoopOutput::LoopOutput(QObject* parent) : SoundOutput(parent), player_(new playback::BackgroundPlayer(this))
 {
-    thread_.setObjectName(QStringLiteral("sound"));
-    player_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, player_, &QObject::deleteLater);
-    // Queued: it arrives on this object's thread.
-    connect(player_, &playback::LoopPlayer::errorOccurred, this, [this](const QString& message) {
+    connect(player_, &playback::BackgroundPlayer::errorOccurred, this, [this](playback::Error error) {
         SetPlaying(false);
-        emit errorOccurred(message);
+        emit errorOccurred(error);
     });
-    thread_.start();
 }
 
-LoopOutput::~LoopOutput()
-{
-    thread_.quit();
-    thread_.wait();
-}
+LoopOutput::~LoopOutput() = default;
 
 bool LoopOutput::Start(const analysis::SampleBlock& block, int rate)
 {
-    bool started = false;
-    QMetaObject::invokeMethod(
-        player_, [this, &block, rate, &started] { started = player_->start(block, rate); },
-        Qt::BlockingQueuedConnection);
-    SetPlaying(started);
-    return started;
+    player_->start(block, rate);
+    SetPlaying(true);
+    return true;
 }
 
 void LoopOutput::SetBlock(const analysis::SampleBlock& block)
 {
     if (playing_)
-        QMetaObject::invokeMethod(player_, [this, block] { player_->setBlock(block); });
+        player_->setBlock(block);
 }
 
 void LoopOutput::Stop()
 {
-    QMetaObject::invokeMethod(player_, [this] { player_->stop(); });
+    player_->stop();
     SetPlaying(false);
 }
 
 void LoopOutput::SetVolume(double volume)
 {
-    QMetaObject::invokeMethod(player_, [this, volume] { player_->setVolume(volume); });
+    // The slider's position is loudness as heard; the sink takes a linear gain.
+    player_->setVolume(playback::GainForLoudness(volume));
 }
 
 void LoopOutput::SetPlaying(bool playing)

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QThread>
-
 #include "lab/sound_output.h"
 
 namespace playback {
-class LoopPlayer;
+class BackgroundPlayer;
 }
 
 namespace lab {
 
-// The window's sound: one playback::LoopPlayer on the default audio output,
-// living on a thread of its own. The sink pulls its samples on the thread that
-// owns it; on the window's, a slow repaint (a sanitizer build's, say) could
-// starve it, and the loop would come back out of step after the gap.
+// The window's sound: a playback::BackgroundPlayer on the default audio
+// output. The player lives on a thread of its own and every call here only
+// asks and returns at once: a sound server that is slow to open an output,
+// or frozen, never holds up the window, and the sink's pulls are never starved
+// by a slow repaint.
 class LoopOutput : public SoundOutput {
     Q_OBJECT
 
@@ -21,9 +20,8 @@ public:
     explicit LoopOutput(QObject* parent = nullptr);
     ~LoopOutput() override;
 
-    // Waits for the output to open (as the player's own start() would).
+    // Asks the player to start; true at once. A failure arrives as errorOccurred().
     bool Start(const analysis::SampleBlock& block, int rate) override;
-    // The rest only ask and return at once.
     void SetBlock(const analysis::SampleBlock& block) override;
     void Stop() override;
     void SetVolume(double volume) override;
@@ -34,8 +32,7 @@ public:
 private:
     void SetPlaying(bool playing);
 
-    QThread thread_;
-    playback::LoopPlayer* player_ = nullptr;  // on thread_, deleted when it finishes
+    playback::BackgroundPlayer* player_ = nullptr;  // child
     bool playing_ = false;
 };
 

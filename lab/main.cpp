@@ -7,12 +7,16 @@
 #include "analysis/angle_table.h"
 #include "lab/demo_sound.h"
 #include "lab/main_window.h"
+#include "playback/backend_messages.h"
 #include "playback/process_exit.h"
 
 namespace {
 
 int Run(int argc, char* argv[])
 {
+    // The player says what went wrong in the status bar; Qt's sound backend
+    // would add lines of its own on stderr.
+    playback::QuietBackendMessages();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("harmonics"));
     QApplication::setApplicationName(QStringLiteral("harmonics-lab"));

@@ -43,7 +43,7 @@
 #include "lab/sound_output.h"
 #include "lab/spectrum_view.h"
 #include "lab/summary.h"
-#include "playback/loop_player.h"
+#include "playback/error.h"
 
 namespace lab {
 
@@ -636,13 +636,33 @@ void MainWindow::FollowPlayback(Change change)
     ShowPlayback();
 }
 
-void MainWindow::ShowPlaybackError(const QString& message)
+void MainWindow::ShowPlaybackError(playback::Error error)
 {
     playing_ = Playing::Nothing;
     // In the status bar, not a box: the window goes on working without sound.
-    playbackError_ = message == QLatin1String(playback::NoOutputDeviceMessage) ?
-                         tr("No audio output device: nothing can be played.") :
-                         tr("Cannot play: %1.").arg(message);
+    switch (error) {
+    case playback::Error::NoDevice:
+        playbackError_ = tr("No audio output device: nothing can be played.");
+        break;
+    case playback::Error::ServerNotRunning:
+        playbackError_ = tr("The sound server is not running: nothing can be played.");
+        break;
+    case playback::Error::ServerNotAnswering:
+        playbackError_ = tr("The sound server does not answer.");
+        break;
+    case playback::Error::ServerRestarted:
+        playbackError_ = tr("The sound server was restarted: start the lab again to play.");
+        break;
+    case playback::Error::UnsupportedRate:
+        playbackError_ = tr("The audio output cannot play at %1 Hz.").arg(session_.Rate());
+        break;
+    case playback::Error::OpenFailed:
+        playbackError_ = tr("The audio output could not be opened.");
+        break;
+    case playback::Error::OutputFailed:
+        playbackError_ = tr("The audio output stopped working.");
+        break;
+    }
     ShowPlayback();
 }
 

@@ -9,6 +9,7 @@
 #include "analysis/sample_block.h"
 #include "analysis/sweep.h"
 #include "lab/session.h"
+#include "playback/error.h"
 
 class QAction;
 class QDockWidget;
@@ -128,7 +129,7 @@ private:
     void Play(Playing what);
     void FollowPlayback(Change change);
     void ShowPlayback();
-    void ShowPlaybackError(const QString& message);
+    void ShowPlaybackError(playback::Error error);
     analysis::SampleBlock BlockFor(Playing what) const;
     void RememberFile(const QString& path);
     void UpdateRecentMenu();

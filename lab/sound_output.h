@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "analysis/sample_block.h"
+#include "playback/error.h"
 
 namespace lab {
 
@@ -18,21 +19,22 @@ public:
 
     // Plays block over and over at rate Hz; while playing at that rate, the
     // block takes over at the next turn. False, with errorOccurred(), when
-    // nothing can be played.
+    // nothing can be played (a failure found later also comes as errorOccurred()).
     virtual bool Start(const analysis::SampleBlock& block, int rate) = 0;
     // block becomes the loop at the next turn; ignored unless playing.
     virtual void SetBlock(const analysis::SampleBlock& block) = 0;
     // Fades out and stops.
     virtual void Stop() = 0;
-    // Linear gain 0..1.
+    // Loudness 0..1 on the perceptual scale of a volume slider (the output
+    // turns it into a gain).
     virtual void SetVolume(double volume) = 0;
     // Playing and not fading out.
     virtual bool IsPlaying() const = 0;
 
 signals:
     void playingChanged(bool playing);
-    // One sentence, in English; not playing when this arrives.
-    void errorOccurred(const QString& message);
+    // Not playing when this arrives.
+    void errorOccurred(playback::Error error);
 };
 
 }  // namespace lab

@@ -17,7 +17,7 @@ static_assert(std::endian::native == std::endian::little, "the device delivers l
 
 }  // namespace
 
-LoopDevice::LoopDevice(int rate, QObject* parent) : QIODevice(parent), stream_(rate) {}
+LoopDevice::LoopDevice(int rate, int hold, QObject* parent) : QIODevice(parent), stream_(rate), hold_(hold) {}
 
 void LoopDevice::begin(const analysis::SampleBlock& block)
 {
@@ -70,7 +70,7 @@ qint64 LoopDevice::readData(char* data, qint64 maxSize)
         std::array<std::int16_t, ScratchSamples> scratch{};
         while (done < wanted) {
             const auto step = static_cast<std::size_t>(std::min<qint64>(wanted - done, ScratchSamples));
-            std::size_t got = stream_.Read(std::span(scratch.data(), step));
+            std::size_t got = stream_.ReadHeld(std::span(scratch.data(), step), hold_);
             if (got < step && stream_.Finished() && tailLeft_ > 0) {
                 const auto silence =
                     static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(step - got), tailLeft_));

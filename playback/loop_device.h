@@ -11,7 +11,8 @@
 namespace playback {
 
 // The sequential device a QAudioSink pulls from: a LoopStream as 16-bit
-// little-endian mono, generated on demand (nothing is queued here, so memory
+// little-endian mono (each sample held a whole number of times where the
+// loop's rate is too low for the output), generated on demand (nothing is queued here, so memory
 // stays fixed however long it plays), then a stretch of silence so that the
 // fade-out has left the sink's buffer before the output is closed.
 //
@@ -22,7 +23,8 @@ class LoopDevice : public QIODevice {
     Q_OBJECT
 
 public:
-    explicit LoopDevice(int rate, QObject* parent = nullptr);
+    // rate is the loop's; each of its samples goes out hold times (HoldFactor).
+    LoopDevice(int rate, int hold, QObject* parent = nullptr);
 
     // Opens the device (read-only, unbuffered: any read-ahead here would delay
     // every change) and starts the stream at block.
@@ -48,6 +50,7 @@ protected:
 private:
     mutable std::mutex mutex_;
     LoopStream stream_;
+    const int hold_;
     qint64 tailLeft_ = 0;
     std::atomic<bool> ended_{false};
 };

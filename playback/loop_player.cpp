@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "playback/loop_device.h"
+#include "playback/loop_stream.h"
 
 namespace playback {
 
@@ -19,23 +20,33 @@ constexpr int MillisecondsPerSecond = 1000;
 // covers the buffer and one such pull.
 constexpr int PullsPerSecond = 50;
 
-QString SinkErrorText(QAudio::Error error)
+// What a sink's error means, asked once it has happened: Qt's backend says
+// only "fatal", so whether the server is still there tells the cases apart.
+Error SinkFailure(QAudio::Error error, bool starting)
 {
-    switch (error) {
-    case QAudio::OpenError:
-        return QStringLiteral("the audio output could not be opened");
-    case QAudio::IOError:
-        return QStringLiteral("writing to the audio output failed");
-    case QAudio::FatalError:
-        return QStringLiteral("the audio output stopped working (is the sound server still running?)");
-    default:
-        return {};
-    }
+    if (!SoundServerRunning())
+        return Error::ServerNotRunning;
+    if (starting)
+        // A fatal error before anything was played: Qt 6.4's backend lost its
+        // connection to a server that has since come back, and never reconnects.
+        return error == QAudio::FatalError ? Error::ServerRestarted : Error::OpenFailed;
+    return Error::OutputFailed;
+}
+
+bool IsFailure(QAudio::Error error)
+{
+    // An underrun only means the sink waited for samples; it plays on.
+    return error != QAudio::NoError && error != QAudio::UnderrunError;
 }
 
 }  // namespace
 
-LoopPlayer::LoopPlayer(QObject* parent) : QObject(parent) {}
+LoopPlayer::LoopPlayer(QObject* parent) : QObject(parent), watch_(this)
+{
+    qRegisterMetaType<playback::Error>();
+    watch_.setInterval(WatchMilliseconds);
+    connect(&watch_, &QTimer::timeout, this, &LoopPlayer::onWatch);
+}
 
 LoopPlayer::~LoopPlayer()
 {
@@ -45,29 +56,43 @@ LoopPlayer::~LoopPlayer()
 bool LoopPlayer::start(const analysis::SampleBlock& block, int rate)
 {
     if (rate <= 0)
-        return fail(QStringLiteral("cannot play at %1 Hz").arg(rate));
+        return fail(Error::UnsupportedRate);
+    block_ = block;
     if (state_ == State::Playing && rate == rate_) {
         setBlock(block);
         return true;
     }
     closeOutput();
+    if (!devices_) {
+        // Made here, on the thread that plays: making it connects to the server.
+        devices_ = new QMediaDevices(this);
+        connect(devices_, &QMediaDevices::audioOutputsChanged, this, &LoopPlayer::onOutputsChanged);
+    }
+    return open(block, rate);
+}
 
+bool LoopPlayer::open(const analysis::SampleBlock& block, int rate)
+{
+    // Qt's backend keeps the outputs of a server that has gone, and a sink
+    // opened on one then starts without error and never plays.
+    if (!SoundServerRunning())
+        return fail(Error::ServerNotRunning);
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     if (output.isNull())
-        return fail(QString::fromLatin1(NoOutputDeviceMessage));
+        return fail(Error::NoDevice);
+    const int hold = HoldFactor(rate);
+    const int outputRate = rate * hold;
     QAudioFormat format;
-    format.setSampleRate(rate);
+    format.setSampleRate(outputRate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!output.isFormatSupported(format))
-        return fail(QStringLiteral("the audio output \"%1\" cannot play 16-bit mono at %2 Hz")
-                        .arg(output.description())
-                        .arg(rate));
+        return fail(Error::UnsupportedRate);
 
     // The device is the sink's child: it outlives every read the sink makes.
     auto* sink = new QAudioSink(output, format, this);
-    auto* device = new LoopDevice(rate, sink);
-    sink->setBufferSize(qsizetype{rate} * BytesPerSample * BufferMilliseconds / MillisecondsPerSecond);
+    auto* device = new LoopDevice(rate, hold, sink);
+    sink->setBufferSize(qsizetype{outputRate} * BytesPerSample * BufferMilliseconds / MillisecondsPerSecond);
     sink->setVolume(volume_);
     sink_ = sink;
     device_ = device;
@@ -75,26 +100,30 @@ bool LoopPlayer::start(const analysis::SampleBlock& block, int rate)
 
     device->begin(block);
     sink->start(device);
-    if (sink->error() != QAudio::NoError && sink->error() != QAudio::UnderrunError) {
-        const QString reason = SinkErrorText(sink->error());
+    if (IsFailure(sink->error())) {
+        const Error error = SinkFailure(sink->error(), true);
         closeOutput();
-        return fail(reason);
+        return fail(error);
     }
     // Known only now: the server may grant another buffer than asked for.
-    device->setTailSamples(sink->bufferSize() / BytesPerSample + rate / PullsPerSecond);
+    device->setTailSamples(sink->bufferSize() / BytesPerSample + outputRate / PullsPerSecond);
+    deviceId_ = output.id();
 
     connect(sink, &QAudioSink::stateChanged, this, &LoopPlayer::onSinkStateChanged);
     // Queued: the device may be read on another thread than ours.
     connect(device, &LoopDevice::ended, this, &LoopPlayer::onDeviceEnded, Qt::QueuedConnection);
     errorString_.clear();
+    watch_.start();
     setState(State::Playing);
     return true;
 }
 
 void LoopPlayer::setBlock(const analysis::SampleBlock& block)
 {
-    if (state_ == State::Playing && device_)
+    if (state_ == State::Playing && device_) {
+        block_ = block;
         device_->setBlock(block);
+    }
 }
 
 void LoopPlayer::stop()
@@ -114,14 +143,11 @@ void LoopPlayer::setVolume(double volume)
 
 void LoopPlayer::onSinkStateChanged()
 {
-    if (!sink_)
+    if (!sink_ || !IsFailure(sink_->error()))
         return;
-    // An underrun only means the sink waited for samples; it plays on.
-    const QString reason = SinkErrorText(sink_->error());
-    if (reason.isEmpty())
-        return;
+    const Error error = SinkFailure(sink_->error(), false);
     closeOutput();
-    fail(reason);
+    fail(error);
 }
 
 void LoopPlayer::onDeviceEnded()
@@ -132,8 +158,34 @@ void LoopPlayer::onDeviceEnded()
     setState(State::Stopped);
 }
 
+void LoopPlayer::onOutputsChanged()
+{
+    if (state_ != State::Playing)
+        return;
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull() || output.id() == deviceId_)
+        return;
+    // Another default output: the loop moves there, from a fade-in.
+    closeOutput();
+    open(block_, rate_);
+}
+
+void LoopPlayer::onWatch()
+{
+    if (state_ == State::Stopped)
+        return;
+    if (!SoundServerRunning()) {
+        closeOutput();
+        fail(Error::ServerNotRunning);
+        return;
+    }
+    onOutputsChanged();
+}
+
 void LoopPlayer::closeOutput()
 {
+    watch_.stop();
+    deviceId_.clear();
     if (!sink_)
         return;
     sink_->disconnect(this);
@@ -156,11 +208,11 @@ void LoopPlayer::setState(State state)
     emit stateChanged(state_);
 }
 
-bool LoopPlayer::fail(const QString& message)
+bool LoopPlayer::fail(Error error)
 {
-    errorString_ = message;
+    errorString_ = ErrorText(error);
     setState(State::Stopped);
-    emit errorOccurred(message);
+    emit errorOccurred(error);
     return false;
 }
 

@@ -1,27 +1,36 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include "analysis/sample_block.h"
+#include "playback/error.h"
 
 QT_BEGIN_NAMESPACE
 class QAudioSink;
+class QMediaDevices;
 QT_END_NAMESPACE
 
 namespace playback {
 
 class LoopDevice;
 
-// The message when there is nothing to play on (no sound server, or no sink).
-inline constexpr const char* NoOutputDeviceMessage = "no audio output device: nothing can be played";
-
 // Plays a 640-sample block over and over on the default audio output, 16-bit
 // mono, through a QAudioSink in pull mode. A new block takes over at the next
 // turn of the loop; start and stop fade over 5 ms. Everything is called from,
-// and every signal arrives on, the thread that owns the player; no call waits
-// for the sound to play.
+// and every signal arrives on, the thread that owns the player. start() waits
+// for the sound server to open the output (while a frozen server holds it, it
+// waits with it), so a program with a window keeps the player on a thread of
+// its own: BackgroundPlayer.
+//
+// A rate under MinimumOutputRate goes out with each sample held HoldFactor
+// times. When the default output changes while playing, the loop starts again
+// (with a fade-in) on the new one. While playing, the output is looked at
+// every WatchMilliseconds: Qt 6.4 announces no change of the default output,
+// and a server killed under the sink does not always surface as its error.
 class LoopPlayer : public QObject {
     Q_OBJECT
 
@@ -38,14 +47,15 @@ public:
     // the loop). Less, and the sink runs dry every few pulls whenever another
     // client asks the server for low latency (a recorder at 2-5 ms did).
     static constexpr int BufferMilliseconds = 200;
+    static constexpr int WatchMilliseconds = 500;
 
     explicit LoopPlayer(QObject* parent = nullptr);
     ~LoopPlayer() override;
 
     // Starts block at rate Hz with a fade-in. While playing at the same rate this
     // is setBlock(block); otherwise what plays is cut off and the new loop starts.
-    // Returns false, with errorOccurred(), when no output can be opened (for
-    // instance NoOutputDeviceMessage); the player then stays Stopped.
+    // Returns false, with errorOccurred(), when no output can be opened; the
+    // player then stays Stopped.
     bool start(const analysis::SampleBlock& block, int rate);
 
     // block becomes the loop at the next loop boundary; ignored unless playing.
@@ -60,25 +70,35 @@ public:
 
     State state() const { return state_; }
     int rate() const { return rate_; }
+    // The id of the output playing on (empty when stopped).
+    QByteArray deviceId() const { return deviceId_; }
+    // The last error's sentence; empty after a successful start.
     QString errorString() const { return errorString_; }
 
 signals:
     void stateChanged(playback::LoopPlayer::State state);
-    // One clear sentence; the player is Stopped when this arrives.
-    void errorOccurred(const QString& message);
+    // The player is Stopped when this arrives.
+    void errorOccurred(playback::Error error);
 
 private:
+    bool open(const analysis::SampleBlock& block, int rate);
     void onSinkStateChanged();
     void onDeviceEnded();
+    void onOutputsChanged();
+    void onWatch();
     void closeOutput();
     void setState(State state);
-    bool fail(const QString& message);
+    bool fail(Error error);
 
+    QMediaDevices* devices_ = nullptr;  // child; made on the first start, on the player's thread
+    QTimer watch_;
     QPointer<QAudioSink> sink_;
     QPointer<LoopDevice> device_;
     State state_ = State::Stopped;
     int rate_ = 0;
     double volume_ = 1.0;
+    QByteArray deviceId_;
+    analysis::SampleBlock block_{};  // the latest block handed over, to start again from
     QString errorString_;
 };
 

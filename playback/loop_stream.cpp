@@ -24,6 +24,7 @@ void LoopStream::Start(const analysis::SampleBlock& block)
 {
     block_ = block;
     pending_.reset();
+    heldLeft_ = 0;
     phase_ = Phase::FadingIn;
     level_ = 0;
     position_ = 0;
@@ -75,6 +76,24 @@ std::size_t LoopStream::Read(std::span<std::int16_t> out)
     std::size_t written = 0;
     while (written < out.size() && Playing())
         out[written++] = Next();
+    return written;
+}
+
+std::size_t LoopStream::ReadHeld(std::span<std::int16_t> out, int hold)
+{
+    if (hold <= 1 && heldLeft_ == 0)
+        return Read(out);
+    std::size_t written = 0;
+    while (written < out.size()) {
+        if (heldLeft_ == 0) {
+            if (!Playing())
+                break;
+            held_ = Next();
+            heldLeft_ = hold;
+        }
+        out[written++] = held_;
+        --heldLeft_;
+    }
     return written;
 }
 

@@ -21,6 +21,19 @@ constexpr int FadeLength(int rate)
     return rounded > 0 ? rounded : 1;
 }
 
+// Below this rate Qt 6.4's PulseAudio sink divides by zero (its 20 ms pull of
+// rate * 2 * 200 / 1000 bytes rounds to nothing) and kills the program.
+inline constexpr int MinimumOutputRate = 50;
+
+// How many times each sample is held for the output: the least k with
+// rate * k >= MinimumOutputRate, and 1 from that rate on (normal rates are
+// played as they are). A rate of 1 Hz goes out at 50 Hz, each sample 50 times;
+// 49 Hz at 98 Hz, each sample twice: the same sound, a step held, no filter.
+constexpr int HoldFactor(int rate)
+{
+    return rate >= MinimumOutputRate || rate <= 0 ? 1 : (MinimumOutputRate + rate - 1) / rate;
+}
+
 // s * level / length rounded to nearest, halves away from zero: one step of a
 // linear fade, exact in integers.
 std::int16_t ScaleSample(std::int16_t s, int level, int length);
@@ -60,6 +73,10 @@ public:
     // Samples delivered since Start.
     std::int64_t Delivered() const { return delivered_; }
 
+    // As Read, but every sample repeated hold times (HoldFactor); a sample cut
+    // off at the end of out is finished at the start of the next call.
+    std::size_t ReadHeld(std::span<std::int16_t> out, int hold);
+
 private:
     enum class Phase { Idle, FadingIn, Steady, FadingOut, Finished };
 
@@ -73,6 +90,8 @@ private:
     std::int64_t delivered_ = 0;
     analysis::SampleBlock block_{};
     std::optional<analysis::SampleBlock> pending_;
+    std::int16_t held_ = 0;  // the sample ReadHeld still owes
+    int heldLeft_ = 0;       // and how many more times
 };
 
 }  // namespace playback

@@ -583,16 +583,36 @@
         <translation>Нет устройства вывода звука: играть не на чем.</translation>
     </message>
     <message>
-        <source>Cannot play: %1.</source>
-        <translation>Звук не играет: %1.</translation>
-    </message>
-    <message>
         <source>Playing the source (Space: the rebuild)</source>
         <translation>Звучит исходный отрезок (Пробел: восстановление)</translation>
     </message>
     <message>
         <source>Playing the rebuild from N = %1 (Space: the source)</source>
         <translation>Звучит восстановление из N = %1 (Пробел: исходный отрезок)</translation>
+    </message>
+    <message>
+        <source>The sound server is not running: nothing can be played.</source>
+        <translation>Звуковой сервер не запущен: играть не на чем.</translation>
+    </message>
+    <message>
+        <source>The sound server does not answer.</source>
+        <translation>Звуковой сервер не отвечает.</translation>
+    </message>
+    <message>
+        <source>The sound server was restarted: start the lab again to play.</source>
+        <translation>Звуковой сервер был перезапущен: чтобы играть, запустите лабораторию заново.</translation>
+    </message>
+    <message>
+        <source>The audio output cannot play at %1 Hz.</source>
+        <translation>Устройство вывода звука не может играть с частотой %1 Гц.</translation>
+    </message>
+    <message>
+        <source>The audio output could not be opened.</source>
+        <translation>Не удалось открыть устройство вывода звука.</translation>
+    </message>
+    <message>
+        <source>The audio output stopped working.</source>
+        <translation>Устройство вывода звука перестало работать.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,10 @@
 // window hands it: the actions and their states, the loop following every
 // control while it plays, Space as the source/rebuild switch, a failure to
 // play shown in the status bar, and the volume kept in the settings.
+//
+// The slots named *RealOutput* play through the program's own output and need
+// a sound server of their own: run under with_pulse.sh (which they freeze,
+// stop and start again through its --daemon actions); elsewhere they skip.
 
 #include <functional>
 #include <memory>
@@ -10,14 +14,17 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -25,10 +32,12 @@
 #include "audio/sound_file.h"
 #include "lab/coefficient_table.h"
 #include "lab/control_panel.h"
+#include "lab/loop_output.h"
 #include "lab/main_window.h"
 #include "lab/sound_output.h"
 #include "lab_test_support.h"
-#include "playback/loop_player.h"
+#include "playback/error.h"
+#include "playback/process_exit.h"
 
 using analysis::Order;
 using lab::MainWindow;
@@ -52,7 +61,7 @@ public:
     {
         if (log_->failStart) {
             SetPlaying(false);
-            emit errorOccurred(QString::fromLatin1(playback::NoOutputDeviceMessage));
+            emit errorOccurred(playback::Error::NoDevice);
             return false;
         }
         log_->startRates.push_back(rate);
@@ -108,6 +117,42 @@ QString AccessibleName(QObject* object)
     return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
 }
 
+// How many streams the sound server plays; -1 when pactl fails.
+int SinkInputs()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"),
+                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished() || pactl.exitCode() != 0)
+        return -1;
+    return static_cast<int>(pactl.readAllStandardOutput().count('\n'));
+}
+
+// Runs with_pulse.sh --daemon action; a message when it fails.
+QString Daemon(const QString& action)
+{
+    const int status = QProcess::execute(qEnvironmentVariable("WITH_PULSE_SH"), {QStringLiteral("--daemon"), action});
+    return status == 0 ? QString() : QStringLiteral("with_pulse.sh --daemon %1: status %2").arg(action).arg(status);
+}
+
+// Longest time the event loop went without running a 10 ms timer, in ms,
+// while waiting (up to timeoutMs) for condition.
+qint64 LongestGapUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    constexpr int TickMs = 10;
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    sinceTick.start();
+    ticker.start(TickMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < timeoutMs)
+        QTest::qWait(TickMs);
+    return std::max(longest, sinceTick.elapsed());
+}
+
 QToolButton* ButtonOf(const MainWindow& window, QAction* action)
 {
     for (QToolButton* button : window.findChildren<QToolButton*>())
@@ -131,9 +176,14 @@ private slots:
     void spaceSwitchesSourceAndRebuild();
     void noDeviceShowsInTheStatusBar();
     void volumeIsKept();
+    void anyRateThroughTheRealOutput_data();
+    void anyRateThroughTheRealOutput();
+    void frozenServerThroughTheRealOutput();
+    void killedServerThroughTheRealOutput();
 
 private:
     void MakeWindow();
+    bool MakeRealWindow(const QString& file);
     void ExpectActions(bool source, bool rebuild, bool stop);
 
     QTemporaryDir dir_;
@@ -157,6 +207,16 @@ void LabSoundTest::MakeWindow()
     window_ = std::make_unique<MainWindow>(std::make_unique<RecordingOutput>(log_));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+bool LabSoundTest::MakeRealWindow(const QString& file)
+{
+    window_ = std::make_unique<MainWindow>(std::make_unique<lab::LoopOutput>());
+    window_->show();
+    if (!QTest::qWaitForWindowExposed(window_.get()) || !window_->OpenFile(file))
+        return false;
+    QApplication::setActiveWindow(window_.get());
+    return QTest::qWaitForWindowActive(window_.get());
 }
 
 void LabSoundTest::init()
@@ -352,5 +412,120 @@ void LabSoundTest::volumeIsKept()
     window_->close();
 }
 
-QTEST_MAIN(LabSoundTest)
+// Ctrl+P on a file at any rate plays (each sample held under 50 Hz) or says
+// in the status bar that the output takes no such rate; never a crash.
+void LabSoundTest::anyRateThroughTheRealOutput_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QString>("error");  // empty: it plays
+    QTest::newRow("1 Hz") << 1 << QString();
+    QTest::newRow("49 Hz") << 49 << QString();
+    QTest::newRow("50 Hz") << 50 << QString();
+    QTest::newRow("600000 Hz") << 600000 << QStringLiteral("The audio output cannot play at 600000 Hz.");
+    QTest::newRow("2^31 - 1 Hz") << 2147483647 << QStringLiteral("The audio output cannot play at 2147483647 Hz.");
+}
+
+void LabSoundTest::anyRateThroughTheRealOutput()
+{
+    if (qEnvironmentVariableIsEmpty("WITH_PULSE_DIR"))
+        QSKIP("needs a sound server of its own (with_pulse.sh)");
+    QFETCH(int, rate);
+    QFETCH(QString, error);
+    const QString file = dir_.filePath(QStringLiteral("rate%1.wav").arg(rate));
+    QVERIFY(lab_test::WriteWave(file, lab_test::FixtureFrameValues(), 2, rate));
+    QVERIFY(MakeRealWindow(file));
+    QCOMPARE(SinkInputs(), 0);
+
+    QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
+    if (error.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 1, 10000);
+        QVERIFY2(window_->PlaybackStatus()->text().startsWith(QStringLiteral("Playing the rebuild")),
+                 qPrintable(window_->PlaybackStatus()->text()));
+        window_->StopPlaying();
+        // At 1 Hz the fade-out is one sample, held a second.
+        QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 0, 10000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(window_->PlaybackStatus()->text(), error, 10000);
+        QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+        QCOMPARE(SinkInputs(), 0);
+    }
+}
+
+// A frozen server (kill -STOP): Play is answered in the status bar after a few
+// seconds and the window answers all the while; once the server goes on, Play plays.
+void LabSoundTest::frozenServerThroughTheRealOutput()
+{
+    if (qEnvironmentVariableIsEmpty("WITH_PULSE_DIR"))
+        QSKIP("needs a sound server of its own (with_pulse.sh)");
+    // A frozen window would miss its timer for the whole wait (3 s); this
+    // leaves room for a slow offscreen paint on a loaded machine.
+    constexpr qint64 MaxGapMs = 1000;
+    constexpr int AnswerTimeoutMs = 15000;
+    const QString notAnswering = QStringLiteral("The sound server does not answer.");
+    QVERIFY(MakeRealWindow(fixture_));
+
+    QString failure = Daemon(QStringLiteral("freeze"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
+        const qint64 gap =
+            LongestGapUntil([&] { return window_->PlaybackStatus()->text() == notAnswering; }, AnswerTimeoutMs);
+        const QString status = window_->PlaybackStatus()->text();
+        QVERIFY2(gap < MaxGapMs,
+                 qPrintable(QStringLiteral("press %1: the window did not answer for %2 ms").arg(press).arg(gap)));
+        QCOMPARE(status, notAnswering);
+        QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+    }
+    failure = Daemon(QStringLiteral("thaw"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // What was asked while frozen ends by itself; a new Play plays.
+    QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 0, AnswerTimeoutMs);
+    QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 1, AnswerTimeoutMs);
+    QVERIFY(window_->PlaybackStatus()->text().startsWith(QStringLiteral("Playing the rebuild")));
+    window_->StopPlaying();
+    QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 0, AnswerTimeoutMs);
+}
+
+// A server killed while playing is named as the cause; after it is started
+// again the window says what is wrong (Qt 6.4's backend does not reconnect).
+void LabSoundTest::killedServerThroughTheRealOutput()
+{
+    if (qEnvironmentVariableIsEmpty("WITH_PULSE_DIR"))
+        QSKIP("needs a sound server of its own (with_pulse.sh)");
+    constexpr int AnswerTimeoutMs = 15000;
+    QVERIFY(MakeRealWindow(fixture_));
+    QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 1, AnswerTimeoutMs);
+
+    QString failure = Daemon(QStringLiteral("stop"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QString notRunning = QStringLiteral("The sound server is not running: nothing can be played.");
+    QTRY_COMPARE_WITH_TIMEOUT(window_->PlaybackStatus()->text(), notRunning, AnswerTimeoutMs);
+    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+    QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->PlaybackStatus()->text(), notRunning, AnswerTimeoutMs);
+
+    failure = Daemon(QStringLiteral("start"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->PlaybackStatus()->text(),
+                              QStringLiteral("The sound server was restarted: start the lab again to play."),
+                              AnswerTimeoutMs);
+}
+
+int main(int argc, char* argv[])
+{
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        LabSoundTest test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        status = QTest::qExec(&test, argc, argv);
+    }
+    // Past Qt's sound backend's static destructors (see ExitProcess).
+    playback::ExitProcess(status);
+}
 #include "tst_lab_sound.moc"

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""Checks that a player with nothing to play on says so, in one line.
+"""Checks that a player with nothing to play on says why, in one line.
 
     no_device_check.py WITH_PULSE_SH -- COMMAND...
 
 COMMAND (which should try to play) runs twice: with no sound server to reach,
 and under WITH_PULSE_SH with a server that has no sink. Each time it must exit
-with status 1, write exactly one line to stderr, the player's message, and
-nothing to stdout.
+with status 1, write exactly one line to stderr, the player's message for that
+case, and nothing to stdout.
 """
 
 import os
@@ -14,7 +14,8 @@ import subprocess
 import sys
 import tempfile
 
-MESSAGE = "no audio output device: nothing can be played"
+NO_SERVER = "the sound server is not running: nothing can be played"
+NO_DEVICE = "no audio output device: nothing can be played"
 TIMEOUT_SECONDS = 60
 
 
@@ -37,15 +38,15 @@ def main():
         nowhere = dict(os.environ, XDG_RUNTIME_DIR=folder, PULSE_CLIENTCONFIG=config,
                        PULSE_SERVER="unix:" + os.path.join(folder, "no-such-socket"))
         sinkless = dict(os.environ, WITH_PULSE_NULL_SINK="no")
-        rows = [("no sound server", command, nowhere),
-                ("a sound server without a sink", [with_pulse] + command, sinkless)]
-        for name, argv, env in rows:
+        rows = [("no sound server", command, nowhere, NO_SERVER),
+                ("a sound server without a sink", [with_pulse] + command, sinkless, NO_DEVICE)]
+        for name, argv, env, message in rows:
             status, lines, out = run(argv, env)
             print(f"{name}: status {status}, stderr {lines}, stdout {out!r}")
             if status != 1:
                 failures.append(f"{name}: exit status {status}, expected 1")
-            if len(lines) != 1 or not lines[0].endswith(MESSAGE):
-                failures.append(f"{name}: stderr should be one line ending in {MESSAGE!r}")
+            if len(lines) != 1 or not lines[0].endswith(message):
+                failures.append(f"{name}: stderr should be one line ending in {message!r}")
             if out:
                 failures.append(f"{name}: nothing should be written to stdout")
     for failure in failures:

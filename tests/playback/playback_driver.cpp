@@ -25,24 +25,11 @@
 #include <vector>
 
 #include "analysis/decomposition.h"
+#include "playback/backend_messages.h"
 #include "playback/loop_player.h"
 #include "playback/process_exit.h"
 
 namespace {
-
-QtMessageHandler defaultMessageHandler = nullptr;
-
-// Qt's PulseAudio engine warns on its own when it finds no server; the
-// player's error says it in one sentence, so that warning is left out.
-void WithoutBackendWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("PulseAudioService:")))
-        return;
-    if (defaultMessageHandler)
-        defaultMessageHandler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
 
 constexpr int DefaultRate = 44100;
 constexpr double DefaultSeconds = 2.0;
@@ -96,7 +83,7 @@ bool WriteBlocks(const QString& path, const std::vector<analysis::SampleBlock>& 
 
 int main(int argc, char* argv[])
 {
-    defaultMessageHandler = qInstallMessageHandler(WithoutBackendWarnings);
+    playback::QuietBackendMessages();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -121,8 +108,8 @@ int main(int argc, char* argv[])
 
     playback::LoopPlayer player;
     int status = 0;
-    QObject::connect(&player, &playback::LoopPlayer::errorOccurred, &app, [&](const QString& message) {
-        std::fprintf(stderr, "playback_driver: %s\n", qPrintable(message));
+    QObject::connect(&player, &playback::LoopPlayer::errorOccurred, &app, [&](playback::Error error) {
+        std::fprintf(stderr, "playback_driver: %s\n", qPrintable(playback::ErrorText(error)));
         status = 1;
         app.exit(status);
     });

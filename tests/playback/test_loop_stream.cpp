@@ -273,3 +273,62 @@ TEST(LoopStream, StartingAgainBeginsAFreshLoop)
 }
 
 }  // namespace
+
+namespace {
+
+using playback::HoldFactor;
+using playback::MinimumOutputRate;
+
+// Below the output's least rate each sample is held just often enough; from
+// that rate on nothing changes.
+TEST(HoldFactor, ReachesTheLeastOutputRateAndLeavesNormalRatesAlone)
+{
+    const struct {
+        int rate;
+        int hold;
+    } rows[] = {{1, 50}, {2, 25}, {3, 17},   {7, 8},     {25, 2},    {26, 2},
+                {49, 2}, {50, 1}, {8000, 1}, {44100, 1}, {384000, 1}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(HoldFactor(row.rate), row.hold) << row.rate;
+        EXPECT_GE(row.rate * HoldFactor(row.rate), MinimumOutputRate) << row.rate;
+    }
+}
+
+// Held output, read in uneven pieces that split a held run, is the plain
+// stream with every sample repeated, through the fade-in, the loop and the
+// fade-out to the end.
+TEST(LoopStream, ReadHeldRepeatsEverySampleAcrossReads)
+{
+    constexpr int rate = 7;
+    const int hold = HoldFactor(rate);
+    const SampleBlock block = RandomBlock(8);
+    LoopStream plain(rate);
+    LoopStream held(rate);
+    plain.Start(block);
+    held.Start(block);
+    constexpr std::size_t samples = 2 * LoopLength + 5;
+    const std::vector<std::int16_t> expected = ReadSamples(plain, samples);
+
+    static constexpr std::size_t Pieces[] = {1, 3, 640, 9, 2, 1000};
+    std::vector<std::int16_t> out(samples * static_cast<std::size_t>(hold) + 100);
+    std::size_t done = 0;
+    for (std::size_t i = 0; done < samples * static_cast<std::size_t>(hold); ++i) {
+        const std::size_t piece = std::min(Pieces[i % std::size(Pieces)], samples * hold - done);
+        done += held.ReadHeld(std::span(out).subspan(done, piece), hold);
+    }
+    for (std::size_t k = 0; k < done; ++k)
+        ASSERT_EQ(out[k], expected[k / static_cast<std::size_t>(hold)]) << k;
+
+    // Stopped partway through a held sample: that sample is finished, then the
+    // fade-out (at 7 Hz one sample, whose gain is 0) is held as long, then nothing.
+    ASSERT_EQ(held.ReadHeld(std::span(out).first(3), hold), 3u);
+    const std::int16_t cut = out[0];
+    held.Stop();
+    const std::size_t rest = held.ReadHeld(std::span(out), hold);
+    ASSERT_EQ(rest, static_cast<std::size_t>(2 * hold - 3));
+    for (std::size_t k = 0; k < rest; ++k)
+        ASSERT_EQ(out[k], k < static_cast<std::size_t>(hold - 3) ? cut : std::int16_t{0}) << k;
+    EXPECT_TRUE(held.Finished());
+}
+
+}  // namespace

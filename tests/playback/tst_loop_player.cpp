@@ -2,14 +2,17 @@
 // with_pulse.sh (what it plays is checked by loop_check.py, not here).
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 #include "analysis/sample_block.h"
 #include "playback/loop_player.h"
 #include "playback/process_exit.h"
+#include "playback/volume.h"
 
 namespace {
 
@@ -47,6 +50,9 @@ private slots:
     void idleCallsChangeNothing();
     void volumeIsClampedAndKept();
     void destroyedWhilePlaying();
+    void followsTheDefaultOutput();
+    void sliderPositionBecomesAGain_data();
+    void sliderPositionBecomesAGain();
 };
 
 void LoopPlayerTest::rejectsARateThatIsNotPositive()
@@ -56,8 +62,8 @@ void LoopPlayerTest::rejectsARateThatIsNotPositive()
     QVERIFY(!player.start(Ramp(), 0));
     QCOMPARE(player.state(), State::Stopped);
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.at(0).at(0).toString(), player.errorString());
-    QVERIFY(player.errorString().contains("0 Hz"));
+    QCOMPARE(errors.at(0).at(0).value<playback::Error>(), playback::Error::UnsupportedRate);
+    QCOMPARE(player.errorString(), playback::ErrorText(playback::Error::UnsupportedRate));
 }
 
 void LoopPlayerTest::playsThenFadesOutAndStops()
@@ -149,6 +155,56 @@ void LoopPlayerTest::destroyedWhilePlaying()
     QCoreApplication::processEvents();
     player.reset();
     QCoreApplication::processEvents();
+}
+
+// A second sink made the server's default while playing: the loop moves there.
+void LoopPlayerTest::followsTheDefaultOutput()
+{
+    const auto pactl = [](const QStringList& arguments) {
+        const int status = QProcess::execute(QStringLiteral("pactl"), arguments);
+        return status == 0 ? QString() : QStringLiteral("pactl %1: status %2").arg(arguments.join(' ')).arg(status);
+    };
+    playback::LoopPlayer player;
+    QSignalSpy errors(&player, &playback::LoopPlayer::errorOccurred);
+    QVERIFY(player.start(Ramp(), Rate));
+    QCOMPARE(player.deviceId(), QByteArray("null"));
+
+    QString failure = pactl({"load-module", "module-null-sink", "sink_name=other"});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = pactl({"set-default-sink", "other"});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_COMPARE_WITH_TIMEOUT(player.deviceId(), QByteArray("other"), StopTimeoutMs);
+    QCOMPARE(player.state(), State::Playing);
+
+    failure = pactl({"set-default-sink", "null"});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_COMPARE_WITH_TIMEOUT(player.deviceId(), QByteArray("null"), StopTimeoutMs);
+    player.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Stopped, StopTimeoutMs);
+    QCOMPARE(errors.count(), 0);
+}
+
+// Known values of -ln(1 - v) / ln(100), within float's precision (Qt converts in float).
+void LoopPlayerTest::sliderPositionBecomesAGain_data()
+{
+    QTest::addColumn<double>("position");
+    QTest::addColumn<double>("gain");
+    QTest::newRow("silent") << 0.0 << 0.0;
+    QTest::newRow("half way") << 0.5 << 0.150514997831990598;  // ln 2 / ln 100
+    QTest::newRow("0.9: half the gain") << 0.9 << 0.5;
+    QTest::newRow("0.99 and up: full") << 0.99 << 1.0;
+    QTest::newRow("full") << 1.0 << 1.0;
+    QTest::newRow("above: clamped") << 1.5 << 1.0;
+    QTest::newRow("below: clamped") << -0.5 << 0.0;
+}
+
+void LoopPlayerTest::sliderPositionBecomesAGain()
+{
+    constexpr double FloatTolerance = 1e-6;
+    QFETCH(double, position);
+    QFETCH(double, gain);
+    const double got = playback::GainForLoudness(position);
+    QVERIFY2(std::abs(got - gain) <= FloatTolerance, qPrintable(QString::number(got, 'g', 17)));
 }
 
 int main(int argc, char* argv[])

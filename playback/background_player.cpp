@@ -1,0 +1,165 @@
+#include "playback/background_player.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace playback {
+
+// The player's side: runs each request on the player's thread and reports
+// every state the player takes, tagged with the request it answers.
+class PlayerWorker : public QObject {
+    Q_OBJECT
+
+public:
+    PlayerWorker() : player_(this)
+    {
+        connect(&player_, &LoopPlayer::stateChanged, this, [this](LoopPlayer::State state) {
+            emit report(current_, state);
+            if (quitWhenStopped_ && state == LoopPlayer::State::Stopped)
+                thread()->quit();
+        });
+        connect(&player_, &LoopPlayer::errorOccurred, this,
+                [this](playback::Error error) { emit failed(current_, error); });
+    }
+
+    void Run(quint64 request, bool start, bool stop, const analysis::SampleBlock& block, int rate)
+    {
+        current_ = request;
+        if (start)
+            player_.start(block, rate);
+        else if (stop)
+            player_.stop();
+        // An answer even where nothing changed, so the watchdog hears the server.
+        emit report(current_, player_.state());
+    }
+
+    void SetBlock(const analysis::SampleBlock& block) { player_.setBlock(block); }
+    void SetVolume(double volume) { player_.setVolume(volume); }
+
+    // Fades out, then ends the thread.
+    void Finish()
+    {
+        quitWhenStopped_ = true;
+        player_.stop();
+        if (player_.state() == LoopPlayer::State::Stopped)
+            thread()->quit();
+    }
+
+signals:
+    void report(quint64 request, playback::LoopPlayer::State state);
+    void failed(quint64 request, playback::Error error);
+
+private:
+    LoopPlayer player_;
+    quint64 current_ = 0;
+    bool quitWhenStopped_ = false;
+};
+
+BackgroundPlayer::BackgroundPlayer(QObject* parent)
+    : QObject(parent), thread_(std::make_unique<QThread>()), worker_(new PlayerWorker)
+{
+    qRegisterMetaType<playback::Error>();
+    qRegisterMetaType<playback::LoopPlayer::State>();
+    thread_->setObjectName(QStringLiteral("sound"));
+    worker_->moveToThread(thread_.get());
+    connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
+    // Queued: they arrive on this object's thread.
+    connect(worker_, &PlayerWorker::report, this, &BackgroundPlayer::onReport);
+    connect(worker_, &PlayerWorker::failed, this, &BackgroundPlayer::onError);
+    watchdog_.setSingleShot(true);
+    connect(&watchdog_, &QTimer::timeout, this, &BackgroundPlayer::onNoAnswer);
+    thread_->start();
+}
+
+BackgroundPlayer::~BackgroundPlayer()
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_] { worker->Finish(); });
+    if (!thread_->wait(QDeadlineTimer(ShutdownMilliseconds))) {
+        // Held by a server that does not answer: the thread ends when it
+        // does (or with the process, which leaves through ExitProcess).
+        QThread* thread = thread_.release();
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    }
+}
+
+void BackgroundPlayer::start(const analysis::SampleBlock& block, int rate)
+{
+    post(true, false, block, rate);
+}
+
+void BackgroundPlayer::setBlock(const analysis::SampleBlock& block)
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_, block] { worker->SetBlock(block); });
+}
+
+void BackgroundPlayer::stop()
+{
+    if (state_ == State::Stopped && !watchdog_.isActive())
+        return;
+    post(false, true, {}, 0);
+}
+
+void BackgroundPlayer::setVolume(double volume)
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_, volume] { worker->SetVolume(volume); });
+}
+
+void BackgroundPlayer::post(bool start, bool stop, const analysis::SampleBlock& block, int rate)
+{
+    const quint64 request = ++request_;
+    waitingForStop_ = stop;
+    watchdog_.start(stop ? StopAnswerMilliseconds : ServerAnswerMilliseconds);
+    QMetaObject::invokeMethod(worker_, [worker = worker_, request, start, stop, block, rate] {
+        worker->Run(request, start, stop, block, rate);
+    });
+}
+
+void BackgroundPlayer::onReport(quint64 request, LoopPlayer::State state)
+{
+    if (request != request_)
+        return;
+    // A start is answered by any report; a stop only once the fade has played.
+    if (!waitingForStop_ || state == State::Stopped)
+        watchdog_.stop();
+    setState(state);
+}
+
+void BackgroundPlayer::onError(quint64 request, Error error)
+{
+    if (request != request_)
+        return;
+    watchdog_.stop();
+    fail(error);
+}
+
+void BackgroundPlayer::onNoAnswer()
+{
+    // Whatever the player does once the server answers, it ends in silence.
+    const quint64 request = ++request_;
+    waitingForStop_ = false;
+    QMetaObject::invokeMethod(worker_, [worker = worker_, request] { worker->Run(request, false, true, {}, 0); });
+    fail(Error::ServerNotAnswering);
+}
+
+void BackgroundPlayer::fail(Error error)
+{
+    // Stopped before the error is told, the change of state after it: a
+    // listener to both hears the error first.
+    const bool changed = state_ != State::Stopped;
+    state_ = State::Stopped;
+    emit errorOccurred(error);
+    if (changed)
+        emit stateChanged(state_);
+}
+
+void BackgroundPlayer::setState(State state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state_);
+}
+
+}  // namespace playback
+
+#include "background_player.moc"

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+#include "analysis/sample_block.h"
+#include "playback/error.h"
+#include "playback/loop_player.h"
+
+QT_BEGIN_NAMESPACE
+class QThread;
+QT_END_NAMESPACE
+
+namespace playback {
+
+class PlayerWorker;
+
+// A LoopPlayer on a thread of its own, driven by queued calls only: nothing
+// here waits for the sound server, so a window using it never freezes, even
+// while the server is frozen (kill -STOP) and Qt's backend waits on it.
+//
+// A start that the server does not answer within ServerAnswerMilliseconds, or
+// a stop whose fade-out has not played out within StopAnswerMilliseconds, is
+// reported as Error::ServerNotAnswering; the player is then Stopped here and a
+// stop is queued behind the request, so that the loop ends on its own once the
+// server answers again. Replies to requests made before a newer one are dropped.
+class BackgroundPlayer : public QObject {
+    Q_OBJECT
+
+public:
+    using State = LoopPlayer::State;
+
+    static constexpr int ServerAnswerMilliseconds = 3000;
+    // A stop plays a fade-out (up to a second at a rate of 1 Hz) and the
+    // buffer after it, then waits for the server as a start does.
+    static constexpr int StopAnswerMilliseconds = ServerAnswerMilliseconds + 2000;
+    // How long destruction waits for the fade-out before it leaves the
+    // player's thread to end by itself (only a server that does not answer
+    // keeps it that long).
+    static constexpr int ShutdownMilliseconds = StopAnswerMilliseconds;
+
+    explicit BackgroundPlayer(QObject* parent = nullptr);
+    // Fades out what plays and waits, at most ShutdownMilliseconds, for it.
+    ~BackgroundPlayer() override;
+
+    // As LoopPlayer's, but each returns at once; stateChanged() or
+    // errorOccurred() tells how it went.
+    void start(const analysis::SampleBlock& block, int rate);
+    void setBlock(const analysis::SampleBlock& block);
+    void stop();
+    // Linear gain 0..1.
+    void setVolume(double volume);
+
+    // As last reported by the player (or Stopped after an error).
+    State state() const { return state_; }
+
+signals:
+    void stateChanged(playback::LoopPlayer::State state);
+    // The state is Stopped when this arrives; stateChanged() follows it.
+    void errorOccurred(playback::Error error);
+
+private:
+    void post(bool start, bool stop, const analysis::SampleBlock& block, int rate);
+    void onReport(quint64 request, playback::LoopPlayer::State state);
+    void onError(quint64 request, playback::Error error);
+    void onNoAnswer();
+    void fail(Error error);
+    void setState(State state);
+
+    std::unique_ptr<QThread> thread_;
+    PlayerWorker* worker_ = nullptr;  // on thread_, deleted when it finishes
+    QTimer watchdog_;
+    quint64 request_ = 0;  // the latest start or stop asked for
+    bool waitingForStop_ = false;
+    State state_ = State::Stopped;
+};
+
+}  // namespace playback
