@@ -1,6 +1,7 @@
 #include <array>
 
 #include "cli/command.h"
+#include "cli/signal_options.h"
 
 namespace cli {
 
@@ -19,7 +20,9 @@ std::string SelectionHelp()
            "  --at SECONDS       the first frame at round(SECONDS x rate)\n"
            "  --channel C|mix    channel 1, 2, ... or the average of all channels\n"
            "  --classic          the classic window's samples: fixed byte positions, no header read\n"
-           "  --rate HZ          with --classic, the rate they were taken at (default 44100)\n";
+           "  --rate HZ          with --classic, the rate they were taken at (default 44100)\n"
+           "\n" +
+           WaveHelp();
 }
 
 std::string OrderHelp()

@@ -96,7 +96,62 @@ void Key(std::string& out, std::string_view key, bool first = false)
     out += ": ";
 }
 
-void AppendOrigin(std::string& out, const Origin& origin)
+void AppendHarmonics(std::string& out, const std::bitset<analysis::HarmonicCount>& harmonics)
+{
+    out += '[';
+    bool first = true;
+    for (int h = 0; h <= HighestHarmonic; ++h) {
+        if (!harmonics[static_cast<std::size_t>(h)])
+            continue;
+        if (!first)
+            out += ", ";
+        AppendInteger(out, h);
+        first = false;
+    }
+    out += ']';
+}
+
+// The wave's name, the parameters it uses and the rate; the file and the
+// selection stay as keys, null.
+void AppendWave(std::string& out, const analysis::WaveParameters& wave, int rate)
+{
+    out += "  \"file\": null,\n  \"selection\": null,\n  \"wave\": {";
+    Key(out, "name", true);
+    AppendJsonString(out, analysis::WaveName(wave.shape));
+    if (analysis::UsesCycles(wave.shape)) {
+        Key(out, "cycles");
+        AppendJsonNumber(out, wave.cycles);
+    }
+    Key(out, "amplitude");
+    AppendInteger(out, wave.amplitude);
+    if (analysis::UsesPhase(wave.shape)) {
+        Key(out, "phase_deg");
+        AppendJsonNumber(out, wave.phaseDeg);
+    }
+    if (analysis::UsesDuty(wave.shape)) {
+        Key(out, "duty");
+        AppendJsonNumber(out, wave.duty);
+    }
+    if (analysis::UsesSeed(wave.shape)) {
+        Key(out, "seed");
+        AppendInteger(out, wave.seed);
+    }
+    Key(out, "rate");
+    AppendInteger(out, rate);
+    out += "},\n";
+}
+
+void AppendSwitches(std::string& out, const analysis::Switches& switches)
+{
+    out += "  \"switches\": {";
+    Key(out, "muted", true);
+    AppendHarmonics(out, switches.muted);
+    Key(out, "soloed");
+    AppendHarmonics(out, switches.soloed);
+    out += "},\n";
+}
+
+void AppendSource(std::string& out, const Origin& origin)
 {
     out += "  \"file\": {";
     Key(out, "path", true);
@@ -127,6 +182,16 @@ void AppendOrigin(std::string& out, const Origin& origin)
             AppendInteger(out, origin.selection.channel);
     }
     out += "},\n";
+}
+
+void AppendOrigin(std::string& out, const Origin& origin)
+{
+    if (origin.wave)
+        AppendWave(out, *origin.wave, origin.info.rate);
+    else
+        AppendSource(out, origin);
+    if (origin.switches)
+        AppendSwitches(out, *origin.switches);
 }
 
 int RateOf(const Origin& origin)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "analysis/sample_block.h"
+#include "analysis/shaping.h"
 #include "analysis/spectrum_tables.h"
 #include "analysis/sweep.h"
+#include "analysis/wave.h"
 #include "audio/sound_file.h"
 
 // The tables, a rebuild and the sweep as CSV and JSON text: what
@@ -28,8 +31,10 @@ std::string SweepCsv(const analysis::ErrorSweep& sweep);
 // Where the numbers came from, for the JSON forms.
 struct Origin {
     std::filesystem::path path;
-    audio::SoundInfo info;
+    audio::SoundInfo info;  // of a wave, only the rate
     audio::Selection selection;
+    std::optional<analysis::WaveParameters> wave;  // in place of the file and selection
+    std::optional<analysis::Switches> switches;    // recorded where the rebuild follows them
 };
 
 std::string OrderKey(analysis::Order order);  // "harmonic", "amplitude"

@@ -1,5 +1,5 @@
 // harmonics-cli: the tables, rebuilds, error sweep, pictures and sounds of any
-// sound file's 640-sample stretch, from the command line.
+// sound file's 640-sample stretch or of a built-in wave, from the command line.
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -17,9 +17,11 @@ void PrintToolHelp(std::FILE* to)
 {
     std::fprintf(to,
                  "Usage: harmonics-cli COMMAND FILE [options]\n"
+                 "       harmonics-cli COMMAND --wave NAME [options]\n"
                  "\n"
-                 "Takes 640 samples of a sound file apart into the mean term and harmonics 1..320\n"
-                 "and rebuilds them from N sinusoids, exactly as the harmonics window does.\n"
+                 "Takes 640 samples of a sound file, or of a built-in wave, apart into the mean term\n"
+                 "and harmonics 1..320 and rebuilds them from N sinusoids, exactly as the harmonics\n"
+                 "window does; harmonics can be muted or soloed.\n"
                  "\n"
                  "Commands:\n");
     for (const cli::Command& command : cli::Commands())

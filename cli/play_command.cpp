@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "cli/command.h"
+#include "cli/signal_options.h"
 #include "cli/stretch.h"
 #include "files/atomic_file.h"
 #include "playback/backend_messages.h"
@@ -80,9 +81,14 @@ QString PlaybackErrorText(playback::Error error, int rate)
 
 int Run(std::span<const std::string> raw)
 {
-    const Arguments args(
-        raw, SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--source", false}, {"--seconds", true}}));
-    const SelectionRequest request = ParseSelection(args);
+    const Arguments args(raw, SelectionOptionsAnd({{"-n", true},
+                                                   {"--order", true},
+                                                   {"--source", false},
+                                                   {"--seconds", true},
+                                                   {"--mute", true},
+                                                   {"--solo", true}}));
+    SelectionRequest request = ParseSelection(args);
+    request.switches = ParseSwitches(args);
     const bool source = args.Has("--source");
     const int n = source && !args.Has("-n") ? 0 : ParseN(args);
     const analysis::Order order = ParseOrder(args);
@@ -100,7 +106,7 @@ int Run(std::span<const std::string> raw)
     char duration[32];
     std::snprintf(duration, sizeof duration, "%g s", seconds);
     PlayAndExit(block, stretch.Rate(), seconds,
-                "Playing " + std::string(duration) + " of " + what + " of " + file.filename().string() + ", " +
+                "Playing " + std::string(duration) + " of " + what + " of " + SourceName(stretch.origin) + ", " +
                     SelectionText(stretch.origin) + ", at " + std::to_string(stretch.Rate()) + " Hz.");
 }
 
@@ -109,7 +115,8 @@ int Run(std::span<const std::string> raw)
 Command PlayCommand()
 {
     return {"play", "the rebuild (or the source) looped on the default audio output, to hear it now",
-            "Usage: harmonics-cli play FILE -n N [selection] [--order ORDER] [--source] [--seconds S]\n"
+            "Usage: harmonics-cli play FILE -n N [selection] [--order ORDER] [switches] [--source] [--seconds S]\n"
+            "       harmonics-cli play --wave NAME [wave options] -n N [--order ORDER] [switches] ...\n"
             "\n"
             "Plays the rebuild from N entries, or with --source the 640 source samples, over and\n"
             "over for S seconds at the file's rate on the default audio output (16-bit mono, 5 ms\n"
@@ -121,7 +128,7 @@ Command PlayCommand()
                 SelectionHelp() +
                 "\nOptions:\n"
                 "  -n N               how many entries to rebuild from, 1..320 (not needed with --source)\n" +
-                OrderHelp() +
+                OrderHelp() + SwitchHelp() +
                 "  --source           the source stretch instead of the rebuild\n"
                 "  --seconds S        how long, above 0 and at most 3600 (default 2)\n",
             Run};

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "cli/command.h"
+#include "cli/signal_options.h"
 #include "cli/stretch.h"
 #include "drawing/figure.h"
 
@@ -54,10 +55,23 @@ std::string OneDecimal(double value)
     return std::string(text, result.ptr);
 }
 
+// The title has room for a wave's shape-giving parameters and the switches,
+// not for every parameter.
+std::string FigureSelectionText(const Origin& origin)
+{
+    if (!origin.wave)
+        return SelectionText(origin);
+    std::string text = WaveText(*origin.wave, WaveDetail::Brief);
+    return text + (origin.switches ? SwitchesText(*origin.switches) : std::string());
+}
+
 int Run(std::span<const std::string> raw)
 {
-    const Arguments args(raw, SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--out", true}}));
-    const SelectionRequest request = ParseSelection(args);
+    const Arguments args(
+        raw,
+        SelectionOptionsAnd({{"-n", true}, {"--order", true}, {"--out", true}, {"--mute", true}, {"--solo", true}}));
+    SelectionRequest request = ParseSelection(args);
+    request.switches = ParseSwitches(args);
     const int n = ParseN(args);
     const analysis::Order order = ParseOrder(args);
     const std::filesystem::path file = InputFile(args);
@@ -69,16 +83,16 @@ int Run(std::span<const std::string> raw)
     const Stretch stretch = LoadStretch(file, request);
     const OffscreenGui gui;
     analysis::SampleBlock rebuilt;
-    const drawing::Figure figure =
-        drawing::MakeFigure(*stretch.parts, order, n, stretch.Rate(), QString::fromStdString(file.filename().string()),
-                            QString::fromStdString(SelectionText(stretch.origin)), rebuilt);
+    const drawing::Figure figure = drawing::MakeFigure(
+        *stretch.parts, order, n, stretch.Rate(), QString::fromStdString(SourceName(stretch.origin)),
+        QString::fromStdString(FigureSelectionText(stretch.origin)), rebuilt);
     QString error;
     if (!drawing::SaveFigure(outName, figure, &error))
         throw FileError(error.toStdString());
 
     const analysis::SweepPoint& point = stretch.parts->sweep.Point(order, n);
     std::printf("Wrote %s (%dx%d): %s, %s, N = %d %s; RMS error %s, largest error %d.\n", out.c_str(),
-                drawing::FigureSize.width(), drawing::FigureSize.height(), file.filename().c_str(),
+                drawing::FigureSize.width(), drawing::FigureSize.height(), SourceName(stretch.origin).c_str(),
                 SelectionText(stretch.origin).c_str(), n, qPrintable(drawing::OrderName(order)),
                 OneDecimal(point.rms).c_str(), point.maxError);
     return ExitSuccess;
@@ -89,7 +103,8 @@ int Run(std::span<const std::string> raw)
 Command PlotCommand()
 {
     return {"plot", "a picture of the source, the rebuild, the spectrum and the error curve",
-            "Usage: harmonics-cli plot FILE -n N [selection] [--order ORDER] --out PICTURE\n"
+            "Usage: harmonics-cli plot FILE -n N [selection] [--order ORDER] [switches] --out PICTURE\n"
+            "       harmonics-cli plot --wave NAME [wave options] -n N [--order ORDER] [switches] --out PICTURE\n"
             "\n"
             "Draws the source and its rebuild from N entries, the amplitude spectrum with the\n"
             "harmonics in use marked, and the RMS error of both orders against N, as one picture\n"
@@ -99,7 +114,7 @@ Command PlotCommand()
                 SelectionHelp() +
                 "\nOptions:\n"
                 "  -n N               how many entries to rebuild from, 1..320\n" +
-                OrderHelp() + "  --out PICTURE      where to write the picture\n",
+                OrderHelp() + SwitchHelp() + "  --out PICTURE      where to write the picture\n",
             Run};
 }
 

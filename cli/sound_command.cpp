@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
+#include "cli/signal_options.h"
 #include "cli/stretch.h"
 
 namespace cli {
@@ -21,10 +22,15 @@ bool IsSoundName(const std::filesystem::path& out)
 
 int Run(std::span<const std::string> raw)
 {
-    const Arguments args(
-        raw, SelectionOptionsAnd(
-                 {{"-n", true}, {"--order", true}, {"--source", false}, {"--seconds", true}, {"--out", true}}));
-    const SelectionRequest request = ParseSelection(args);
+    const Arguments args(raw, SelectionOptionsAnd({{"-n", true},
+                                                   {"--order", true},
+                                                   {"--source", false},
+                                                   {"--seconds", true},
+                                                   {"--out", true},
+                                                   {"--mute", true},
+                                                   {"--solo", true}}));
+    SelectionRequest request = ParseSelection(args);
+    request.switches = ParseSwitches(args);
     const bool source = args.Has("--source");
     const int n = source && !args.Has("-n") ? 0 : ParseN(args);
     const analysis::Order order = ParseOrder(args);
@@ -49,7 +55,7 @@ int Run(std::span<const std::string> raw)
     const std::string what =
         source ? std::string("the source") : "the rebuild from N = " + std::to_string(n) + " by " + OrderKey(order);
     std::printf("Wrote %s: %g s of %s of %s, %s, at %d Hz.\n", out.c_str(), seconds, what.c_str(),
-                file.filename().c_str(), SelectionText(stretch.origin).c_str(), stretch.Rate());
+                SourceName(stretch.origin).c_str(), SelectionText(stretch.origin).c_str(), stretch.Rate());
     return ExitSuccess;
 }
 
@@ -58,16 +64,18 @@ int Run(std::span<const std::string> raw)
 Command SoundCommand()
 {
     return {"sound", "the rebuild (or the source) looped into a .wav or .flac file, to listen to",
-            "Usage: harmonics-cli sound FILE -n N [selection] [--order ORDER] [--source]\n"
+            "Usage: harmonics-cli sound FILE -n N [selection] [--order ORDER] [switches] [--source]\n"
             "                           [--seconds S] --out OUT.wav|OUT.flac\n"
+            "       harmonics-cli sound --wave NAME [wave options] -n N ... --out OUT.wav|OUT.flac\n"
             "\n"
             "Writes the rebuild from N entries, or with --source the 640 source samples, repeated\n"
-            "for S seconds at the file's rate, as mono 16-bit. OUT is written in full or not at all.\n"
+            "for S seconds at the file's rate (a wave's --rate), as mono 16-bit. OUT is written in\n"
+            "full or not at all.\n"
             "\n" +
                 SelectionHelp() +
                 "\nOptions:\n"
                 "  -n N               how many entries to rebuild from, 1..320 (not needed with --source)\n" +
-                OrderHelp() +
+                OrderHelp() + SwitchHelp() +
                 "  --source           the source stretch instead of the rebuild\n"
                 "  --seconds S        how long, at least one frame and at most 3600 (default 2)\n"
                 "  --out OUT          where to write: .wav or .flac\n",

@@ -8,6 +8,7 @@
 
 #include "analysis/constants.h"
 #include "cli/command.h"
+#include "cli/signal_options.h"
 #include "files/atomic_file.h"
 
 namespace cli {
@@ -25,6 +26,8 @@ std::vector<OptionRule> SelectionOptionsAnd(std::initializer_list<OptionRule> ex
     std::vector<OptionRule> options{
         {"--start", true}, {"--at", true}, {"--channel", true}, {"--classic", false}, {"--rate", true},
     };
+    const std::vector<OptionRule> wave = WaveOptions();
+    options.insert(options.end(), wave.begin(), wave.end());
     options.insert(options.end(), extra.begin(), extra.end());
     return options;
 }
@@ -33,6 +36,17 @@ SelectionRequest ParseSelection(const Arguments& args)
 {
     SelectionRequest request;
     audio::Selection& selection = request.selection;
+    request.wave = ParseWave(args);
+    if (request.wave) {
+        for (const char* other : {"--start", "--at", "--channel", "--classic"}) {
+            if (args.Has(other))
+                throw UsageError(std::string("--wave makes its own samples; it cannot go with ") + other);
+        }
+        request.waveRate = DefaultWaveRate;
+        if (const auto rate = args.Value("--rate"))
+            request.waveRate = static_cast<int>(ParseInteger("--rate", *rate, 1, MaxRate));
+        return request;
+    }
     if (args.Has("--classic")) {
         for (const char* other : {"--start", "--at", "--channel"}) {
             if (args.Has(other))
@@ -44,7 +58,7 @@ SelectionRequest ParseSelection(const Arguments& args)
         return request;
     }
     if (args.Has("--rate"))
-        throw UsageError("--rate goes with --classic; other files give their own rate");
+        throw UsageError("--rate goes with --classic or --wave; other files give their own rate");
     if (args.Has("--start") && args.Has("--at"))
         throw UsageError("--start and --at both say where the stretch begins; give one of them");
     if (const auto start = args.Value("--start"))
@@ -90,6 +104,11 @@ TextFormat ParseFormat(const Arguments& args)
 std::filesystem::path InputFile(const Arguments& args)
 {
     const auto& positionals = args.Positionals();
+    if (args.Has("--wave")) {
+        if (!positionals.empty())
+            throw UsageError("a FILE and --wave together: give one of them, not \"" + positionals.front() + "\" too");
+        return {};
+    }
     if (positionals.empty())
         throw UsageError("which sound file? FILE is missing");
     if (positionals.size() > 1)
@@ -111,6 +130,17 @@ std::filesystem::path OutputFile(const Arguments& args, const std::filesystem::p
 Stretch LoadStretch(const std::filesystem::path& file, const SelectionRequest& request)
 {
     Stretch stretch;
+    analysis::Shaping shaping;
+    if (request.switches)
+        shaping.switches = *request.switches;
+    stretch.origin.switches = request.switches;
+    stretch.parts = std::make_unique<analysis::Decomposition>();
+    if (request.wave) {
+        stretch.origin.wave = request.wave;
+        stretch.origin.info.rate = request.waveRate;
+        analysis::Decompose(analysis::MakeWave(*request.wave), shaping, *stretch.parts);
+        return stretch;
+    }
     stretch.origin.path = file;
     stretch.origin.selection = request.selection;
     if (request.atSeconds) {
@@ -119,13 +149,16 @@ Stretch LoadStretch(const std::filesystem::path& file, const SelectionRequest& r
         stretch.origin.selection.start = std::llround(*request.atSeconds * rate);
     }
     const analysis::SampleBlock source = audio::ReadSelection(file, stretch.origin.selection, &stretch.origin.info);
-    stretch.parts = std::make_unique<analysis::Decomposition>();
-    analysis::Decompose(source, *stretch.parts);
+    analysis::Decompose(source, shaping, *stretch.parts);
     return stretch;
 }
 
-std::string SelectionText(const Origin& origin)
+namespace {
+
+std::string StretchText(const Origin& origin)
 {
+    if (origin.wave)
+        return WaveText(*origin.wave);
     const audio::Selection& selection = origin.selection;
     if (selection.classic)
         return "the classic samples at " + std::to_string(selection.classicRate) + " Hz";
@@ -134,6 +167,18 @@ std::string SelectionText(const Origin& origin)
     if (selection.channel == audio::MixChannel)
         return text + "the mix";
     return text + "channel " + std::to_string(selection.channel);
+}
+
+}  // namespace
+
+std::string SelectionText(const Origin& origin)
+{
+    return StretchText(origin) + (origin.switches ? SwitchesText(*origin.switches) : std::string());
+}
+
+std::string SourceName(const Origin& origin)
+{
+    return origin.wave ? WaveTitle(*origin.wave) : origin.path.filename().string();
 }
 
 void WriteStandardOutput(const std::string& text)

@@ -26,6 +26,7 @@ Command TablesCommand()
 {
     return {"tables", "the mean term and harmonics 1..320: coefficients, amplitude, phase",
             "Usage: harmonics-cli tables FILE [selection] [--order ORDER] [--format csv|json]\n"
+            "       harmonics-cli tables --wave NAME [wave options] [--order ORDER] [--format csv|json]\n"
             "\n"
             "Prints entries 0..320 of the tables: entry 0 is twice the mean, entries 1..320 the\n"
             "harmonics, in the order asked for. CSV columns:\n"

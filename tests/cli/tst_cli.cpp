@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -559,6 +560,288 @@ TEST_F(CliTest, ExitStatusAndMessages)
                 EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
             }
         }
+        EXPECT_EQ(Snapshot(Dir()), before) << "the folder changed";
+    }
+}
+
+// The built-in waves and the switches: every command takes a wave in place of
+// FILE, and the rebuilding ones follow --mute and --solo.
+
+struct WaveArgs {
+    const char* name;
+    std::vector<std::string> args;
+    analysis::WaveParameters wave;
+    int rate;
+};
+
+const WaveArgs WaveArgCases[] = {
+    {"square_defaults", {"--wave", "square"}, {}, 44100},
+    {"square_all",
+     {"--wave", "square", "--cycles", "1", "--amplitude", "32767", "--phase", "-45", "--duty", "0.3", "--rate", "8000"},
+     {analysis::WaveShape::Square, 1.0, 32767, -45.0, 0.3, 1},
+     8000},
+    {"sine",
+     {"--wave", "sine", "--cycles", "2.5", "--amplitude", "1000"},
+     {analysis::WaveShape::Sine, 2.5, 1000, 0, 0.5, 1},
+     44100},
+    {"cosine",
+     {"--wave=cosine", "--phase=90", "--cycles=7"},
+     {analysis::WaveShape::Cosine, 7.0, 16000, 90.0, 0.5, 1},
+     44100},
+    {"sawtooth",
+     {"--wave", "sawtooth", "--cycles", "320"},
+     {analysis::WaveShape::Sawtooth, 320.0, 16000, 0, 0.5, 1},
+     44100},
+    {"triangle",
+     {"--wave", "triangle", "--cycles", "0.75", "--phase", "1e3"},
+     {analysis::WaveShape::Triangle, 0.75, 16000, 1000.0, 0.5, 1},
+     44100},
+    {"noise",
+     {"--wave", "noise", "--seed", "4294967295", "--amplitude", "5"},
+     {analysis::WaveShape::Noise, 4.0, 5, 0, 0.5, 4294967295},
+     44100},
+};
+
+class CliWaveTest : public CliTest, public ::testing::WithParamInterface<WaveArgs> {};
+
+TEST_P(CliWaveTest, TablesAndRebuildAreTheCoresOfTheWave)
+{
+    const WaveArgs& w = GetParam();
+    const SampleBlock source = analysis::MakeWave(w.wave);
+    std::vector<std::string> args{"tables", "--order", "amplitude"};
+    args.insert(args.end(), w.args.begin(), w.args.end());
+    const Result tables = RunCli(args);
+    ASSERT_EQ(tables.code, 0) << tables.err;
+    ExpectTablesCsv(tables.out, Tables(source, analysis::Order::ByAmplitude), w.rate);
+
+    args = {"rebuild", "-n", "5"};
+    args.insert(args.end(), w.args.begin(), w.args.end());
+    const Result rebuild = RunCli(args);
+    ASSERT_EQ(rebuild.code, 0) << rebuild.err;
+    SampleBlock rebuilt;
+    analysis::Resynthesize(Tables(source, analysis::Order::ByHarmonic), 5, rebuilt);
+    const std::vector<std::string> lines = Lines(rebuild.out);
+    ASSERT_EQ(lines.size(), 641u);
+    for (int j = 1; j <= SampleCount; ++j)
+        ASSERT_EQ(lines[static_cast<std::size_t>(j)],
+                  std::to_string(j) + "," + std::to_string(source[j]) + "," + std::to_string(rebuilt[j]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, CliWaveTest, ::testing::ValuesIn(WaveArgCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A table with the entries whose harmonics the switches leave out emptied.
+SpectrumTables Emptied(SpectrumTables tables, const analysis::Switches& switches)
+{
+    for (int k = 0; k <= HighestHarmonic; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (!switches.Uses(k == 0 ? 0 : static_cast<int>(tables.Harmonic[i])))
+            tables.CosCoef[i] = tables.SinCoef[i] = 0.0f;
+    }
+    return tables;
+}
+
+struct SwitchArgs {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<int> muted;
+    std::vector<int> soloed;
+};
+
+const SwitchArgs SwitchArgCases[] = {
+    {"mute_one", {"--mute", "4"}, {4}, {}},
+    {"mute_mean_and_range", {"--mute", "0,3-6,300-320/10"}, {0, 3, 4, 5, 6, 300, 310, 320}, {}},
+    {"solo_odd", {"--solo", "0,1-9/2"}, {}, {0, 1, 3, 5, 7, 9}},
+    {"solo_and_mute", {"--solo=2-4", "--mute=3"}, {3}, {2, 3, 4}},
+};
+
+class CliSwitchTest : public CliTest, public ::testing::WithParamInterface<SwitchArgs> {};
+
+// On a file stretch: the rebuild and the sweep are those of the tables with
+// the switched-off entries emptied, the error against the stretch itself.
+TEST_P(CliSwitchTest, RebuildAndSweepAreOfTheEmptiedTables)
+{
+    const SwitchArgs& c = GetParam();
+    analysis::Switches switches;
+    for (int h : c.muted)
+        switches.muted.set(static_cast<std::size_t>(h));
+    for (int h : c.soloed)
+        switches.soloed.set(static_cast<std::size_t>(h));
+    const SampleBlock source = Expected(200, 2);
+    const int useN = switches.soloed.any() ? HighestHarmonic : 7;
+
+    std::vector<std::string> args{"rebuild", Fixture(),   "-n", "7",       "--start",
+                                  "200",     "--channel", "2",  "--order", "amplitude"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result rebuild = RunCli(args);
+    ASSERT_EQ(rebuild.code, 0) << rebuild.err;
+    SampleBlock rebuilt;
+    analysis::Resynthesize(Emptied(Tables(source, analysis::Order::ByAmplitude), switches), useN, rebuilt);
+    const std::vector<std::string> lines = Lines(rebuild.out);
+    ASSERT_EQ(lines.size(), 641u);
+    EXPECT_EQ(lines[0], "position,source,rebuilt");
+    for (int j = 1; j <= SampleCount; ++j)
+        ASSERT_EQ(lines[static_cast<std::size_t>(j)],
+                  std::to_string(j) + "," + std::to_string(source[j]) + "," + std::to_string(rebuilt[j]));
+
+    args = {"sweep", Fixture(), "--start", "200", "--channel", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result sweep = RunCli(args);
+    ASSERT_EQ(sweep.code, 0) << sweep.err;
+    const std::vector<std::string> rows = Lines(sweep.out);
+    ASSERT_EQ(rows.size(), 321u);
+    const SpectrumTables byHarmonic = Emptied(Tables(source, analysis::Order::ByHarmonic), switches);
+    const SpectrumTables byAmplitude = Tables(source, analysis::Order::ByAmplitude);
+    for (int n : {1, 2, 7, 100, 320}) {
+        SampleBlock first, second;
+        analysis::Resynthesize(byHarmonic, switches.soloed.any() ? HighestHarmonic : n, first);
+        analysis::Resynthesize(Emptied(byAmplitude, switches), switches.soloed.any() ? HighestHarmonic : n, second);
+        int firstMax = 0;
+        int secondMax = 0;
+        const double firstRms = Rms(source, first, &firstMax);
+        const double secondRms = Rms(source, second, &secondMax);
+        EXPECT_EQ(rows[static_cast<std::size_t>(n)], std::to_string(n) + "," + Shortest(firstRms) + "," +
+                                                         std::to_string(firstMax) + "," + Shortest(secondRms) + "," +
+                                                         std::to_string(secondMax) + "," +
+                                                         Shortest(byAmplitude.Harmonic[static_cast<std::size_t>(n)]))
+            << "N = " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, CliSwitchTest, ::testing::ValuesIn(SwitchArgCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+std::vector<int> Ints(const QJsonValue& value)
+{
+    std::vector<int> ints;
+    for (const QJsonValue& v : value.toArray())
+        ints.push_back(v.toInt(-1));
+    return ints;
+}
+
+TEST_F(CliTest, JsonRecordsTheWaveAndTheSwitches)
+{
+    const QJsonObject square =
+        Json(RunCli({"rebuild", "--wave", "square", "--cycles", "1", "--duty", "0.25", "--rate", "8000", "-n", "3",
+                     "--solo", "0,1-7/2", "--mute", "5", "--format", "json"}));
+    EXPECT_TRUE(square["file"].isNull());
+    EXPECT_TRUE(square["selection"].isNull());
+    const QJsonObject wave = square["wave"].toObject();
+    EXPECT_EQ(wave.keys(), (QStringList{"amplitude", "cycles", "duty", "name", "phase_deg", "rate"}));
+    EXPECT_EQ(wave["name"].toString(), QStringLiteral("square"));
+    EXPECT_EQ(wave["cycles"].toDouble(), 1.0);
+    EXPECT_EQ(wave["amplitude"].toInt(), 16000);
+    EXPECT_EQ(wave["phase_deg"].toDouble(), 0.0);
+    EXPECT_EQ(wave["duty"].toDouble(), 0.25);
+    EXPECT_EQ(wave["rate"].toInt(), 8000);
+    const QJsonObject switches = square["switches"].toObject();
+    EXPECT_EQ(Ints(switches["muted"]), (std::vector<int>{5}));
+    EXPECT_EQ(Ints(switches["soloed"]), (std::vector<int>{0, 1, 3, 5, 7}));
+    EXPECT_EQ(square["n"].toInt(), 3);
+    // The figures are those of the rebuild from 0, 1, 3 and 7 against the wave itself.
+    analysis::Shaping shaping;
+    for (int h : {0, 1, 3, 5, 7})
+        shaping.switches.soloed.set(static_cast<std::size_t>(h));
+    shaping.switches.muted.set(5);
+    auto d = std::make_unique<analysis::Decomposition>();
+    analysis::Decompose(analysis::MakeWave({analysis::WaveShape::Square, 1.0, 16000, 0.0, 0.25, 1}), shaping, *d);
+    EXPECT_EQ(square["rms_error"].toDouble(), d->sweep.Point(analysis::Order::ByHarmonic, 3).rms);
+    EXPECT_EQ(square["max_error"].toInt(), d->sweep.Point(analysis::Order::ByHarmonic, 3).maxError);
+
+    const QJsonObject noise = Json(RunCli({"sweep", "--wave", "noise", "--seed", "0", "--format", "json"}));
+    EXPECT_EQ(noise["wave"].toObject().keys(), (QStringList{"amplitude", "name", "rate", "seed"}));
+    EXPECT_EQ(noise["wave"].toObject()["seed"].toInt(-1), 0);
+    EXPECT_EQ(noise["wave"].toObject()["rate"].toInt(), 44100);
+    EXPECT_EQ(Ints(noise["switches"].toObject()["muted"]), std::vector<int>{});
+    EXPECT_EQ(Ints(noise["switches"].toObject()["soloed"]), std::vector<int>{});
+
+    // A file keeps its keys; tables take no switches and record none.
+    const QJsonObject fileTables = Json(RunCli({"tables", Fixture(), "--format", "json"}));
+    EXPECT_EQ(fileTables.keys(), (QStringList{"file", "order", "selection", "tables"}));
+    const QJsonObject fileSweep = Json(RunCli({"sweep", Fixture(), "--mute", "1", "--format", "json"}));
+    ExpectFileFacts(fileSweep, Fixture());
+    EXPECT_EQ(Ints(fileSweep["switches"].toObject()["muted"]), (std::vector<int>{1}));
+    const QJsonObject waveTables = Json(RunCli({"tables", "--wave", "sine", "--format", "json"}));
+    EXPECT_EQ(waveTables.keys(), (QStringList{"file", "order", "selection", "tables", "wave"}));
+}
+
+TEST_F(CliTest, WaveSoundIsAtTheWavesRate)
+{
+    const fs::path out = Dir() / "wave.wav";
+    const Result r = RunCli(
+        {"sound", "--wave", "sawtooth", "--rate", "16000", "-n", "4", "--mute", "2", "--seconds", "0.1", "--out", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("sawtooth wave"), std::string::npos) << r.out;
+    analysis::Shaping shaping;
+    shaping.switches.muted.set(2);
+    auto d = std::make_unique<analysis::Decomposition>();
+    analysis::Decompose(analysis::MakeWave({analysis::WaveShape::Sawtooth, 4.0, 16000, 0.0, 0.5, 1}), shaping, *d);
+    SampleBlock rebuilt;
+    d->sweep.Rebuilt(analysis::Order::ByHarmonic, 4, rebuilt);
+    const auto [rate, samples] = ReadSound(out);
+    EXPECT_EQ(rate, 16000);
+    ASSERT_EQ(samples.size(), 1600u);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        ASSERT_EQ(samples[i], rebuilt[static_cast<int>(i % SampleCount) + 1]) << i;
+    fs::remove(out);
+}
+
+TEST_F(CliTest, WaveAndSwitchUsageErrors)
+{
+    const StatusCase cases[] = {
+        {{"tables", "{fixture}", "--wave", "sine"}, 2, "a FILE and --wave together"},
+        {{"tables", "--wave"}, 2, "--wave needs a value"},
+        {{"tables", "--wave", "saw"}, 2, "--wave is one of sine, cosine, square, sawtooth, triangle, noise"},
+        {{"tables", "--wave", "sine", "--duty", "0.3"}, 2, "--duty does not shape a sine wave"},
+        {{"tables", "--wave", "triangle", "--duty", "0.3"}, 2, "--duty does not shape a triangle wave"},
+        {{"tables", "--wave", "square", "--seed", "3"}, 2, "--seed does not shape a square wave"},
+        {{"tables", "--wave", "noise", "--cycles", "3"}, 2, "--cycles does not shape a noise wave"},
+        {{"tables", "--wave", "noise", "--phase", "3"}, 2, "--phase does not shape a noise wave"},
+        {{"tables", "{fixture}", "--cycles", "3"}, 2, "--cycles goes with --wave"},
+        {{"tables", "{fixture}", "--seed", "3"}, 2, "--seed goes with --wave"},
+        {{"tables", "--wave", "sine", "--cycles", "0"}, 2, "--cycles wants a number above 0 and at most 320"},
+        {{"tables", "--wave", "sine", "--cycles", "320.001"}, 2, "--cycles wants a number above 0 and at most 320"},
+        {{"tables", "--wave", "sine", "--cycles", "inf"}, 2, "--cycles wants a number of cycles"},
+        {{"tables", "--wave", "sine", "--cycles", "nan"}, 2, "--cycles wants a number of cycles"},
+        {{"tables", "--wave", "sine", "--cycles", "4x"}, 2, "--cycles wants a number of cycles"},
+        {{"tables", "--wave", "sine", "--amplitude", "0"}, 2, "--amplitude wants a whole number from 1 to 32767"},
+        {{"tables", "--wave", "sine", "--amplitude", "32768"}, 2, "--amplitude wants a whole number from 1 to 32767"},
+        {{"tables", "--wave", "sine", "--amplitude", "1.5"}, 2, "--amplitude wants a whole number from 1 to 32767"},
+        {{"tables", "--wave", "sine", "--phase", "-inf"}, 2, "--phase wants a finite number of degrees"},
+        {{"tables", "--wave", "square", "--duty", "0"}, 2, "--duty wants a number above 0 and below 1"},
+        {{"tables", "--wave", "square", "--duty", "1"}, 2, "--duty wants a number above 0 and below 1"},
+        {{"tables", "--wave", "noise", "--seed", "-1"}, 2, "--seed wants a whole number from 0 to 4294967295"},
+        {{"tables", "--wave", "noise", "--seed", "4294967296"}, 2, "--seed wants a whole number from 0 to 4294967295"},
+        {{"tables", "--wave", "sine", "--rate", "0"}, 2, "--rate wants a whole number from 1"},
+        {{"tables", "--wave", "sine", "--start", "3"}, 2, "it cannot go with --start"},
+        {{"tables", "--wave", "sine", "--classic"}, 2, "it cannot go with --classic"},
+        {{"tables", "--wave", "sine", "--mute", "1"}, 2, "unknown option --mute"},
+        {{"rebuild", "--wave", "sine", "-n", "3", "--mute", "321"}, 2, "--mute names harmonics 0..320"},
+        {{"rebuild", "--wave", "sine", "-n", "3", "--solo", ""}, 2, "--solo names harmonics 0..320"},
+        {{"rebuild", "--wave", "sine", "-n", "3", "--solo", "1,,2"}, 2, "--solo names harmonics 0..320"},
+        {{"rebuild", "--wave", "sine", "-n", "3", "--solo", "1-"}, 2, "--solo names harmonics 0..320"},
+        {{"rebuild", "--wave", "sine", "-n", "3", "--solo", "-3"}, 2, "--solo names harmonics 0..320"},
+        {{"rebuild", "--wave", "sine", "-n", "3", "--solo", "1,2,"}, 2, "--solo ends in a comma"},
+        {{"rebuild", "--wave", "sine", "-n", "3", "--solo", "5-3"}, 2, "\"5-3\" runs backwards"},
+        {{"rebuild", "--wave", "sine", "-n", "3", "--solo", "1-9/0"}, 2, "the step of \"1-9/0\""},
+        {{"sweep", "--wave", "sine", "--mute", "1-9/x"}, 2, "the step of \"1-9/x\""},
+        {{"plot", "--wave", "sine", "-n", "3", "--mute", "a", "--out", "{dir}/p.png"}, 2, "--mute names harmonics"},
+        {{"sound", "--wave", "sine", "-n", "3", "--solo", "400", "--out", "{dir}/s.wav"}, 2, "--solo names harmonics"},
+        {{"play", "--wave", "sine", "-n", "3", "--solo", "1-400"}, 2, "--solo names harmonics"},
+    };
+    for (const StatusCase& c : cases) {
+        std::vector<std::string> args;
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            args.push_back(Fill(arg, Dir()));
+            shown += arg + " ";
+        }
+        const auto before = Snapshot(Dir());
+        const Result r = RunCli(args);
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(Snapshot(Dir()), before) << "the folder changed";
     }
 }
