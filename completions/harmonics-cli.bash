@@ -6,19 +6,20 @@ _harmonics_cli_commands="tables rebuild sweep plot sound play"
 
 _harmonics_cli_options()
 {
-    local selection="--start --at --channel --classic --rate"
+    local selection="--start --at --channel --classic --rate --wave --cycles --amplitude --phase --duty --seed"
+    local switches="--mute --solo"
     case $1 in
         tables) echo "$selection --order --format --help" ;;
-        rebuild) echo "-n $selection --order --format --help" ;;
-        sweep) echo "$selection --format --help" ;;
-        plot) echo "-n $selection --order --out --help" ;;
-        sound) echo "-n $selection --order --source --seconds --out --help" ;;
-        play) echo "-n $selection --order --source --seconds --help" ;;
+        rebuild) echo "-n $selection --order $switches --format --help" ;;
+        sweep) echo "$selection $switches --format --help" ;;
+        plot) echo "-n $selection --order $switches --out --help" ;;
+        sound) echo "-n $selection --order $switches --source --seconds --out --help" ;;
+        play) echo "-n $selection --order $switches --source --seconds --help" ;;
     esac
 }
 
 # The options that take a value.
-_harmonics_cli_valued="-n --start --at --channel --rate --order --format --out --seconds"
+_harmonics_cli_valued="-n --start --at --channel --rate --order --format --out --seconds --wave --cycles --amplitude --phase --duty --seed --mute --solo"
 
 # Sound files libsndfile reads, by name.
 _harmonics_cli_sounds='@(wav|wave|flac|ogg|oga|opus|mp3|mp2|mp1|aif|aiff|aifc|au|snd|voc|w64|rf64|caf|xi|sd2|paf|iff|svx|sf|mat|pvf|htk|avr|wve|ircam)'
@@ -48,6 +49,10 @@ _harmonics_cli()
             COMPREPLY=($(compgen -W "1 2 mix" -- "$cur"))
             return
             ;;
+        --wave)
+            COMPREPLY=($(compgen -W "sine cosine square sawtooth triangle noise" -- "$cur"))
+            return
+            ;;
         --out)
             case $command in
                 plot) _filedir '@(png|svg|pdf)' ;;
@@ -55,7 +60,7 @@ _harmonics_cli()
             esac
             return
             ;;
-        -n | --start | --at | --rate | --seconds)
+        -n | --start | --at | --rate | --seconds | --cycles | --amplitude | --phase | --duty | --seed | --mute | --solo)
             return
             ;;
     esac
@@ -66,9 +71,10 @@ _harmonics_cli()
     fi
 
     # The one FILE: the first word after the command that is neither an option
-    # nor an option's value.
+    # nor an option's value; a built-in wave takes its place.
     local i have_file=""
     for ((i = 2; i < cword; i++)); do
+        [[ ${words[i]} == --wave || ${words[i]} == --wave=* ]] && have_file=1
         if [[ ${words[i]} == -* ]]; then
             [[ " $_harmonics_cli_valued " == *" ${words[i]} "* ]] && ((i++))
         else

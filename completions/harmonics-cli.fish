@@ -19,10 +19,12 @@ end
 # True when the command line has a command and no FILE yet.
 function __harmonics_cli_needs_file
     set -l words (commandline -opc)
-    set -l valued -n --start --at --channel --rate --order --format --out --seconds
+    set -l valued -n --start --at --channel --rate --order --format --out --seconds --wave --cycles --amplitude --phase --duty --seed --mute --solo
     set -e words[1..2]
     while set -q words[1]
-        if contains -- $words[1] $valued
+        if string match -q -- '--wave*' $words[1]
+            return 1
+        else if contains -- $words[1] $valued
             set -e words[1]
         else if not string match -q -- '-*' $words[1]
             return 1
@@ -45,13 +47,13 @@ complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -l vers
 complete -c harmonics-cli -n "__fish_seen_subcommand_from $commands; and __harmonics_cli_needs_file" -a "(__harmonics_cli_files $sounds)"
 
 # Each option once, then which commands take it: one list per command.
-set -l selection start at channel classic rate
+set -l selection start at channel classic rate wave cycles amplitude phase duty seed
 set -l takes_tables $selection order format help
-set -l takes_rebuild n $selection order format help
-set -l takes_sweep $selection format help
-set -l takes_plot n $selection order out help
-set -l takes_sound n $selection order source seconds out help
-set -l takes_play n $selection order source seconds help
+set -l takes_rebuild n $selection order mute solo format help
+set -l takes_sweep $selection mute solo format help
+set -l takes_plot n $selection order mute solo out help
+set -l takes_sound n $selection order mute solo source seconds out help
+set -l takes_play n $selection order mute solo source seconds help
 
 for command in $commands
     set -l takes takes_$command
@@ -61,7 +63,15 @@ for command in $commands
     contains at $$takes; and complete -c harmonics-cli -n $when -l at -x -d 'first frame at round(SECONDS x rate)'
     contains channel $$takes; and complete -c harmonics-cli -n $when -l channel -x -a '1 2 mix' -d 'channel 1, 2, ... or the mix'
     contains classic $$takes; and complete -c harmonics-cli -n $when -l classic -d "the classic window's samples"
-    contains rate $$takes; and complete -c harmonics-cli -n $when -l rate -x -d 'with --classic, the rate in Hz'
+    contains rate $$takes; and complete -c harmonics-cli -n $when -l rate -x -d 'with --classic or --wave, the rate in Hz'
+    contains wave $$takes; and complete -c harmonics-cli -n $when -l wave -x -a 'sine cosine square sawtooth triangle noise' -d 'a built-in wave in place of FILE'
+    contains cycles $$takes; and complete -c harmonics-cli -n $when -l cycles -x -d "the wave's periods over the 640 samples"
+    contains amplitude $$takes; and complete -c harmonics-cli -n $when -l amplitude -x -d "the wave's peak, 1..32767"
+    contains phase $$takes; and complete -c harmonics-cli -n $when -l phase -x -d "the wave's phase in degrees"
+    contains duty $$takes; and complete -c harmonics-cli -n $when -l duty -x -d "the square wave's duty, in (0, 1)"
+    contains seed $$takes; and complete -c harmonics-cli -n $when -l seed -x -d "the noise's seed"
+    contains mute $$takes; and complete -c harmonics-cli -n $when -l mute -x -d 'harmonics to leave out, e.g. 0,2-10/2'
+    contains solo $$takes; and complete -c harmonics-cli -n $when -l solo -x -d 'the only harmonics to use, e.g. 0,1-319/2'
     contains order $$takes; and complete -c harmonics-cli -n $when -l order -x -a 'harmonic amplitude' -d 'which entries come first'
     contains format $$takes; and complete -c harmonics-cli -n $when -l format -x -a 'csv json' -d 'the form of the output'
     contains source $$takes; and complete -c harmonics-cli -n $when -l source -d 'the source stretch instead of the rebuild'
