@@ -37,6 +37,9 @@ bool ScanFrames(SoundFile& file, const ScanControl& control, Take take)
         if (got <= 0)
             throw SoundError(file.Path().string() + ": only " + std::to_string(done) + " of its " +
                              std::to_string(total) + " frames could be read");
+        if (control.keep)
+            control.keep->Append(
+                std::span<const std::int16_t>(buffer.data(), static_cast<std::size_t>(got * channels)));
         take(buffer.data(), got, done);
         done += got;
     }

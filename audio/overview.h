@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "audio/sample_store.h"
 #include "audio/sound_file.h"
 
 namespace audio {
@@ -18,6 +19,8 @@ struct ScanControl {
     // Set from any thread to stop the scan after the chunk in hand.
     const std::atomic<bool>* cancel = nullptr;
     std::int64_t chunkFrames = 1 << 16;
+    // When given, receives every frame of the file as it is scanned (all channels).
+    SampleStore* keep = nullptr;
 };
 
 struct EnvelopeColumn {

@@ -17,6 +17,7 @@
 #include "analysis/sample_source.h"
 #include "audio/file_descriptor.h"
 #include "audio/frames.h"
+#include "audio/sample_store.h"
 
 namespace audio {
 namespace {
@@ -66,13 +67,14 @@ FileDescriptor OpenRegularFile(const std::filesystem::path& path)
     return fd;
 }
 
-// libsndfile's seek in Ogg/Vorbis and MPEG streams can land some hundred
+// libsndfile's seek in Ogg/Vorbis, Opus and MPEG streams can land some hundred
 // frames off while reporting the frame asked for (its issue 885); those files
 // are decoded forward instead, which is exact.
-bool SeeksExactly(int format)
+bool SeeksFormatExactly(int format)
 {
     switch (format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
     case SF_FORMAT_MPEG_LAYER_I:
     case SF_FORMAT_MPEG_LAYER_II:
     case SF_FORMAT_MPEG_LAYER_III:
@@ -98,11 +100,14 @@ bool HoldsFloats(int format)
 constexpr double FullScale = 32768.0;
 
 // round(v * 2^15) to nearest, ties to even, saturated to 16 bits; exact, since
-// the product of a double and a power of two is.
+// the product of a double and a power of two is. NaN carries no value and reads
+// as silence, not as a full-scale spike; +-Inf saturate like any value beyond full scale.
 std::int16_t SixteenBitOf(double v)
 {
+    if (std::isnan(v))
+        return 0;
     const double scaled = std::nearbyint(v * FullScale);
-    if (!(scaled > -FullScale))  // NaN reads as the bottom, like anything below it
+    if (scaled <= -FullScale)
         return std::numeric_limits<std::int16_t>::min();
     return static_cast<std::int16_t>(std::min(scaled, FullScale - 1.0));
 }
@@ -116,9 +121,46 @@ struct SoundFile::Handle {
     SndfilePtr sndfile;
     bool exactSeek = true;
     bool floats = false;
-    std::vector<double> wide;         // scratch for a float file's samples
-    std::int64_t position = -1;       // the frame the next read delivers, -1 when unknown
-    std::vector<std::int16_t> block;  // one block's interleaved frames
+    std::vector<double> wide;                  // scratch for a float file's samples
+    std::int64_t position = -1;                // the frame the next read delivers, -1 when unknown
+    std::vector<std::int16_t> block;           // one block's interleaved frames
+    std::shared_ptr<const SampleStore> store;  // the whole file decoded, when a scan has kept it
+
+    void Open()
+    {
+        sndfile.reset();
+        fd = OpenRegularFile(path);
+        SF_INFO sfInfo{};
+        sndfile.reset(sf_open_fd(fd.get(), SFM_READ, &sfInfo, SF_FALSE));
+        if (!sndfile)
+            throw SoundError(Named(path, sf_strerror(nullptr)));
+        // Decoded formats (Vorbis, Opus, MPEG) then saturate at the 16-bit limits
+        // instead of wrapping.
+        sf_command(sndfile.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        info = {sfInfo.frames, sfInfo.channels, sfInfo.samplerate, FormatName(sfInfo.format)};
+        exactSeek = SeeksFormatExactly(sfInfo.format);
+        floats = HoldsFloats(sfInfo.format);
+        position = 0;
+    }
+
+    // A decoder that failed once (a cut FLAC, say) may refuse every later
+    // call, also for parts of the file it could read: a fresh one is made for the next read.
+    void ReopenAfterFailure() noexcept
+    {
+        try {
+            const SoundInfo before = info;
+            Open();
+            info = before;  // what the caller was told stays true
+        } catch (const SoundError&) {
+            position = -1;  // the next read tries again from a seek
+        }
+    }
+
+    // Frames start..start+frames-1 from the store, when it holds them.
+    bool ReadStored(std::int64_t start, std::int64_t frames, std::int16_t* out) const
+    {
+        return store && store->Read(start, frames, out);
+    }
 
     // Puts the read position at start unless it is there already.
     void SeekTo(std::int64_t start)
@@ -177,20 +219,8 @@ struct SoundFile::Handle {
 
 SoundFile::SoundFile(const std::filesystem::path& path) : handle_(std::make_unique<Handle>())
 {
-    Handle& h = *handle_;
-    h.path = path;
-    h.fd = OpenRegularFile(path);
-    SF_INFO info{};
-    h.sndfile.reset(sf_open_fd(h.fd.get(), SFM_READ, &info, SF_FALSE));
-    if (!h.sndfile)
-        throw SoundError(Named(path, sf_strerror(nullptr)));
-    // Decoded formats (Vorbis, Opus, MPEG) then saturate at the 16-bit limits
-    // instead of wrapping.
-    sf_command(h.sndfile.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    h.info = {info.frames, info.channels, info.samplerate, FormatName(info.format)};
-    h.exactSeek = SeeksExactly(info.format);
-    h.floats = HoldsFloats(info.format);
-    h.position = 0;
+    handle_->path = path;
+    handle_->Open();
 }
 
 SoundFile::~SoundFile() = default;
@@ -206,6 +236,23 @@ const SoundInfo& SoundFile::Info() const
     return handle_->info;
 }
 
+bool SoundFile::SeeksExactly() const
+{
+    return handle_->exactSeek;
+}
+
+void SoundFile::UseStore(std::shared_ptr<const SampleStore> store)
+{
+    if (store && (store->Channels() != handle_->info.channels || store->Frames() != handle_->info.frames))
+        throw SoundError(Named(handle_->path, "the decoded samples kept do not match the file"));
+    handle_->store = std::move(store);
+}
+
+bool SoundFile::HasStore() const
+{
+    return handle_->store != nullptr;
+}
+
 analysis::SampleBlock SoundFile::ReadBlock(std::int64_t start, int channel)
 {
     Handle& h = *handle_;
@@ -215,12 +262,20 @@ analysis::SampleBlock SoundFile::ReadBlock(std::int64_t start, int channel)
 
     const int channels = h.info.channels;
     h.block.resize(static_cast<std::size_t>(SampleCount) * static_cast<std::size_t>(channels));
-    h.SeekTo(start);
-    const std::int64_t got = h.Read(h.block.data(), SampleCount);
-    if (got != SampleCount)
-        throw SoundError(Named(h.path, "only " + std::to_string(std::max<std::int64_t>(got, 0)) + " of the " +
-                                           std::to_string(SampleCount) + " frames from frame " + std::to_string(start) +
-                                           " could be read: " + sf_strerror(h.sndfile.get())));
+    if (!h.ReadStored(start, SampleCount, h.block.data())) {
+        try {
+            h.SeekTo(start);
+            const std::int64_t got = h.Read(h.block.data(), SampleCount);
+            if (got != SampleCount)
+                throw SoundError(Named(h.path, "only " + std::to_string(std::max<std::int64_t>(got, 0)) + " of the " +
+                                                   std::to_string(SampleCount) + " frames from frame " +
+                                                   std::to_string(start) +
+                                                   " could be read: " + sf_strerror(h.sndfile.get())));
+        } catch (const SoundError&) {
+            h.ReopenAfterFailure();
+            throw;
+        }
+    }
 
     analysis::SampleBlock block;
     for (int j = 1; j <= SampleCount; ++j)
@@ -237,11 +292,18 @@ std::int64_t SoundFile::ReadFrames(std::int64_t start, std::span<std::int16_t> o
         std::min<std::int64_t>(static_cast<std::int64_t>(out.size()) / h.info.channels, h.info.frames - start);
     if (wanted == 0)
         return 0;
-    h.SeekTo(start);
-    const std::int64_t got = h.Read(out.data(), wanted);
-    if (got < 0)
-        throw SoundError(Named(h.path, sf_strerror(h.sndfile.get())));
-    return got;
+    if (h.ReadStored(start, wanted, out.data()))
+        return wanted;
+    try {
+        h.SeekTo(start);
+        const std::int64_t got = h.Read(out.data(), wanted);
+        if (got < 0)
+            throw SoundError(Named(h.path, sf_strerror(h.sndfile.get())));
+        return got;
+    } catch (const SoundError&) {
+        h.ReopenAfterFailure();
+        throw;
+    }
 }
 
 namespace detail {

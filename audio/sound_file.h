@@ -11,6 +11,8 @@
 
 namespace audio {
 
+class SampleStore;
+
 // A file that cannot be used; what() names the file and says why.
 class SoundError : public std::runtime_error {
 public:
@@ -37,7 +39,8 @@ struct Selection {
 };
 
 // An open sound file, read through libsndfile's 16-bit conversion with clipping on;
-// float and double files are taken as normalized (-1..1) and scaled by 2^15.
+// float and double files are taken as normalized (-1..1) and scaled by 2^15,
+// a NaN sample read as 0.
 class SoundFile {
 public:
     explicit SoundFile(const std::filesystem::path& path);  // throws SoundError
@@ -49,11 +52,21 @@ public:
     const std::filesystem::path& Path() const;
     const SoundInfo& Info() const;
 
+    // False for Ogg/Vorbis, Opus and MPEG files, which are decoded forward
+    // instead of sought (see ReadBlock): a scan keeps their samples in a store.
+    bool SeeksExactly() const;
+    // Reads come from store (the whole file decoded, as a scan kept it) from
+    // now on: exact and as quick as a WAV's. Throws SoundError when its shape is not the file's.
+    void UseStore(std::shared_ptr<const SampleStore> store);
+    bool HasStore() const;
+
     // Frames start..start+639 of channel (or the mix, rounded to nearest, ties to
     // even): one seek and one read. Throws SoundError, never returns a partial block.
-    // Ogg/Vorbis and MPEG files, whose seeking libsndfile does not make exact, are
+    // Ogg/Vorbis, Opus and MPEG files without a store, whose seeking libsndfile does not make exact, are
     // decoded forward instead, from the last read or from their start: the same
     // values, at a cost that grows with start (about 1/300 of the time skipped).
+    // After a failed read the decoder is made anew, so that the next read works
+    // wherever the file is readable.
     analysis::SampleBlock ReadBlock(std::int64_t start, int channel);
 
     // Up to out.size() / channels interleaved frames from start; returns the frames read.

@@ -1,6 +1,7 @@
 #include "lab/error_curve_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,9 +37,10 @@ ErrorCurveView::ErrorCurveView(QWidget* parent) : PlotView(parent)
     setCursor(Qt::CrossCursor);
 }
 
-void ErrorCurveView::SetSweep(const analysis::ErrorSweep& sweep, int n, analysis::Order order)
+void ErrorCurveView::SetSweep(std::shared_ptr<const analysis::ErrorSweep> sweep, int n, analysis::Order order)
 {
-    plot_.sweep = &sweep;
+    sweep_ = std::move(sweep);
+    plot_.sweep = sweep_.get();
     plot_.n = n;
     plot_.order = order;
     Redraw();
@@ -46,6 +48,7 @@ void ErrorCurveView::SetSweep(const analysis::ErrorSweep& sweep, int n, analysis
 
 void ErrorCurveView::Clear()
 {
+    sweep_.reset();
     plot_.sweep = nullptr;
     Redraw();
 }

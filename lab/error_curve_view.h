@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "analysis/sweep.h"
 #include "drawing/error_plot.h"
 #include "lab/plot_view.h"
@@ -16,8 +18,8 @@ class ErrorCurveView : public PlotView {
 public:
     explicit ErrorCurveView(QWidget* parent = nullptr);
 
-    // sweep must stay alive until the next SetSweep or Clear.
-    void SetSweep(const analysis::ErrorSweep& sweep, int n, analysis::Order order);
+    // The view keeps sweep (a snapshot) until the next SetSweep or Clear.
+    void SetSweep(std::shared_ptr<const analysis::ErrorSweep> sweep, int n, analysis::Order order);
     void Clear();
 
     const drawing::ErrorPlot& Plot() const { return plot_; }
@@ -43,6 +45,7 @@ private:
     void PickAt(double x);
     void Mark(int n);
 
+    std::shared_ptr<const analysis::ErrorSweep> sweep_;
     drawing::ErrorPlot plot_;
     int marked_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "lab/file_scanner.h"
 
+#include <exception>
+
 #include <QPromise>
 #include <QtConcurrent>
 
@@ -21,35 +23,59 @@ audio::ScanControl ControlFor(QPromise<T>& promise)
     return control;
 }
 
-void ScanEnvelope(QPromise<FileScanner::EnvelopeResult>& promise, const std::filesystem::path& path, int channel,
-                  int columns)
+// Runs scan, turning whatever it throws into the result's error: a scan always answers.
+template <typename Result, typename Scan>
+void Answer(QPromise<Result>& promise, Result result, Scan scan)
 {
-    FileScanner::EnvelopeResult result;
     try {
-        audio::SoundFile file(path);
-        auto envelope = audio::ComputeEnvelope(file, channel, columns, ControlFor(promise));
-        if (!envelope)
-            return;
-        result.columns = std::make_shared<const std::vector<audio::EnvelopeColumn>>(std::move(*envelope));
-    } catch (const audio::SoundError& error) {
-        result.error = QString::fromStdString(error.what());
+        if (!scan(result))
+            return;  // stopped: nothing to say
+    } catch (const std::exception& error) {
+        result.error = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        result.error = FileScanner::tr("%1: the scan failed").arg(QString::fromStdString(result.request.path.string()));
     }
     promise.addResult(std::move(result));
 }
 
-void ScanLoudest(QPromise<FileScanner::LoudestResult>& promise, const std::filesystem::path& path, int channel)
+void ScanEnvelope(QPromise<FileScanner::EnvelopeResult>& promise, FileScanner::Request request, int columns,
+                  std::shared_ptr<const audio::SampleStore> store, std::int64_t memoryLimit)
+{
+    FileScanner::EnvelopeResult result;
+    result.request = std::move(request);
+    Answer(promise, std::move(result), [&](FileScanner::EnvelopeResult& out) {
+        audio::SoundFile file(out.request.path);
+        audio::ScanControl control = ControlFor(promise);
+        std::shared_ptr<audio::SampleStore> kept;
+        if (store)
+            file.UseStore(store);
+        else if (!file.SeeksExactly())
+            kept = std::make_shared<audio::SampleStore>(file.Info().channels, memoryLimit);
+        control.keep = kept.get();
+        auto envelope = audio::ComputeEnvelope(file, out.request.channel, columns, control);
+        if (!envelope)
+            return false;
+        out.columns = std::make_shared<const std::vector<audio::EnvelopeColumn>>(std::move(*envelope));
+        out.store = kept ? std::shared_ptr<const audio::SampleStore>(std::move(kept)) : store;
+        return true;
+    });
+}
+
+void ScanLoudest(QPromise<FileScanner::LoudestResult>& promise, FileScanner::Request request,
+                 std::shared_ptr<const audio::SampleStore> store)
 {
     FileScanner::LoudestResult result;
-    try {
-        audio::SoundFile file(path);
-        const auto start = audio::FindLoudestStretch(file, channel, ControlFor(promise));
+    result.request = std::move(request);
+    Answer(promise, std::move(result), [&](FileScanner::LoudestResult& out) {
+        audio::SoundFile file(out.request.path);
+        if (store)
+            file.UseStore(store);
+        const auto start = audio::FindLoudestStretch(file, out.request.channel, ControlFor(promise));
         if (!start)
-            return;
-        result.start = *start;
-    } catch (const audio::SoundError& error) {
-        result.error = QString::fromStdString(error.what());
-    }
-    promise.addResult(std::move(result));
+            return false;
+        out.start = *start;
+        return true;
+    });
 }
 
 }  // namespace
@@ -58,8 +84,14 @@ FileScanner::FileScanner(QObject* parent) : QObject(parent)
 {
     Watch(envelope_);
     Watch(loudest_);
-    connect(&envelope_, &QFutureWatcherBase::finished, this, &FileScanner::OnEnvelopeFinished);
-    connect(&loudest_, &QFutureWatcherBase::finished, this, &FileScanner::OnLoudestFinished);
+    connect(&envelope_, &QFutureWatcherBase::finished, this, [this] {
+        Finish(Kind::Envelope, envelope_, latestEnvelope_,
+               [this](const EnvelopeResult& result) { emit envelopeReady(result); });
+    });
+    connect(&loudest_, &QFutureWatcherBase::finished, this, [this] {
+        Finish(Kind::Loudest, loudest_, latestLoudest_,
+               [this](const LoudestResult& result) { emit loudestFound(result); });
+    });
 }
 
 FileScanner::~FileScanner()
@@ -81,27 +113,34 @@ void FileScanner::Watch(QFutureWatcherBase& watcher)
     });
 }
 
-void FileScanner::StartEnvelope(const std::filesystem::path& path, int channel, int columns)
+void FileScanner::StartEnvelope(const std::filesystem::path& path, int channel, int columns,
+                                std::shared_ptr<const audio::SampleStore> store)
 {
-    envelope_.cancel();
-    envelope_.setFuture(QtConcurrent::run(ScanEnvelope, path, channel, columns));
+    envelope_.cancel();  // only to stop it early: its result is dropped by its number anyway
+    latestEnvelope_ = ++lastId_;
+    envelope_.setFuture(QtConcurrent::run(ScanEnvelope, Request{latestEnvelope_, path, channel}, columns,
+                                          std::move(store), storeMemoryLimit_));
 }
 
-void FileScanner::StartLoudest(const std::filesystem::path& path, int channel)
+void FileScanner::StartLoudest(const std::filesystem::path& path, int channel,
+                               std::shared_ptr<const audio::SampleStore> store)
 {
     loudest_.cancel();
-    loudest_.setFuture(QtConcurrent::run(ScanLoudest, path, channel));
+    latestLoudest_ = ++lastId_;
+    loudest_.setFuture(QtConcurrent::run(ScanLoudest, Request{latestLoudest_, path, channel}, std::move(store)));
 }
 
 void FileScanner::CancelLoudest()
 {
+    latestLoudest_ = 0;
     loudest_.cancel();
 }
 
 void FileScanner::CancelAll()
 {
+    latestEnvelope_ = 0;
+    CancelLoudest();
     envelope_.cancel();
-    loudest_.cancel();
 }
 
 bool FileScanner::Busy() const
@@ -110,31 +149,24 @@ bool FileScanner::Busy() const
 }
 
 template <typename Result, typename Deliver>
-void FileScanner::Finish(const QFutureWatcher<Result>& watcher, Deliver deliver)
+void FileScanner::Finish(Kind kind, const QFutureWatcher<Result>& watcher, std::uint64_t latest, Deliver deliver)
 {
     // Not takeResult(): it leaves the watcher's future invalid, and waiting on it later never ends.
     const QFuture<Result> future = watcher.future();
     if (!future.isCanceled() && future.resultCount() > 0) {
         const Result result = future.result();
-        if (result.error.isEmpty())
-            deliver(result);
-        else
-            emit failed(result.error);
+        if (result.request.id == latest) {
+            if (result.error.isEmpty())
+                deliver(result);
+            else
+                emit failed(result.error);
+        }
     }
     if (busy_ && !Busy()) {
         busy_ = false;
         emit busyChanged(false);
     }
-}
-
-void FileScanner::OnEnvelopeFinished()
-{
-    Finish(envelope_, [this](const EnvelopeResult& result) { emit envelopeReady(result.columns); });
-}
-
-void FileScanner::OnLoudestFinished()
-{
-    Finish(loudest_, [this](const LoudestResult& result) { emit loudestFound(result.start); });
+    emit settled(kind);
 }
 
 }  // namespace lab

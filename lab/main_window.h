@@ -4,12 +4,13 @@
 #include <memory>
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
-#include "analysis/sample_block.h"
 #include "analysis/sweep.h"
-#include "lab/session.h"
-#include "playback/error.h"
+#include "lab/playback_controller.h"
+#include "lab/session_controller.h"
 
 class QAction;
 class QDockWidget;
@@ -24,20 +25,23 @@ class CoefficientModel;
 class CoefficientTable;
 class ControlPanel;
 class ErrorCurveView;
+class Exports;
 class FileScanner;
 class OverviewView;
+class RecentFiles;
 class SignalView;
 class SoundOutput;
 class SpectrumView;
+class WindowActions;
 
-// The lab's one window. It owns the session (the program's whole state) and
-// hands each view what it shows after every change; the views only paint.
+// The lab's one window: the docks and views, opening files (dialog, recent
+// list, drop) and closing. The session controller holds the state; after each
+// of its changes the window hands every view a snapshot of what it shows.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // What is being played, if anything.
-    enum class Playing { Nothing, Source, Rebuild };
+    using Playing = PlaybackController::Playing;
 
     // Plays on the default audio output.
     explicit MainWindow(QWidget* parent = nullptr);
@@ -45,34 +49,31 @@ public:
     explicit MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Opens path; a file that cannot be used gets a message box naming it and
-    // saying why, and the file shown before stays. True when opened.
-    bool OpenFile(const QString& path);
+    // Opens path in the background; a file that cannot be used gets a message
+    // box naming it and saying why, and the file shown before stays.
+    void OpenFile(const QString& path);
 
-    // The state, for actions that act on what is shown (playing it, say).
-    const Session& State() const { return session_; }
-    const analysis::SampleBlock& CurrentBlock() const { return session_.Source(); }
-    analysis::SampleBlock CurrentRebuild() const { return session_.Rebuild(); }
-    int Rate() const { return session_.Rate(); }
+    const Session& State() const { return controller_->State(); }
+    SessionController* Controller() const { return controller_; }
     // Where sound actions belong.
-    QMenu* SoundMenu() const { return soundMenu_; }
+    QMenu* SoundMenu() const;
 
-    // The changes the controls make, each shown at once.
-    void SetN(int n);
-    void SetOrder(analysis::Order order);
+    // The changes the controls make: N and order at once, the stretch once read.
+    void SetN(int n) { controller_->SetN(n); }
+    void SetOrder(analysis::Order order) { controller_->SetOrder(order); }
     void SetChannel(int channel);
-    void SetStart(std::int64_t start);
-    void MoveStretchBy(std::int64_t frames);
+    void SetStart(std::int64_t start) { controller_->SetStart(start); }
+    void MoveStretchBy(std::int64_t frames) { controller_->MoveStretchBy(frames); }
     void FindLoudestStretch();
 
     // Sound: the source stretch or its rebuild, looped; what plays follows
     // every change of N, order, channel, stretch and file.
-    void PlaySource();
-    void PlayRebuild();
-    void StopPlaying();
+    void PlaySource() { playback_->PlaySource(); }
+    void PlayRebuild() { playback_->PlayRebuild(); }
+    void StopPlaying() { playback_->Stop(); }
     // Source to rebuild and back at the next turn of the loop (Space).
-    void SwitchSourceAndRebuild();
-    Playing NowPlaying() const { return playing_; }
+    void SwitchSourceAndRebuild() { playback_->SwitchSourceAndRebuild(); }
+    Playing NowPlaying() const { return playback_->NowPlaying(); }
 
     // Exports to path; an error box says why one fails. True when written.
     bool ExportPicture(const QString& path);
@@ -88,16 +89,18 @@ public:
     CoefficientModel* CoefficientData() const { return model_; }
     QLabel* Summary() const { return summary_; }
     FileScanner* Scanner() const { return scanner_; }
-    QStringList RecentFiles() const { return recentFiles_; }
-    QAction* PlaySourceAction() const { return playSourceAction_; }
-    QAction* PlayRebuildAction() const { return playRebuildAction_; }
-    QAction* StopAction() const { return stopAction_; }
-    QAction* SwitchAction() const { return switchAction_; }
-    QSlider* VolumeSlider() const { return volume_; }
-    QLabel* PlaybackStatus() const { return playbackStatus_; }
+    QStringList RecentFiles() const;
+    QAction* PlaySourceAction() const { return playback_->PlaySourceAction(); }
+    QAction* PlayRebuildAction() const { return playback_->PlayRebuildAction(); }
+    QAction* StopAction() const { return playback_->StopAction(); }
+    QAction* SwitchAction() const { return playback_->SwitchAction(); }
+    QSlider* VolumeSlider() const { return playback_->VolumeSlider(); }
+    QLabel* PlaybackStatus() const { return playback_->Status(); }
+    // The message box shown, if any: there is never more than one.
+    QMessageBox* ErrorBox() const { return errorBox_; }
 
 signals:
-    // After any change of the file, stretch, channel, N or order.
+    // After any change of the file, stretch, channel, N or order is shown.
     void stateChanged();
     // The overview's envelope of the open file and channel has arrived and is shown.
     void overviewReady();
@@ -109,43 +112,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // How far a change reaches: later ones include the earlier ones' work.
-    enum class Change { N, Order, Stretch, File };
+    using Change = SessionController::Change;
 
-    void CreateActions();
-    void CreateSoundActions();
-    void CreateMenus();
     void CreateViews();
     void CreateStatusBar();
     QDockWidget* AddDock(QWidget* widget, const QString& name, const QString& title, Qt::DockWidgetArea area);
-    void ConnectControls();
+    void Connect();
     void ReadSettings();
     void WriteSettings() const;
 
     void ShowState(Change change);
+    void ShowFile();
     void ShowNothing();
     void StartOverview();
     void ShowError(const QString& text, const QString& detail);
-    void Play(Playing what);
-    void FollowPlayback(Change change);
-    void ShowPlayback();
-    void ShowPlaybackError(playback::Error error);
-    analysis::SampleBlock BlockFor(Playing what) const;
-    void RememberFile(const QString& path);
-    void UpdateRecentMenu();
-    QString SaveFileName(const QString& title, const QString& suffix, const QString& filter);
-    QString SelectionText() const;
-
     void OpenWithDialog();
-    void ExportPictureWithDialog();
-    void ExportTableWithDialog();
-    void ExportSoundWithDialog();
     void ShowAbout();
 
-    Session session_;
-    QString filePath_;  // as the user named it
-    QStringList recentFiles_;
-    QString lastFolder_;
+    SessionController* controller_ = nullptr;
+    WindowActions* actions_ = nullptr;
+    PlaybackController* playback_ = nullptr;
+    class RecentFiles* recent_ = nullptr;
+    Exports* exports_ = nullptr;
+    FileScanner* scanner_ = nullptr;
 
     ControlPanel* controls_ = nullptr;
     OverviewView* overview_ = nullptr;
@@ -154,36 +143,11 @@ private:
     ErrorCurveView* errorCurve_ = nullptr;
     CoefficientModel* model_ = nullptr;
     CoefficientTable* table_ = nullptr;
-    FileScanner* scanner_ = nullptr;
-    SoundOutput* output_ = nullptr;  // a child
-    Playing playing_ = Playing::Nothing;
-    QString playbackError_;  // shown until the next play
 
     QLabel* summary_ = nullptr;
     QLabel* fileFacts_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    QLabel* playbackStatus_ = nullptr;
-    QSlider* volume_ = nullptr;
-
-    QAction* openAction_ = nullptr;
-    QAction* exportPictureAction_ = nullptr;
-    QAction* exportTableAction_ = nullptr;
-    QAction* exportSoundAction_ = nullptr;
-    QAction* quitAction_ = nullptr;
-    QAction* loudestAction_ = nullptr;
-    QAction* moreNAction_ = nullptr;
-    QAction* fewerNAction_ = nullptr;
-    QAction* residualAction_ = nullptr;
-    QAction* fullRangeAction_ = nullptr;
-    QAction* decibelAction_ = nullptr;
-    QAction* aboutAction_ = nullptr;
-    QAction* playSourceAction_ = nullptr;
-    QAction* playRebuildAction_ = nullptr;
-    QAction* stopAction_ = nullptr;
-    QAction* switchAction_ = nullptr;
-    QMenu* recentMenu_ = nullptr;
-    QMenu* viewMenu_ = nullptr;
-    QMenu* soundMenu_ = nullptr;
+    QPointer<QMessageBox> errorBox_;
 };
 
 }  // namespace lab

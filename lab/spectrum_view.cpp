@@ -1,6 +1,7 @@
 #include "lab/spectrum_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -41,9 +42,10 @@ SpectrumView::SpectrumView(QWidget* parent) : PlotView(parent)
            "has the focus, to read a harmonic's frequency, amplitude and phase.</p>"));
 }
 
-void SpectrumView::SetTables(const analysis::SpectrumTables& tables, int n, int rate)
+void SpectrumView::SetTables(std::shared_ptr<const analysis::SpectrumTables> tables, int n, int rate)
 {
-    plot_.tables = &tables;
+    tables_ = std::move(tables);
+    plot_.tables = tables_.get();
     plot_.n = n;
     plot_.rate = rate;
     Redraw();
@@ -51,6 +53,7 @@ void SpectrumView::SetTables(const analysis::SpectrumTables& tables, int n, int 
 
 void SpectrumView::Clear()
 {
+    tables_.reset();
     plot_.tables = nullptr;
     Redraw();
 }

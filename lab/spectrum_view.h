@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "analysis/spectrum_tables.h"
 #include "drawing/spectrum_plot.h"
 #include "lab/plot_view.h"
@@ -16,8 +18,8 @@ class SpectrumView : public PlotView {
 public:
     explicit SpectrumView(QWidget* parent = nullptr);
 
-    // tables must stay alive until the next SetTables or Clear.
-    void SetTables(const analysis::SpectrumTables& tables, int n, int rate);
+    // The view keeps tables (a snapshot) until the next SetTables or Clear.
+    void SetTables(std::shared_ptr<const analysis::SpectrumTables> tables, int n, int rate);
     void Clear();
     void SetScale(drawing::AmplitudeScale scale);
 
@@ -46,6 +48,7 @@ private:
     int EntryOf(int harmonic) const;
     void Mark(int harmonic);
 
+    std::shared_ptr<const analysis::SpectrumTables> tables_;
     drawing::SpectrumPlot plot_;
     int marked_ = 0;
 };

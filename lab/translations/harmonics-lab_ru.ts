@@ -325,167 +325,7 @@
     </message>
 </context>
 <context>
-    <name>lab::GuideDialog</name>
-    <message>
-        <source>en</source>
-        <extracomment>The language of the guide&apos;s page: a file :/guide/guide_&lt;this&gt;.html must exist (en, ru).</extracomment>
-        <translation>ru</translation>
-    </message>
-    <message>
-        <source>harmonics-lab Guide</source>
-        <translation>Руководство harmonics-lab</translation>
-    </message>
-    <message>
-        <source>Guide</source>
-        <translation>Руководство</translation>
-    </message>
-</context>
-<context>
-    <name>lab::MainWindow</name>
-    <message>
-        <source>&amp;Open…</source>
-        <translation>&amp;Открыть…</translation>
-    </message>
-    <message>
-        <source>Export &amp;Picture…</source>
-        <translation>Экспорт &amp;рисунка…</translation>
-    </message>
-    <message>
-        <source>Export &amp;Table…</source>
-        <translation>Экспорт &amp;таблицы…</translation>
-    </message>
-    <message>
-        <source>Save Rebuild as &amp;Sound…</source>
-        <translation>Сохранить восстановление как &amp;звук…</translation>
-    </message>
-    <message>
-        <source>&amp;Quit</source>
-        <translation>В&amp;ыход</translation>
-    </message>
-    <message>
-        <source>&amp;Loudest stretch</source>
-        <translation>&amp;Самый громкий отрезок</translation>
-    </message>
-    <message>
-        <source>Move the stretch to the 640 frames of most energy (Ctrl+L)</source>
-        <translation>Перейти к 640 кадрам с наибольшей энергией (Ctrl+L)</translation>
-    </message>
-    <message>
-        <source>&amp;More Sinusoids</source>
-        <translation>&amp;Больше синусоид</translation>
-    </message>
-    <message>
-        <source>&amp;Fewer Sinusoids</source>
-        <translation>&amp;Меньше синусоид</translation>
-    </message>
-    <message>
-        <source>Show &amp;Residual</source>
-        <translation>Показать &amp;остаток</translation>
-    </message>
-    <message>
-        <source>&amp;Full 16-bit Range</source>
-        <translation>&amp;Весь 16-битный диапазон</translation>
-    </message>
-    <message>
-        <source>Spectrum in &amp;dB</source>
-        <translation>Спектр в &amp;дБ</translation>
-    </message>
-    <message>
-        <source>&amp;About harmonics-lab</source>
-        <translation>&amp;О программе harmonics-lab</translation>
-    </message>
-    <message>
-        <source>Controls</source>
-        <translation>Управление</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>Обзор</translation>
-    </message>
-    <message>
-        <source>Spectrum</source>
-        <translation>Спектр</translation>
-    </message>
-    <message>
-        <source>Error curve</source>
-        <translation>Кривая ошибки</translation>
-    </message>
-    <message>
-        <source>Coefficients</source>
-        <translation>Коэффициенты</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Файл</translation>
-    </message>
-    <message>
-        <source>Open &amp;Recent</source>
-        <translation>&amp;Недавние файлы</translation>
-    </message>
-    <message>
-        <source>&amp;Stretch</source>
-        <translation>&amp;Отрезок</translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation>&amp;Вид</translation>
-    </message>
-    <message>
-        <source>S&amp;ound</source>
-        <translation>&amp;Звук</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Справка</translation>
-    </message>
-    <message>
-        <source>Reading the file</source>
-        <translation>Чтение файла</translation>
-    </message>
-    <message>
-        <source>&amp;Clear List</source>
-        <translation>&amp;Очистить список</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened.</source>
-        <translation>Не удаётся открыть %1.</translation>
-    </message>
-    <message>
-        <source>%1 — harmonics-lab</source>
-        <translation>%1 — harmonics-lab</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 Hz, %n channel(s), %2 s</source>
-        <translation>
-            <numerusform>%1 Гц, %n канал, %2 с</numerusform>
-            <numerusform>%1 Гц, %n канала, %2 с</numerusform>
-            <numerusform>%1 Гц, %n каналов, %2 с</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Open Sound</source>
-        <translation>Открыть звук</translation>
-    </message>
-    <message>
-        <source>Sound files (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.au *.snd *.caf *.w64 *.rf64);;All files (*)</source>
-        <translation>Звуковые файлы (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.au *.snd *.caf *.w64 *.rf64);;Все файлы (*)</translation>
-    </message>
-    <message>
-        <source>The channel could not be read.</source>
-        <translation>Не удалось прочитать канал.</translation>
-    </message>
-    <message>
-        <source>The stretch could not be read.</source>
-        <translation>Не удалось прочитать отрезок.</translation>
-    </message>
-    <message>
-        <source>harmonics-lab</source>
-        <translation>harmonics-lab</translation>
-    </message>
-    <message>
-        <source>No sound open</source>
-        <translation>Звук не открыт</translation>
-    </message>
+    <name>lab::Exports</name>
     <message>
         <source>mix</source>
         <translation>смесь</translation>
@@ -534,6 +374,92 @@
         <source>WAV sound (*.wav);;FLAC sound (*.flac)</source>
         <translation>Звук WAV (*.wav);;Звук FLAC (*.flac)</translation>
     </message>
+</context>
+<context>
+    <name>lab::FileScanner</name>
+    <message>
+        <source>%1: the scan failed</source>
+        <translation>%1: просмотр файла не удался</translation>
+    </message>
+</context>
+<context>
+    <name>lab::GuideDialog</name>
+    <message>
+        <source>en</source>
+        <extracomment>The language of the guide&apos;s page: a file :/guide/guide_&lt;this&gt;.html must exist (en, ru).</extracomment>
+        <translation>ru</translation>
+    </message>
+    <message>
+        <source>harmonics-lab Guide</source>
+        <translation>Руководство harmonics-lab</translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation>Руководство</translation>
+    </message>
+</context>
+<context>
+    <name>lab::MainWindow</name>
+    <message>
+        <source>Controls</source>
+        <translation>Управление</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>Error curve</source>
+        <translation>Кривая ошибки</translation>
+    </message>
+    <message>
+        <source>Coefficients</source>
+        <translation>Коэффициенты</translation>
+    </message>
+    <message>
+        <source>Reading the file</source>
+        <translation>Чтение файла</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened.</source>
+        <translation>Не удаётся открыть %1.</translation>
+    </message>
+    <message>
+        <source>%1 — harmonics-lab</source>
+        <translation>%1 — harmonics-lab</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 Hz, %n channel(s), %2 s</source>
+        <translation>
+            <numerusform>%1 Гц, %n канал, %2 с</numerusform>
+            <numerusform>%1 Гц, %n канала, %2 с</numerusform>
+            <numerusform>%1 Гц, %n каналов, %2 с</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open Sound</source>
+        <translation>Открыть звук</translation>
+    </message>
+    <message>
+        <source>Sound files (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.au *.snd *.caf *.w64 *.rf64);;All files (*)</source>
+        <translation>Звуковые файлы (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.au *.snd *.caf *.w64 *.rf64);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The stretch could not be read.</source>
+        <translation>Не удалось прочитать отрезок.</translation>
+    </message>
+    <message>
+        <source>harmonics-lab</source>
+        <translation>harmonics-lab</translation>
+    </message>
+    <message>
+        <source>No sound open</source>
+        <translation>Звук не открыт</translation>
+    </message>
     <message>
         <source>About harmonics-lab</source>
         <translation>О программе harmonics-lab</translation>
@@ -542,6 +468,40 @@
         <source>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Drag along a recording and watch its spectrum, its rebuild from N sinusoids and the error of that rebuild change as you go.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Ведите по записи и смотрите, как меняются её спектр, восстановление из N синусоид и ошибка этого восстановления.&lt;/p&gt;</translation>
     </message>
+</context>
+<context>
+    <name>lab::OverviewView</name>
+    <message>
+        <source>Overview</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Click or drag to move the stretch; the wheel zooms. Keys: Left/Right, Page Up/Page Down, Home/End</source>
+        <translation>Щёлкните или перетащите, чтобы передвинуть отрезок; колесо меняет масштаб. Клавиши: влево/вправо, Page Up/Page Down, Home/End</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Overview&lt;/b&gt;: the whole file as its envelope (the lowest and highest sample of each column), with the 640 analysed frames, the stretch, as an orange band.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out. With the focus here, Left/Right move it by one frame, Page Up/Page Down by 640, Home/End to either end.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Обзор&lt;/b&gt;: весь файл как огибающая (наименьший и наибольший отсчёт каждого столбца), 640 анализируемых кадров, отрезок, — оранжевая полоса.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание двигают отрезок; колесо меняет масштаб. Когда обзор в фокусе, влево/вправо двигают отрезок на кадр, Page Up/Page Down — на 640, Home/End — к краям.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The whole file with the stretch marked. No sound open.</source>
+        <translation>Весь файл с отмеченным отрезком. Звук не открыт.</translation>
+    </message>
+    <message>
+        <source>The whole file, %1 s, with the stretch marked: frames %2 to %3, from %4 s.</source>
+        <translation>Весь файл, %1 с, с отмеченным отрезком: кадры с %2 по %3, с %4 с.</translation>
+    </message>
+    <message>
+        <source>Zoomed in: %1 s to %2 s shown.</source>
+        <translation>Увеличено: показано с %1 с по %2 с.</translation>
+    </message>
+    <message>
+        <source>The envelope is still being read.</source>
+        <translation>Огибающая ещё читается.</translation>
+    </message>
+</context>
+<context>
+    <name>lab::PlaybackController</name>
     <message>
         <source>Play &amp;source</source>
         <translation>Играть &amp;исходный отрезок</translation>
@@ -573,10 +533,6 @@
     <message>
         <source>Volume</source>
         <translation>Громкость</translation>
-    </message>
-    <message>
-        <source>Sound</source>
-        <translation>Звук</translation>
     </message>
     <message>
         <source>No audio output device: nothing can be played.</source>
@@ -616,34 +572,17 @@
     </message>
 </context>
 <context>
-    <name>lab::OverviewView</name>
+    <name>lab::RecentFiles</name>
     <message>
-        <source>Overview</source>
-        <translation>Обзор</translation>
+        <source>&amp;Clear List</source>
+        <translation>&amp;Очистить список</translation>
     </message>
+</context>
+<context>
+    <name>lab::SessionController</name>
     <message>
-        <source>Click or drag to move the stretch; the wheel zooms. Keys: Left/Right, Page Up/Page Down, Home/End</source>
-        <translation>Щёлкните или перетащите, чтобы передвинуть отрезок; колесо меняет масштаб. Клавиши: влево/вправо, Page Up/Page Down, Home/End</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;&lt;b&gt;Overview&lt;/b&gt;: the whole file as its envelope (the lowest and highest sample of each column), with the 640 analysed frames, the stretch, as an orange band.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out. With the focus here, Left/Right move it by one frame, Page Up/Page Down by 640, Home/End to either end.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Обзор&lt;/b&gt;: весь файл как огибающая (наименьший и наибольший отсчёт каждого столбца), 640 анализируемых кадров, отрезок, — оранжевая полоса.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание двигают отрезок; колесо меняет масштаб. Когда обзор в фокусе, влево/вправо двигают отрезок на кадр, Page Up/Page Down — на 640, Home/End — к краям.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>The whole file with the stretch marked. No sound open.</source>
-        <translation>Весь файл с отмеченным отрезком. Звук не открыт.</translation>
-    </message>
-    <message>
-        <source>The whole file, %1 s, with the stretch marked: frames %2 to %3, from %4 s.</source>
-        <translation>Весь файл, %1 с, с отмеченным отрезком: кадры с %2 по %3, с %4 с.</translation>
-    </message>
-    <message>
-        <source>Zoomed in: %1 s to %2 s shown.</source>
-        <translation>Увеличено: показано с %1 с по %2 с.</translation>
-    </message>
-    <message>
-        <source>The envelope is still being read.</source>
-        <translation>Огибающая ещё читается.</translation>
+        <source>unexpected failure</source>
+        <translation>непредвиденный сбой</translation>
     </message>
 </context>
 <context>
@@ -737,6 +676,89 @@ Phase %4°</source>
     <message>
         <source>N = %1 of %2, %3: RMS error %4, largest error %5</source>
         <translation>N = %1 из %2, %3: СКО %4, наибольшая ошибка %5</translation>
+    </message>
+</context>
+<context>
+    <name>lab::WindowActions</name>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>&amp;Открыть…</translation>
+    </message>
+    <message>
+        <source>Export &amp;Picture…</source>
+        <translation>Экспорт &amp;рисунка…</translation>
+    </message>
+    <message>
+        <source>Export &amp;Table…</source>
+        <translation>Экспорт &amp;таблицы…</translation>
+    </message>
+    <message>
+        <source>Save Rebuild as &amp;Sound…</source>
+        <translation>Сохранить восстановление как &amp;звук…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>В&amp;ыход</translation>
+    </message>
+    <message>
+        <source>&amp;Loudest stretch</source>
+        <translation>&amp;Самый громкий отрезок</translation>
+    </message>
+    <message>
+        <source>Move the stretch to the 640 frames of most energy (Ctrl+L)</source>
+        <translation>Перейти к 640 кадрам с наибольшей энергией (Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>&amp;More Sinusoids</source>
+        <translation>&amp;Больше синусоид</translation>
+    </message>
+    <message>
+        <source>&amp;Fewer Sinusoids</source>
+        <translation>&amp;Меньше синусоид</translation>
+    </message>
+    <message>
+        <source>Show &amp;Residual</source>
+        <translation>Показать &amp;остаток</translation>
+    </message>
+    <message>
+        <source>&amp;Full 16-bit Range</source>
+        <translation>&amp;Весь 16-битный диапазон</translation>
+    </message>
+    <message>
+        <source>Spectrum in &amp;dB</source>
+        <translation>Спектр в &amp;дБ</translation>
+    </message>
+    <message>
+        <source>&amp;About harmonics-lab</source>
+        <translation>&amp;О программе harmonics-lab</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Недавние файлы</translation>
+    </message>
+    <message>
+        <source>&amp;Stretch</source>
+        <translation>&amp;Отрезок</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Вид</translation>
+    </message>
+    <message>
+        <source>S&amp;ound</source>
+        <translation>&amp;Звук</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
     </message>
 </context>
 <context>

@@ -4,13 +4,18 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "analysis/analysis.h"
+#include "audio/overview.h"
+#include "audio/sample_store.h"
 #include "audio/sound_file.h"
 #include "sound_fixtures.h"
 
@@ -378,6 +383,140 @@ TEST(ReadFrames, HandsOutInterleavedFramesUpToTheEnd)
     EXPECT_THROW(file.ReadFrames(1001, out), SoundError);
     // A block after reads elsewhere is still the block.
     EXPECT_EQ(file.ReadBlock(0, 1), BlockFrom(values, 2, 1, 0));
+}
+
+// Not a number carries no value: it reads as silence, not as a full-scale
+// spike; infinities saturate like any value beyond full scale.
+TEST_P(FloatFile, NotANumberReadsAsSilenceAndInfinitiesSaturate)
+{
+    const std::vector<float> special = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                        -std::numeric_limits<float>::infinity(), 0.25f};
+    const std::int16_t want[] = {0, 32767, -32768, 8192};
+    std::vector<float> samples(FileFrames);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = special[i % special.size()];
+    TempDir dir;
+    const auto path = dir / "special.wav";
+    sound_fixtures::WriteFloats(path, GetParam().format, 1, Rate, samples);
+    const SampleBlock block = SoundFile(path).ReadBlock(Start, 1);
+    for (int j = 1; j <= SampleCount; ++j)
+        ASSERT_EQ(block[j], want[static_cast<std::size_t>(Start + j - 1) % special.size()]) << "position " << j;
+}
+
+// A FLAC cut short: a read past the cut fails, naming the file, and the
+// decoder that failed is not kept: every readable part reads right after it.
+TEST(TruncatedFlac, ReadsWhatIsLeftAfterAFailedRead)
+{
+    TempDir dir;
+    const auto path = dir / "cut.flac";
+    constexpr int Frames = 44100 * 2;
+    const std::vector<std::int16_t> values = sound_fixtures::MixedValues(Frames, 11);
+    sound_fixtures::WriteShorts(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100, values);
+    // Noise hardly compresses: about two bytes a frame, so half the file holds about half the frames.
+    const auto cutAt = std::filesystem::file_size(path) / 2;
+    std::filesystem::resize_file(path, cutAt);
+
+    SoundFile file(path);
+    ASSERT_EQ(file.Info().frames, Frames);  // the header still says the whole length
+    constexpr std::int64_t early = 1000;
+    constexpr std::int64_t pastTheCut = Frames - 2 * SampleCount;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THROW(file.ReadBlock(pastTheCut, 1), SoundError) << "round " << round;
+        EXPECT_EQ(file.ReadBlock(early, 1), BlockFrom(values, 1, 1, early)) << "round " << round;
+        EXPECT_EQ(file.ReadBlock(0, 1), BlockFrom(values, 1, 1, 0)) << "round " << round;
+    }
+    std::vector<std::int16_t> frames(SampleCount);
+    EXPECT_THROW(file.ReadFrames(pastTheCut, frames), SoundError);
+    ASSERT_EQ(file.ReadFrames(early, frames), SampleCount);
+    EXPECT_TRUE(std::equal(frames.begin(), frames.end(), values.begin() + early));
+}
+
+// The decoded frames a scan keeps: in memory or spilled to a temporary file,
+// they read back as appended.
+class SampleStoreLimit : public ::testing::TestWithParam<std::int64_t> {};
+
+TEST_P(SampleStoreLimit, ReadsBackWhatWasAppended)
+{
+    constexpr int Channels = 2;
+    const std::vector<std::int16_t> values = sound_fixtures::MixedValues(20000 * Channels, 4);
+    audio::SampleStore store(Channels, GetParam());
+    for (std::size_t at = 0; at < values.size(); at += 3000 * Channels) {
+        const std::size_t count = std::min<std::size_t>(3000 * Channels, values.size() - at);
+        store.Append(std::span<const std::int16_t>(values.data() + at, count));
+    }
+    EXPECT_EQ(store.Frames(), 20000);
+    EXPECT_EQ(store.InMemory(), GetParam() >= static_cast<std::int64_t>(values.size() * sizeof(std::int16_t)));
+    std::vector<std::int16_t> out(700 * Channels);
+    for (const std::int64_t start : {0, 1, 5999, 12345, 20000 - 700}) {
+        ASSERT_TRUE(store.Read(start, 700, out.data())) << start;
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), values.begin() + start * Channels)) << start;
+    }
+    EXPECT_FALSE(store.Read(20000 - 699, 700, out.data()));
+    EXPECT_FALSE(store.Read(-1, 1, out.data()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SampleStoreLimit,
+                         ::testing::Values(std::int64_t{1} << 30, std::int64_t{0}, std::int64_t{50000}),
+                         [](const auto& row) { return "Bytes" + std::to_string(row.param); });
+
+// Once the overview scan has kept a compressed file's frames, every block is
+// exactly that forward decode's, in any order, with no decoder tolerance.
+TEST_P(CompressedFormat, BlockFromTheScansStoreIsExact)
+{
+    const CompressedCase& c = GetParam();
+    TempDir dir;
+    const auto path = dir / (std::string("sound") + c.extension);
+    constexpr int CompressedRate = 48000;
+    constexpr int Frames = CompressedRate * 3;
+    std::vector<std::int16_t> values(Frames * 2);
+    for (int f = 0; f < Frames; ++f) {
+        values[static_cast<std::size_t>(2 * f)] = static_cast<std::int16_t>(9000 * std::sin(f * 0.031));
+        values[static_cast<std::size_t>(2 * f + 1)] = static_cast<std::int16_t>(7000 * std::sin(f * 0.0047));
+    }
+    sound_fixtures::WriteShorts(path, c.format, 2, CompressedRate, values);
+
+    SoundFile scanned(path);
+    EXPECT_FALSE(scanned.SeeksExactly());
+    auto store = std::make_shared<audio::SampleStore>(2);
+    audio::ScanControl control;
+    control.keep = store.get();
+    ASSERT_TRUE(audio::ComputeEnvelope(scanned, 1, 100, control).has_value());
+    ASSERT_EQ(store->Frames(), scanned.Info().frames);
+
+    std::vector<std::int16_t> decoded(static_cast<std::size_t>(scanned.Info().frames) * 2);
+    ASSERT_EQ(SoundFile(path).ReadFrames(0, decoded), scanned.Info().frames);
+    std::vector<std::int16_t> kept(decoded.size());
+    ASSERT_TRUE(store->Read(0, scanned.Info().frames, kept.data()));
+    // The scan is a forward decode in its own chunks: the MP3 decoder's odd unit aside, the same frames.
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        ASSERT_LE(std::abs(kept[i] - decoded[i]), c.tolerance) << "value " << i;
+
+    SoundFile file(path);
+    file.UseStore(store);
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<std::int64_t> start(0, file.Info().frames - SampleCount);
+    for (int t = 0; t < 40; ++t) {
+        const std::int64_t s = start(rng);
+        ASSERT_EQ(file.ReadBlock(s, 1), BlockFrom(kept, 2, 1, s)) << s;
+        ASSERT_EQ(file.ReadBlock(s, 2), BlockFrom(kept, 2, 2, s)) << s;
+        // The mix: (left + right) / 2, halves to even.
+        const SampleBlock mix = file.ReadBlock(s, MixChannel);
+        for (int j = 1; j <= SampleCount; ++j) {
+            const auto frame = static_cast<std::size_t>(s + j - 1) * 2;
+            const int sum = kept[frame] + kept[frame + 1];
+            const int floorHalf = sum >= 0 ? sum / 2 : -((-sum + 1) / 2);
+            const int want = (sum & 1) != 0 && (floorHalf & 1) != 0 ? floorHalf + 1 : floorHalf;
+            ASSERT_EQ(mix[j], want) << s << ", position " << j;
+        }
+    }
+}
+
+TEST(SampleStore, OfAnotherShapeIsRefused)
+{
+    TempDir dir;
+    StereoThousand(dir.Path());
+    SoundFile file(dir / "input.wav");
+    EXPECT_THROW(file.UseStore(std::make_shared<audio::SampleStore>(1)), SoundError);
 }
 
 TEST(SoundFileMove, KeepsTheOpenFile)

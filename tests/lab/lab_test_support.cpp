@@ -3,7 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+
+#include "lab/main_window.h"
 
 namespace lab_test {
 
@@ -21,6 +25,37 @@ std::int16_t Clip(double value)
 }
 
 }  // namespace
+
+QString Settled(lab::MainWindow& window)
+{
+    const QDeadlineTimer deadline(WaitMs);
+    constexpr int SliceMs = 10;
+    while (window.Controller()->Busy()) {
+        if (deadline.hasExpired())
+            return QStringLiteral("the window still reads after %1 ms").arg(WaitMs);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, SliceMs);
+    }
+    // Whatever the last result queued for the views.
+    QCoreApplication::processEvents();
+    return {};
+}
+
+QString Opened(lab::MainWindow& window, const QString& path)
+{
+    QString failure;
+    const QMetaObject::Connection connection =
+        QObject::connect(window.Controller(), &lab::SessionController::openFailed, &window,
+                         [&failure](const QString&, const QString& message) { failure = message; });
+    window.OpenFile(path);
+    QString settled = Settled(window);
+    QObject::disconnect(connection);
+    if (!settled.isEmpty())
+        return settled;
+    if (!failure.isEmpty())
+        return QStringLiteral("not opened: ") + failure;
+    const QString shown = QFile::decodeName(window.State().Path().c_str());
+    return shown == path ? QString() : QStringLiteral("shows %1 instead of %2").arg(shown, path);
+}
 
 std::vector<std::int16_t> FixtureFrameValues()
 {

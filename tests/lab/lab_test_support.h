@@ -10,7 +10,26 @@
 
 #include "analysis/sample_block.h"
 
+namespace lab {
+class MainWindow;
+}
+
+// Asserts, at the call site, that a check helper found nothing wrong.
+#define LAB_VERIFY_FINE(message)                                \
+    do {                                                        \
+        const QString labMessage = (message);                   \
+        QVERIFY2(labMessage.isEmpty(), qPrintable(labMessage)); \
+    } while (false)
+
 namespace lab_test {
+
+inline constexpr int WaitMs = 20000;  // ample for the fixture's reads and scans on a loaded machine
+
+// Waits until every stretch the window was asked for has been read and shown;
+// empty when it has, else what went wrong.
+QString Settled(lab::MainWindow& window);
+// Opens path and waits for the answer: empty when path is shown, else why not.
+QString Opened(lab::MainWindow& window, const QString& path);
 
 // The fixture sound: stereo 16-bit, FixtureRate Hz, FixtureFrames frames.
 // Channel 1 is a mix of sinusoids of unlike strengths with a loud burst at

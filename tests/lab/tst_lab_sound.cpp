@@ -183,8 +183,10 @@ private slots:
 
 private:
     void MakeWindow();
-    bool MakeRealWindow(const QString& file);
-    void ExpectActions(bool source, bool rebuild, bool stop);
+    // Empty when a window on the real output shows file and is active.
+    QString MakeRealWindow(const QString& file);
+    // Empty when the play, stop and switch actions are enabled as given.
+    QString ExpectActions(bool source, bool rebuild, bool stop) const;
 
     QTemporaryDir dir_;
     QString fixture_;
@@ -209,20 +211,22 @@ void LabSoundTest::MakeWindow()
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
-bool LabSoundTest::MakeRealWindow(const QString& file)
+QString LabSoundTest::MakeRealWindow(const QString& file)
 {
     window_ = std::make_unique<MainWindow>(std::make_unique<lab::LoopOutput>());
     window_->show();
-    if (!QTest::qWaitForWindowExposed(window_.get()) || !window_->OpenFile(file))
-        return false;
+    if (!QTest::qWaitForWindowExposed(window_.get()))
+        return QStringLiteral("the window is not shown");
+    if (const QString opened = lab_test::Opened(*window_, file); !opened.isEmpty())
+        return opened;
     QApplication::setActiveWindow(window_.get());
-    return QTest::qWaitForWindowActive(window_.get());
+    return QTest::qWaitForWindowActive(window_.get()) ? QString() : QStringLiteral("the window is not active");
 }
 
 void LabSoundTest::init()
 {
     MakeWindow();
-    QVERIFY(window_->OpenFile(fixture_));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     QApplication::setActiveWindow(window_.get());
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
@@ -232,12 +236,20 @@ void LabSoundTest::cleanup()
     window_.reset();
 }
 
-void LabSoundTest::ExpectActions(bool source, bool rebuild, bool stop)
+QString LabSoundTest::ExpectActions(bool source, bool rebuild, bool stop) const
 {
-    QCOMPARE(window_->PlaySourceAction()->isEnabled(), source);
-    QCOMPARE(window_->PlayRebuildAction()->isEnabled(), rebuild);
-    QCOMPARE(window_->StopAction()->isEnabled(), stop);
-    QCOMPARE(window_->SwitchAction()->isEnabled(), stop);
+    const struct {
+        QAction* action;
+        bool enabled;
+    } rows[] = {{window_->PlaySourceAction(), source},
+                {window_->PlayRebuildAction(), rebuild},
+                {window_->StopAction(), stop},
+                {window_->SwitchAction(), stop}};
+    for (const auto& row : rows)
+        if (row.action->isEnabled() != row.enabled)
+            return QStringLiteral("%1 is %2")
+                .arg(row.action->text(), row.enabled ? QStringLiteral("disabled") : QStringLiteral("enabled"));
+    return {};
 }
 
 void LabSoundTest::actionsAndTheirStates()
@@ -259,24 +271,24 @@ void LabSoundTest::actionsAndTheirStates()
     QCOMPARE(AccessibleName(window_->VolumeSlider()), QStringLiteral("Volume"));
     QCOMPARE(window_->SwitchAction()->shortcut(), QKeySequence(Qt::Key_Space));
 
-    ExpectActions(true, true, false);
+    LAB_VERIFY_FINE(ExpectActions(true, true, false));
     window_->PlayRebuildAction()->trigger();
     QVERIFY(window_->NowPlaying() == MainWindow::Playing::Rebuild);
-    ExpectActions(true, false, true);
+    LAB_VERIFY_FINE(ExpectActions(true, false, true));
     QVERIFY2(window_->PlaybackStatus()->text().startsWith(QStringLiteral("Playing the rebuild from N = 12")),
              qPrintable(window_->PlaybackStatus()->text()));
     window_->PlaySourceAction()->trigger();
-    ExpectActions(false, true, true);
+    LAB_VERIFY_FINE(ExpectActions(false, true, true));
     QVERIFY(window_->PlaybackStatus()->text().startsWith(QStringLiteral("Playing the source")));
     window_->StopAction()->trigger();
     QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
     QCOMPARE(log_->stops, 1);
-    ExpectActions(true, true, false);
+    LAB_VERIFY_FINE(ExpectActions(true, true, false));
     QVERIFY(window_->PlaybackStatus()->text().isEmpty());
 
     // With no sound open there is nothing to play.
     MakeWindow();
-    ExpectActions(false, false, false);
+    LAB_VERIFY_FINE(ExpectActions(false, false, false));
     window_->PlayRebuild();
     QVERIFY(log_->handed.empty());
 }
@@ -311,6 +323,7 @@ void LabSoundTest::rebuildFollowsTheControls()
     for (const Row& row : rows) {
         const std::size_t before = log_->handed.size();
         row.change();
+        LAB_VERIFY_FINE(lab_test::Settled(*window_));
         QVERIFY2(log_->handed.size() > before, row.what);
         const analysis::SampleBlock expected = RebuiltOf(*Expected(fixture_, row.start, row.channel), row.order, row.n);
         QVERIFY2(log_->handed.back() == expected, row.what);
@@ -331,13 +344,14 @@ void LabSoundTest::sourceFollowsTheStretchAndANewFileStartsAgain()
     window_->PlaySource();
     QVERIFY(log_->handed.back() == Expected(fixture_, 0, 1)->source);
     window_->Controls()->StartSpinBox()->setValue(lab_test::BurstStart);
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QVERIFY(log_->handed.back() == Expected(fixture_, lab_test::BurstStart, 1)->source);
 
     // The same frames at another rate: the player starts again at that rate.
     constexpr int otherRate = 11025;
     const QString other = dir_.filePath(QStringLiteral("other.wav"));
     QVERIFY(lab_test::WriteWave(other, lab_test::FixtureFrameValues(), 2, otherRate));
-    QVERIFY(window_->OpenFile(other));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, other));
     QCOMPARE(log_->startRates, (std::vector<int>{lab_test::FixtureRate, otherRate}));
     QVERIFY(window_->NowPlaying() == MainWindow::Playing::Source);
     QVERIFY(log_->handed.back() == Expected(other, window_->State().Start(), window_->State().Channel())->source);
@@ -385,7 +399,7 @@ void LabSoundTest::noDeviceShowsInTheStatusBar()
     log_->failStart = true;
     window_->PlayRebuildAction()->trigger();
     QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
-    ExpectActions(true, true, false);
+    LAB_VERIFY_FINE(ExpectActions(true, true, false));
     QCOMPARE(window_->PlaybackStatus()->text(), QStringLiteral("No audio output device: nothing can be played."));
     QVERIFY(window_->PlaybackStatus()->isVisible());
     for (QMessageBox* box : window_->findChildren<QMessageBox*>())
@@ -433,7 +447,7 @@ void LabSoundTest::anyRateThroughTheRealOutput()
     QFETCH(QString, error);
     const QString file = dir_.filePath(QStringLiteral("rate%1.wav").arg(rate));
     QVERIFY(lab_test::WriteWave(file, lab_test::FixtureFrameValues(), 2, rate));
-    QVERIFY(MakeRealWindow(file));
+    LAB_VERIFY_FINE(MakeRealWindow(file));
     QCOMPARE(SinkInputs(), 0);
 
     QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
@@ -462,7 +476,7 @@ void LabSoundTest::frozenServerThroughTheRealOutput()
     constexpr qint64 MaxGapMs = 1000;
     constexpr int AnswerTimeoutMs = 15000;
     const QString notAnswering = QStringLiteral("The sound server does not answer.");
-    QVERIFY(MakeRealWindow(fixture_));
+    LAB_VERIFY_FINE(MakeRealWindow(fixture_));
 
     QString failure = Daemon(QStringLiteral("freeze"));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -495,7 +509,7 @@ void LabSoundTest::killedServerThroughTheRealOutput()
     if (qEnvironmentVariableIsEmpty("WITH_PULSE_DIR"))
         QSKIP("needs a sound server of its own (with_pulse.sh)");
     constexpr int AnswerTimeoutMs = 15000;
-    QVERIFY(MakeRealWindow(fixture_));
+    LAB_VERIFY_FINE(MakeRealWindow(fixture_));
     QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 1, AnswerTimeoutMs);
 

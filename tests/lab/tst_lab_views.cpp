@@ -99,7 +99,7 @@ private:
     }
 
     QTemporaryDir dir_;
-    std::unique_ptr<analysis::Decomposition> decomposition_ = std::make_unique<analysis::Decomposition>();
+    std::shared_ptr<analysis::Decomposition> decomposition_ = std::make_shared<analysis::Decomposition>();
 };
 
 void LabViewsTest::initTestCase()
@@ -167,7 +167,8 @@ void LabViewsTest::spectrumHighlightsTheHarmonicsInUse()
             lab::SpectrumView view;
             view.resize(ViewSize);
             const analysis::SpectrumTables& tables = decomposition_->Tables(order);
-            view.SetTables(tables, n, lab_test::FixtureRate);
+            view.SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), n,
+                           lab_test::FixtureRate);
             const QImage image = view.Image().convertToFormat(QImage::Format_RGB32);
             const drawing::SpectrumMapping mapping = view.Mapping();
             std::set<int> inUse;
@@ -196,7 +197,8 @@ void LabViewsTest::errorCurveMarksN()
         for (const int n : {3, 150, 319}) {
             lab::ErrorCurveView view;
             view.resize(ViewSize);
-            view.SetSweep(decomposition_->sweep, n, order);
+            view.SetSweep(std::shared_ptr<const analysis::ErrorSweep>(decomposition_, &decomposition_->sweep), n,
+                          order);
             const QImage image = view.Image().convertToFormat(QImage::Format_RGB32);
             const drawing::ErrorMapping mapping = view.Mapping();
             const QRect area = mapping.Area();
@@ -265,7 +267,8 @@ void LabViewsTest::modelHoldsTheCoresTables()
     for (const Order order : analysis::BothOrders) {
         const analysis::SpectrumTables& tables = decomposition_->Tables(order);
         constexpr int n = 9;
-        model.SetTables(tables, lab_test::FixtureRate, n);
+        model.SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), lab_test::FixtureRate,
+                        n);
         QCOMPARE(model.rowCount(), analysis::HarmonicCount);
         QCOMPARE(model.columnCount(), int(lab::CoefficientModel::ColumnCount));
         for (int entry = 0; entry <= analysis::HighestHarmonic; ++entry) {
@@ -292,7 +295,7 @@ void LabViewsTest::tableSortsAndCopies()
 {
     lab::CoefficientModel model;
     const analysis::SpectrumTables& tables = decomposition_->byHarmonic;
-    model.SetTables(tables, lab_test::FixtureRate, 4);
+    model.SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), lab_test::FixtureRate, 4);
     lab::CoefficientTable table(&model);
     table.resize(ViewSize);
     table.show();
@@ -345,8 +348,10 @@ void LabViewsTest::keyboardReadsSpectrumAndErrorCurve()
     layout->addWidget(elsewhere);
     const analysis::SpectrumTables& tables = decomposition_->byHarmonic;
     constexpr int n = 12;
-    spectrum->SetTables(tables, n, lab_test::FixtureRate);
-    errors->SetSweep(decomposition_->sweep, n, Order::ByHarmonic);
+    spectrum->SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), n,
+                        lab_test::FixtureRate);
+    errors->SetSweep(std::shared_ptr<const analysis::ErrorSweep>(decomposition_, &decomposition_->sweep), n,
+                     Order::ByHarmonic);
     host.resize(ViewSize.width() * 2, ViewSize.height());
     host.show();
     host.activateWindow();
@@ -429,7 +434,8 @@ void LabViewsTest::viewsDescribeWhatTheyShow()
     const analysis::SpectrumTables& tables = decomposition_->byAmplitude;
     lab::SpectrumView spectrum;
     spectrum.resize(ViewSize);
-    spectrum.SetTables(tables, 3, lab_test::FixtureRate);
+    spectrum.SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), 3,
+                       lab_test::FixtureRate);
     // By amplitude, the harmonics in use are the three loudest, named in order; the loudest is read out.
     const QString inUse = QStringLiteral("The N = 3 harmonics in the rebuild: %1, %2, %3.")
                               .arg(tables.Harmonic[1])
@@ -438,7 +444,8 @@ void LabViewsTest::viewsDescribeWhatTheyShow()
     QVERIFY2(spectrum.accessibleDescription().contains(inUse), qPrintable(spectrum.accessibleDescription()));
     QVERIFY(spectrum.accessibleDescription().contains(QStringLiteral("Loudest: ") +
                                                       spectrum.Readout(LoudestHarmonic(tables))));
-    spectrum.SetTables(tables, 40, lab_test::FixtureRate);
+    spectrum.SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), 40,
+                       lab_test::FixtureRate);
     QVERIFY2(spectrum.accessibleDescription().contains(QLatin1String(" and 28 more")),
              qPrintable(spectrum.accessibleDescription()));
 
@@ -458,7 +465,8 @@ void LabViewsTest::viewsDescribeWhatTheyShow()
 
     lab::ErrorCurveView errors;
     errors.resize(ViewSize);
-    errors.SetSweep(decomposition_->sweep, 7, Order::ByAmplitude);
+    errors.SetSweep(std::shared_ptr<const analysis::ErrorSweep>(decomposition_, &decomposition_->sweep), 7,
+                    Order::ByAmplitude);
     QVERIFY(errors.accessibleDescription().contains(QStringLiteral("In use: ") + errors.Readout(7)));
 
     lab::OverviewView overview;

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <memory>
+#include <numbers>
 
 #include <QAccessible>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -42,7 +44,7 @@ using lab::MainWindow;
 
 namespace {
 
-constexpr int WaitMs = 20000;
+using lab_test::WaitMs;
 
 std::unique_ptr<analysis::Decomposition> Expected(const QString& path, std::int64_t start, int channel)
 {
@@ -80,6 +82,22 @@ QMessageBox* OpenMessageBox(QWidget* window)
     return nullptr;
 }
 
+int OpenMessageBoxes(QWidget* window)
+{
+    int shown = 0;
+    for (QMessageBox* box : window->findChildren<QMessageBox*>())
+        shown += box->isVisible() ? 1 : 0;
+    return shown;
+}
+
+template <typename T>
+QString Mismatch(const char* what, const T& got, const T& want)
+{
+    if (got == want)
+        return {};
+    return QStringLiteral("%1: got %2, want %3").arg(QLatin1String(what)).arg(got).arg(want);
+}
+
 }  // namespace
 
 class LabWindowTest : public QObject {
@@ -103,10 +121,16 @@ private slots:
     void dropOpensTheFile();
     void settingsKeepRecentFiles();
     void accessibleNamesAndRussian();
+    void everyFocusableWidgetHasAName();
+    void oneMessageBoxAtATime();
+    void failedScanReachesTheStatusBar();
+    void knownToneShowsItsAmplitudeAndPhase_data();
+    void knownToneShowsItsAmplitudeAndPhase();
 
 private:
-    // Waits until what the controls show and the window holds agree.
-    void CheckState(std::int64_t start, int channel, int n, Order order);
+    // Waits until the window has read what it was asked for; then what the
+    // views and controls show must be the core's for this state. Empty when so.
+    QString CheckState(std::int64_t start, int channel, int n, Order order);
 
     QTemporaryDir dir_;
     QString fixture_;
@@ -127,7 +151,7 @@ void LabWindowTest::init()
     window_ = std::make_unique<MainWindow>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    QVERIFY(window_->OpenFile(fixture_));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
 }
 
 void LabWindowTest::cleanup()
@@ -135,26 +159,39 @@ void LabWindowTest::cleanup()
     window_.reset();
 }
 
-void LabWindowTest::CheckState(std::int64_t start, int channel, int n, Order order)
+QString LabWindowTest::CheckState(std::int64_t start, int channel, int n, Order order)
 {
+    if (QString settled = lab_test::Settled(*window_); !settled.isEmpty())
+        return settled;
     const auto expected = Expected(fixture_, start, channel);
     const lab::Session& state = window_->State();
-    QCOMPARE(state.Start(), start);
-    QCOMPARE(state.Channel(), channel);
-    QCOMPARE(state.N(), n);
-    QVERIFY(state.Order() == order);
-    QVERIFY(state.Source() == expected->source);
-    QCOMPARE(window_->Summary()->text(), ExpectedSummary(*expected, n, order));
-    QVERIFY(*window_->Signal()->Plot().source == expected->source);
-    QVERIFY(*window_->Signal()->Plot().rebuilt == RebuiltOf(*expected, order, n));
-    QCOMPARE(window_->Spectrum()->Plot().n, n);
-    QVERIFY(window_->Spectrum()->Plot().tables->Harmonic == expected->Tables(order).Harmonic);
-    QCOMPARE(window_->ErrorCurve()->Plot().n, n);
-    QCOMPARE(window_->Overview()->Plot().stretchStart, start);
-    QCOMPARE(window_->CoefficientData()->Row(1).harmonic, expected->Tables(order).Harmonic[1]);
-    QCOMPARE(window_->Controls()->NSpinBox()->value(), n);
-    QCOMPARE(window_->Controls()->NSlider()->value(), n);
-    QCOMPARE(window_->Controls()->StartSpinBox()->value(), start);
+    const QString mismatches[] = {
+        Mismatch("start", state.Start(), start),
+        Mismatch("channel", state.Channel(), channel),
+        Mismatch("N", state.N(), n),
+        Mismatch("order", static_cast<int>(state.Order()), static_cast<int>(order)),
+        state.Source() == expected->source ? QString() : QStringLiteral("the source is not the file's"),
+        Mismatch("summary", window_->Summary()->text(), ExpectedSummary(*expected, n, order)),
+        *window_->Signal()->Plot().source == expected->source ? QString() :
+                                                                QStringLiteral("the signal view's source differs"),
+        *window_->Signal()->Plot().rebuilt == RebuiltOf(*expected, order, n) ?
+            QString() :
+            QStringLiteral("the signal view's rebuild differs"),
+        Mismatch("spectrum N", window_->Spectrum()->Plot().n, n),
+        window_->Spectrum()->Plot().tables->Harmonic == expected->Tables(order).Harmonic ?
+            QString() :
+            QStringLiteral("the spectrum's order differs"),
+        Mismatch("error curve N", window_->ErrorCurve()->Plot().n, n),
+        Mismatch("overview band", window_->Overview()->Plot().stretchStart, start),
+        Mismatch("table row 1", window_->CoefficientData()->Row(1).harmonic, expected->Tables(order).Harmonic[1]),
+        Mismatch("N spin box", window_->Controls()->NSpinBox()->value(), n),
+        Mismatch("N slider", window_->Controls()->NSlider()->value(), n),
+        Mismatch("start spin box", std::int64_t{window_->Controls()->StartSpinBox()->value()}, start),
+    };
+    for (const QString& mismatch : mismatches)
+        if (!mismatch.isEmpty())
+            return mismatch;
+    return {};
 }
 
 void LabWindowTest::nAndOrderPickFromTheSweep()
@@ -169,10 +206,10 @@ void LabWindowTest::nAndOrderPickFromTheSweep()
                           Row{57, 0, Order::ByHarmonic}}) {
         controls->NSpinBox()->setValue(row.n);
         controls->OrderBox()->setCurrentIndex(row.orderIndex);
-        CheckState(0, 1, row.n, row.order);
+        LAB_VERIFY_FINE(CheckState(0, 1, row.n, row.order));
     }
     controls->NSlider()->setValue(200);
-    CheckState(0, 1, 200, Order::ByHarmonic);
+    LAB_VERIFY_FINE(CheckState(0, 1, 200, Order::ByHarmonic));
 }
 
 void LabWindowTest::channelAndStartReadTheStretch()
@@ -189,7 +226,7 @@ void LabWindowTest::channelAndStartReadTheStretch()
                           Row{"1", 1, lab_test::FixtureFrames, lab_test::FixtureFrames - 640}}) {
         controls->ChannelBox()->setCurrentIndex(controls->ChannelBox()->findText(QLatin1String(row.channelText)));
         controls->StartSpinBox()->setValue(row.start);
-        CheckState(row.expectedStart, row.channel, lab::DefaultN, Order::ByHarmonic);
+        LAB_VERIFY_FINE(CheckState(row.expectedStart, row.channel, lab::DefaultN, Order::ByHarmonic));
     }
 }
 
@@ -206,9 +243,10 @@ void LabWindowTest::keysMoveTheStretchAndChangeN()
          {Row{Qt::Key_PageDown, 640}, Row{Qt::Key_Right, 641}, Row{Qt::Key_PageDown, 1281}, Row{Qt::Key_Left, 1280},
           Row{Qt::Key_PageUp, 640}, Row{Qt::Key_PageUp, 0}, Row{Qt::Key_Left, 0}}) {
         QTest::keyClick(overview, row.key);
+        LAB_VERIFY_FINE(lab_test::Settled(*window_));
         QCOMPARE(window_->State().Start(), row.expectedStart);
     }
-    CheckState(0, 1, lab::DefaultN, Order::ByHarmonic);
+    LAB_VERIFY_FINE(CheckState(0, 1, lab::DefaultN, Order::ByHarmonic));
 
     // + and - belong to N wherever the focus is, even in N's own spin box.
     QSpinBox* nSpin = window_->Controls()->NSpinBox();
@@ -222,7 +260,7 @@ void LabWindowTest::keysMoveTheStretchAndChangeN()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
         QCOMPARE(window_->State().N(), before + 1);
     }
-    CheckState(0, 1, lab::DefaultN + 3, Order::ByHarmonic);
+    LAB_VERIFY_FINE(CheckState(0, 1, lab::DefaultN + 3, Order::ByHarmonic));
 }
 
 void LabWindowTest::mouseOnOverviewAndErrorCurve()
@@ -239,6 +277,7 @@ void LabWindowTest::mouseOnOverviewAndErrorCurve()
     const int y = mapping.Area().center().y();
     const std::int64_t framesPerPixel = lab_test::FixtureFrames / mapping.Area().width() + 1;
     QTest::mouseClick(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(2000 + 320)), y));
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QVERIFY2(std::abs(window_->State().Start() - 2000) <= framesPerPixel,
              qPrintable(QString::number(window_->State().Start())));
     // A drag carries the stretch along.
@@ -247,9 +286,10 @@ void LabWindowTest::mouseOnOverviewAndErrorCurve()
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(overview, &move);
     QTest::mouseRelease(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(4000 + 320)), y));
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QVERIFY2(std::abs(window_->State().Start() - 4000) <= framesPerPixel,
              qPrintable(QString::number(window_->State().Start())));
-    CheckState(window_->State().Start(), 1, 320, Order::ByHarmonic);
+    LAB_VERIFY_FINE(CheckState(window_->State().Start(), 1, 320, Order::ByHarmonic));
 }
 
 void LabWindowTest::loudestStretchFindsTheBurst()
@@ -258,18 +298,26 @@ void LabWindowTest::loudestStretchFindsTheBurst()
     window_->FindLoudestStretch();
     QTRY_COMPARE_WITH_TIMEOUT(window_->State().Start(), std::int64_t{lab_test::BurstStart}, WaitMs);
     QVERIFY(!changed.isEmpty());
-    CheckState(lab_test::BurstStart, 1, lab::DefaultN, Order::ByHarmonic);
+    LAB_VERIFY_FINE(CheckState(lab_test::BurstStart, 1, lab::DefaultN, Order::ByHarmonic));
 }
 
 // The search runs in the background; a change of channel before it reports
-// makes its answer stale, and the stretch stays where it is.
+// makes its answer stale, and the stretch stays where it is. The test waits
+// for the scanner to have handed the search's result on (or dropped it), not
+// for the worker to end, which comes before.
 void LabWindowTest::loudestStretchOfAnotherChannelIsDropped()
 {
+    QSignalSpy settled(window_->Scanner(), &lab::FileScanner::settled);
     window_->FindLoudestStretch();
     window_->Controls()->ChannelBox()->setCurrentIndex(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->Scanner()->Busy(), WaitMs);
-    QCoreApplication::processEvents();
-    CheckState(0, 2, lab::DefaultN, Order::ByHarmonic);
+    const auto loudestSettled = [&settled] {
+        for (const QList<QVariant>& arguments : settled)
+            if (arguments.at(0).value<lab::FileScanner::Kind>() == lab::FileScanner::Kind::Loudest)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(loudestSettled(), WaitMs);
+    LAB_VERIFY_FINE(CheckState(0, 2, lab::DefaultN, Order::ByHarmonic));
 }
 
 void LabWindowTest::badFilesLeaveTheEarlierOne()
@@ -289,7 +337,7 @@ void LabWindowTest::badFilesLeaveTheEarlierOne()
     const QString missing = dir_.filePath(QStringLiteral("missing.wav"));
 
     for (const QString& bad : {text, tiny, missing}) {
-        QVERIFY(!window_->OpenFile(bad));
+        QVERIFY(!lab_test::Opened(*window_, bad).isEmpty());
         QMessageBox* box = OpenMessageBox(window_.get());
         QVERIFY2(box != nullptr, qPrintable(bad));
         const QString name = QFileInfo(bad).fileName();
@@ -302,7 +350,7 @@ void LabWindowTest::badFilesLeaveTheEarlierOne()
         QCOMPARE(window_->Summary()->text(), summary);
         QCOMPARE(QString::fromStdString(window_->State().Path().string()), fixture_);
     }
-    CheckState(0, 1, 30, Order::ByHarmonic);
+    LAB_VERIFY_FINE(CheckState(0, 1, 30, Order::ByHarmonic));
 }
 
 void LabWindowTest::exportsAreTheCommandLineTools()
@@ -310,6 +358,7 @@ void LabWindowTest::exportsAreTheCommandLineTools()
     window_->Controls()->OrderBox()->setCurrentIndex(1);
     window_->Controls()->NSpinBox()->setValue(25);
     window_->Controls()->StartSpinBox()->setValue(700);
+    LAB_VERIFY_FINE(CheckState(700, 1, 25, Order::ByAmplitude));
     const auto expected = Expected(fixture_, 700, 1);
 
     const QString csvPath = dir_.filePath(QStringLiteral("table.csv"));
@@ -451,6 +500,7 @@ void LabWindowTest::overviewEnvelopeArrives()
     QVERIFY(overview->VisibleFrames() < lab_test::FixtureFrames);
     QVERIFY(overview->Mapping().Band(0).width() >= 4);
     window_->SetStart(lab_test::FixtureFrames);
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
     const std::int64_t start = window_->State().Start();
     QVERIFY(start >= overview->FirstVisible() && start + 640 <= overview->FirstVisible() + overview->VisibleFrames());
 
@@ -472,6 +522,7 @@ void LabWindowTest::dropOpensTheFile()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window_.get(), &drop);
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QVERIFY(window_->windowTitle().contains(QLatin1String("dropped.wav")));
     QCOMPARE(window_->RecentFiles().first(), QFileInfo(other).absoluteFilePath());
 }
@@ -480,7 +531,7 @@ void LabWindowTest::settingsKeepRecentFiles()
 {
     const QString other = dir_.filePath(QStringLiteral("second.wav"));
     QVERIFY(QFile::copy(fixture_, other) || QFile::exists(other));
-    QVERIFY(window_->OpenFile(other));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, other));
     window_->resize(window_->minimumSizeHint() + QSize(123, 45));
     const QSize size = window_->size();
     window_->close();
@@ -515,11 +566,142 @@ void LabWindowTest::accessibleNamesAndRussian()
                          QStringLiteral("_"), QStringLiteral(":/i18n")));
     QApplication::installTranslator(&russian);
     MainWindow translated;
-    QVERIFY(translated.OpenFile(fixture_));
+    LAB_VERIFY_FINE(lab_test::Opened(translated, fixture_));
     QApplication::removeTranslator(&russian);
     QVERIFY2(translated.Summary()->text().startsWith(QStringLiteral("N = 12 из 320, по гармоникам")),
              qPrintable(translated.Summary()->text()));
     QCOMPARE(translated.Controls()->OrderBox()->itemText(1), QStringLiteral("по амплитуде"));
+}
+
+// Whatever a control says of itself, a screen reader must have a name to read
+// for every widget Tab or a click can focus.
+void LabWindowTest::everyFocusableWidgetHasAName()
+{
+    int checked = 0;
+    QStringList unnamed;
+    for (QWidget* widget : window_->findChildren<QWidget*>()) {
+        // A widget that hands its focus on is read as the one it hands it to.
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(window_.get()) || widget->focusProxy())
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        const QString name = accessible ? accessible->text(QAccessible::Name).trimmed() : QString();
+        if (name.isEmpty())
+            unnamed << QStringLiteral("%1 \"%2\" in %3")
+                           .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(),
+                                QLatin1String(widget->parentWidget() ?
+                                                  widget->parentWidget()->metaObject()->className() :
+                                                  "nothing"));
+        ++checked;
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+    constexpr int fewestFocusable = 8;  // the controls, the overview and the table at least
+    QVERIFY2(checked >= fewestFocusable, qPrintable(QString::number(checked)));
+}
+
+// A file that goes bad while open: every move of a drag over it fails to read,
+// and the window shows one box saying so, not one per move.
+void LabWindowTest::oneMessageBoxAtATime()
+{
+    const QString going = dir_.filePath(QStringLiteral("going-bad.wav"));
+    QFile::remove(going);
+    QVERIFY(QFile::copy(fixture_, going));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, going));
+    constexpr qint64 headerOnly = 44;
+    QVERIFY(QFile::resize(going, headerOnly));
+
+    lab::OverviewView* overview = window_->Overview();
+    const drawing::OverviewMapping mapping = overview->Mapping();
+    const int y = mapping.Area().center().y();
+    QTest::mousePress(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(1000)), y));
+    for (const int frame : {1500, 2500, 3500, 4500, 3000}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(qRound(mapping.X(frame)), y), overview->mapToGlobal(QPointF(0, 0)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(overview, &move);
+        // Each move answered before the next: a slow drag, the case that once stacked boxes.
+        LAB_VERIFY_FINE(lab_test::Settled(*window_));
+    }
+    QTest::mouseRelease(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(3000)), y));
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
+    QCOMPARE(OpenMessageBoxes(window_.get()), 1);
+    QVERIFY2(window_->ErrorBox()->informativeText().contains(QLatin1String("going-bad.wav")),
+             qPrintable(window_->ErrorBox()->informativeText()));
+    // The stretch shown is still the one read before the file went bad.
+    QCOMPARE(window_->State().Start(), std::int64_t{0});
+    window_->ErrorBox()->close();
+    QTRY_COMPARE(OpenMessageBoxes(window_.get()), 0);
+}
+
+// A scan that fails, by a file gone bad or by anything else it throws, is
+// reported, never lost: the window shows it in the status bar.
+void LabWindowTest::failedScanReachesTheStatusBar()
+{
+    const QString going = dir_.filePath(QStringLiteral("scanned.wav"));
+    QFile::remove(going);
+    QVERIFY(QFile::copy(fixture_, going));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, going));
+    QFile file(going);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("no longer a sound\n");
+    file.close();
+    QSignalSpy failed(window_->Scanner(), &lab::FileScanner::failed);
+    window_->FindLoudestStretch();
+    QVERIFY(failed.wait(WaitMs));
+    const QString shown = window_->statusBar()->currentMessage();
+    QVERIFY2(shown.contains(QLatin1String("scanned.wav")), qPrintable(shown));
+
+    // Not a SoundError: an envelope of no columns is a logic error of the caller, reported the same way.
+    lab::FileScanner scanner;
+    QSignalSpy scannerFailed(&scanner, &lab::FileScanner::failed);
+    QSignalSpy ready(&scanner, &lab::FileScanner::envelopeReady);
+    scanner.StartEnvelope(fixture_.toStdString(), 1, 0);
+    QVERIFY(scannerFailed.wait(WaitMs));
+    QVERIFY(ready.isEmpty());
+}
+
+void LabWindowTest::knownToneShowsItsAmplitudeAndPhase_data()
+{
+    QTest::addColumn<int>("harmonic");
+    QTest::addColumn<double>("amplitude");
+    QTest::addColumn<double>("phaseDeg");
+    QTest::newRow("harmonic 5, 8000, 30 degrees") << 5 << 8000.0 << 30.0;
+    QTest::newRow("harmonic 64, 1000, -120 degrees") << 64 << 1000.0 << -120.0;
+    QTest::newRow("harmonic 319, 20000, 0 degrees") << 319 << 20000.0 << 0.0;
+}
+
+// A pure tone of known amplitude and phase (a_h cos(2 pi h t / 640 - phase)
+// at t = 1..640): the table's first row by amplitude, the rebuild from N = 1
+// and its error are known without the core's help.
+void LabWindowTest::knownToneShowsItsAmplitudeAndPhase()
+{
+    QFETCH(int, harmonic);
+    QFETCH(double, amplitude);
+    QFETCH(double, phaseDeg);
+    constexpr int rate = 6400;
+    std::vector<std::int16_t> tone(analysis::SampleCount);
+    for (int t = 1; t <= analysis::SampleCount; ++t)
+        tone[static_cast<std::size_t>(t - 1)] = static_cast<std::int16_t>(
+            std::lround(amplitude * std::cos(2.0 * std::numbers::pi * harmonic * t / analysis::SampleCount -
+                                             phaseDeg * std::numbers::pi / 180.0)));
+    const QString path = dir_.filePath(QStringLiteral("tone-%1.wav").arg(harmonic));
+    QVERIFY(lab_test::WriteWave(path, tone, 1, rate));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, path));
+    window_->SetOrder(Order::ByAmplitude);
+    window_->SetN(1);
+
+    const cli::Term& row = window_->CoefficientData()->Row(1);
+    QCOMPARE(static_cast<int>(row.harmonic), harmonic);
+    QCOMPARE(row.frequencyHz, harmonic * 10.0);  // 6400 Hz / 640
+    // The samples are rounded to integers, each by at most 0.5: the cosine and
+    // sine coefficients, (2 / 640) sums of them, move by at most 1, and so does
+    // the amplitude; the phase by at most about that over the amplitude.
+    constexpr double roundingAmplitude = 1.0;
+    QVERIFY2(std::abs(row.amplitude - amplitude) < roundingAmplitude, qPrintable(QString::number(row.amplitude)));
+    const double phaseTolerance = roundingAmplitude / amplitude * 180.0 / std::numbers::pi;
+    QVERIFY2(std::abs(row.phaseDeg - phaseDeg) < phaseTolerance, qPrintable(QString::number(row.phaseDeg)));
+    // One sinusoid rebuilds the tone to within the rounding of its samples.
+    const analysis::SampleBlock rebuilt = window_->State().Rebuild();
+    for (int t = 1; t <= analysis::SampleCount; ++t)
+        QVERIFY2(std::abs(rebuilt[t] - tone[static_cast<std::size_t>(t - 1)]) <= 1, qPrintable(QString::number(t)));
 }
 
 QTEST_MAIN(LabWindowTest)

@@ -1,0 +1,129 @@
+#include "lab/exports.h"
+
+#include <exception>
+#include <filesystem>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "audio/sound_file.h"
+#include "cli/export.h"
+#include "drawing/figure.h"
+#include "files/atomic_file.h"
+#include "lab/recent_files.h"
+#include "lab/session_controller.h"
+
+namespace lab {
+
+namespace {
+
+std::filesystem::path NativePath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString FileNameOf(const std::filesystem::path& path)
+{
+    return QFileInfo(QFile::decodeName(path.c_str())).fileName();
+}
+
+}  // namespace
+
+Exports::Exports(const SessionController* session, RecentFiles* recent, QWidget* window)
+    : QObject(window), session_(session), recent_(recent), window_(window)
+{}
+
+QString Exports::SelectionText() const
+{
+    const Session& state = session_->State();
+    const int channel = state.Channel();
+    const QString channelText = channel == audio::MixChannel ? tr("mix") : tr("channel %1").arg(channel);
+    return tr("frames %1..%2, %3").arg(state.Start()).arg(state.Start() + analysis::SampleCount - 1).arg(channelText);
+}
+
+QString Exports::SaveFileName(const QString& title, const QString& suffix, const QString& filter)
+{
+    const Session& state = session_->State();
+    const QString base = QFileInfo(QFile::decodeName(state.Path().c_str())).completeBaseName();
+    const QString suggested =
+        QDir(recent_->LastFolder())
+            .filePath(QStringLiteral("%1-%2-n%3.%4").arg(base).arg(state.Start()).arg(state.N()).arg(suffix));
+    return QFileDialog::getSaveFileName(window_, title, suggested, filter);
+}
+
+bool Exports::Picture(const QString& path)
+{
+    const Session& state = session_->State();
+    if (!state.IsOpen())
+        return false;
+    // The figure draws from this snapshot, which lives as long as it.
+    const std::shared_ptr<const Stretch> stretch = state.Snapshot();
+    analysis::SampleBlock rebuilt;
+    const drawing::Figure figure =
+        drawing::MakeFigure(stretch->decomposition, state.Order(), state.N(), stretch->info.rate,
+                            FileNameOf(stretch->path), SelectionText(), rebuilt);
+    QString error;
+    if (!drawing::SaveFigure(path, figure, &error)) {
+        emit failed(tr("The picture could not be saved to %1.").arg(QFileInfo(path).fileName()), error);
+        return false;
+    }
+    return true;
+}
+
+bool Exports::Table(const QString& path)
+{
+    const Session& state = session_->State();
+    if (!state.IsOpen())
+        return false;
+    try {
+        files::WriteAtomically(NativePath(path), cli::TablesCsv(state.Tables(), state.Rate()));
+    } catch (const files::WriteError& error) {
+        emit failed(tr("The table could not be saved to %1.").arg(QFileInfo(path).fileName()),
+                    QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+    return true;
+}
+
+bool Exports::Sound(const QString& path)
+{
+    const Session& state = session_->State();
+    if (!state.IsOpen())
+        return false;
+    try {
+        audio::WriteLoop(NativePath(path), state.Rebuild(), state.Rate(), SoundSeconds);
+    } catch (const std::exception& error) {
+        emit failed(tr("The sound could not be saved to %1.").arg(QFileInfo(path).fileName()),
+                    QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+    return true;
+}
+
+void Exports::PictureWithDialog()
+{
+    const QString path = SaveFileName(tr("Export Picture"), QStringLiteral("png"),
+                                      tr("PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+    if (!path.isEmpty() && Picture(path))
+        recent_->SetLastFolder(QFileInfo(path).absolutePath());
+}
+
+void Exports::TableWithDialog()
+{
+    const QString path = SaveFileName(tr("Export Table"), QStringLiteral("csv"), tr("CSV table (*.csv)"));
+    if (!path.isEmpty() && Table(path))
+        recent_->SetLastFolder(QFileInfo(path).absolutePath());
+}
+
+void Exports::SoundWithDialog()
+{
+    const QString path =
+        SaveFileName(tr("Save Rebuild as Sound"), QStringLiteral("wav"), tr("WAV sound (*.wav);;FLAC sound (*.flac)"));
+    if (!path.isEmpty() && Sound(path))
+        recent_->SetLastFolder(QFileInfo(path).absolutePath());
+}
+
+}  // namespace lab

@@ -1,0 +1,163 @@
+#include "lab/playback_controller.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSlider>
+#include <QWidget>
+
+#include "lab/sound_output.h"
+#include "playback/error.h"
+
+namespace lab {
+
+namespace {
+
+constexpr int VolumeSliderWidth = 120;
+
+}  // namespace
+
+PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, const SessionController* session,
+                                       QWidget* window)
+    : QObject(window), session_(session), output_(output.release())
+{
+    output_->setParent(this);
+
+    playSource_ = new QAction(tr("Play &source"), window);
+    playSource_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    playSource_->setToolTip(tr("Play the 640 source samples over and over (Ctrl+Shift+P)"));
+    connect(playSource_, &QAction::triggered, this, &PlaybackController::PlaySource);
+    playRebuild_ = new QAction(tr("Play &rebuild"), window);
+    playRebuild_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    playRebuild_->setToolTip(tr("Play the rebuild from N sinusoids over and over (Ctrl+P)"));
+    connect(playRebuild_, &QAction::triggered, this, &PlaybackController::PlayRebuild);
+    stop_ = new QAction(tr("S&top"), window);
+    stop_->setShortcut(QKeySequence(Qt::Key_Escape));
+    stop_->setToolTip(tr("Stop playing (Esc)"));
+    connect(stop_, &QAction::triggered, this, &PlaybackController::Stop);
+    // Window-wide, so that Space compares source and rebuild wherever the focus
+    // is; it is enabled only while playing, and a focused button or check box
+    // gets Space as usual otherwise.
+    switch_ = new QAction(tr("S&witch Source and Rebuild"), window);
+    switch_->setShortcut(QKeySequence(Qt::Key_Space));
+    connect(switch_, &QAction::triggered, this, &PlaybackController::SwitchSourceAndRebuild);
+    window->addAction(switch_);
+
+    volume_ = new QSlider(Qt::Horizontal, window);
+    volume_->setRange(0, VolumeSteps);
+    volume_->setValue(VolumeSteps);
+    volume_->setMaximumWidth(VolumeSliderWidth);
+    volume_->setAccessibleName(tr("Volume"));
+    volume_->setToolTip(tr("Volume"));
+    connect(volume_, &QSlider::valueChanged, this,
+            [this](int value) { output_->SetVolume(static_cast<double>(value) / VolumeSteps); });
+
+    status_ = new QLabel(window);
+
+    connect(output_, &SoundOutput::playingChanged, this, [this](bool playing) {
+        if (!playing)
+            playing_ = Playing::Nothing;
+        ShowState();
+    });
+    connect(output_, &SoundOutput::errorOccurred, this, &PlaybackController::ShowError);
+}
+
+void PlaybackController::SetVolume(int steps)
+{
+    volume_->setValue(steps);
+    output_->SetVolume(static_cast<double>(volume_->value()) / VolumeSteps);  // also when unchanged
+}
+
+int PlaybackController::Volume() const
+{
+    return volume_->value();
+}
+
+void PlaybackController::Stop()
+{
+    if (playing_ == Playing::Nothing)
+        return;
+    playing_ = Playing::Nothing;
+    output_->Stop();
+    ShowState();
+}
+
+void PlaybackController::SwitchSourceAndRebuild()
+{
+    if (playing_ != Playing::Nothing)
+        Play(playing_ == Playing::Source ? Playing::Rebuild : Playing::Source);
+}
+
+analysis::SampleBlock PlaybackController::BlockFor(Playing what) const
+{
+    const Session& state = session_->State();
+    return what == Playing::Source ? state.Source() : state.Rebuild();
+}
+
+void PlaybackController::Play(Playing what)
+{
+    if (!session_->State().IsOpen() || what == Playing::Nothing)
+        return;
+    error_.clear();
+    // While playing at the file's rate this only hands over the block: the
+    // switch lands on a turn of the loop.
+    playing_ = output_->Start(BlockFor(what), session_->State().Rate()) ? what : Playing::Nothing;
+    ShowState();
+}
+
+void PlaybackController::Follow(SessionController::Change change)
+{
+    if (playing_ != Playing::Nothing && change == SessionController::Change::File)
+        Play(playing_);
+    else if (playing_ != Playing::Nothing)
+        output_->SetBlock(BlockFor(playing_));
+    ShowState();
+}
+
+void PlaybackController::ShowError(playback::Error error)
+{
+    playing_ = Playing::Nothing;
+    // In the status bar, not a box: the window goes on working without sound.
+    switch (error) {
+    case playback::Error::NoDevice:
+        error_ = tr("No audio output device: nothing can be played.");
+        break;
+    case playback::Error::ServerNotRunning:
+        error_ = tr("The sound server is not running: nothing can be played.");
+        break;
+    case playback::Error::ServerNotAnswering:
+        error_ = tr("The sound server does not answer.");
+        break;
+    case playback::Error::ServerRestarted:
+        error_ = tr("The sound server was restarted: start the lab again to play.");
+        break;
+    case playback::Error::UnsupportedRate:
+        error_ = tr("The audio output cannot play at %1 Hz.").arg(session_->State().Rate());
+        break;
+    case playback::Error::OpenFailed:
+        error_ = tr("The audio output could not be opened.");
+        break;
+    case playback::Error::OutputFailed:
+        error_ = tr("The audio output stopped working.");
+        break;
+    }
+    ShowState();
+}
+
+void PlaybackController::ShowState()
+{
+    const bool open = session_->State().IsOpen();
+    playSource_->setEnabled(open && playing_ != Playing::Source);
+    playRebuild_->setEnabled(open && playing_ != Playing::Rebuild);
+    stop_->setEnabled(playing_ != Playing::Nothing);
+    switch_->setEnabled(playing_ != Playing::Nothing);
+    QString text = error_;
+    if (playing_ == Playing::Source)
+        text = tr("Playing the source (Space: the rebuild)");
+    else if (playing_ == Playing::Rebuild)
+        text = tr("Playing the rebuild from N = %1 (Space: the source)").arg(session_->State().N());
+    // Its text is its accessible name, as the summary's.
+    status_->setText(text);
+    status_->setVisible(!text.isEmpty());
+}
+
+}  // namespace lab

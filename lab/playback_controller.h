@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QString>
+
+#include "analysis/sample_block.h"
+#include "lab/session_controller.h"
+#include "playback/error.h"
+
+class QAction;
+class QLabel;
+class QSlider;
+class QWidget;
+
+namespace lab {
+
+class SoundOutput;
+
+// Plays the shown stretch or its rebuild through a SoundOutput, looped, and
+// keeps it following every change of the session; owns the sound actions,
+// the volume slider and the status-bar line that says what plays.
+class PlaybackController : public QObject {
+    Q_OBJECT
+
+public:
+    // What is being played, if anything.
+    enum class Playing { Nothing, Source, Rebuild };
+
+    static constexpr int VolumeSteps = 100;  // the slider's range, 0..100 %
+
+    // output becomes this object's child; the widgets are window's.
+    PlaybackController(std::unique_ptr<SoundOutput> output, const SessionController* session, QWidget* window);
+
+    void PlaySource() { Play(Playing::Source); }
+    void PlayRebuild() { Play(Playing::Rebuild); }
+    void Stop();
+    // Source to rebuild and back at the next turn of the loop.
+    void SwitchSourceAndRebuild();
+    Playing NowPlaying() const { return playing_; }
+
+    // What plays follows the change; another file starts the player again (it may have another rate).
+    void Follow(SessionController::Change change);
+    // Enables the actions and shows what plays (or why nothing can).
+    void ShowState();
+
+    void SetVolume(int steps);  // 0..VolumeSteps
+    int Volume() const;
+
+    QAction* PlaySourceAction() const { return playSource_; }
+    QAction* PlayRebuildAction() const { return playRebuild_; }
+    QAction* StopAction() const { return stop_; }
+    QAction* SwitchAction() const { return switch_; }
+    QSlider* VolumeSlider() const { return volume_; }
+    QLabel* Status() const { return status_; }
+
+private:
+    void Play(Playing what);
+    void ShowError(playback::Error error);
+    analysis::SampleBlock BlockFor(Playing what) const;
+
+    const SessionController* session_;
+    SoundOutput* output_ = nullptr;  // a child
+    Playing playing_ = Playing::Nothing;
+    QString error_;  // shown until the next play
+    QAction* playSource_ = nullptr;
+    QAction* playRebuild_ = nullptr;
+    QAction* stop_ = nullptr;
+    QAction* switch_ = nullptr;
+    QSlider* volume_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+}  // namespace lab

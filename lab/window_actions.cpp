@@ -1,0 +1,106 @@
+#include "lab/window_actions.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
+#include <QToolBar>
+
+#include "lab/playback_controller.h"
+
+namespace lab {
+
+WindowActions::WindowActions(QMainWindow* window) : QObject(window)
+{
+    open = new QAction(tr("&Open…"), window);
+    open->setShortcut(QKeySequence::Open);
+
+    exportPicture = new QAction(tr("Export &Picture…"), window);
+    exportPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportTable = new QAction(tr("Export &Table…"), window);
+    exportTable->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    exportSound = new QAction(tr("Save Rebuild as &Sound…"), window);
+
+    quit = new QAction(tr("&Quit"), window);
+    quit->setShortcut(QKeySequence::Quit);
+
+    loudest = new QAction(tr("&Loudest stretch"), window);
+    loudest->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    loudest->setToolTip(tr("Move the stretch to the 640 frames of most energy (Ctrl+L)"));
+
+    // + and - work anywhere in the window; the spin boxes let them through (see MainWindow::eventFilter).
+    moreN = new QAction(tr("&More Sinusoids"), window);
+    moreN->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
+    fewerN = new QAction(tr("&Fewer Sinusoids"), window);
+    fewerN->setShortcut(QKeySequence(Qt::Key_Minus));
+    window->addAction(moreN);
+    window->addAction(fewerN);
+
+    residual = new QAction(tr("Show &Residual"), window);
+    residual->setCheckable(true);
+    residual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    fullRange = new QAction(tr("&Full 16-bit Range"), window);
+    fullRange->setCheckable(true);
+    decibel = new QAction(tr("Spectrum in &dB"), window);
+    decibel->setCheckable(true);
+    decibel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+
+    about = new QAction(tr("&About harmonics-lab"), window);
+}
+
+void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& playback)
+{
+    QMenuBar* bar = window->menuBar();
+    QMenu* file = bar->addMenu(tr("&File"));
+    file->addAction(open);
+    recentMenu = file->addMenu(tr("Open &Recent"));
+    file->addSeparator();
+    file->addAction(exportPicture);
+    file->addAction(exportTable);
+    file->addSeparator();
+    file->addAction(quit);
+
+    QMenu* stretch = bar->addMenu(tr("&Stretch"));
+    stretch->addAction(loudest);
+    stretch->addSeparator();
+    stretch->addAction(moreN);
+    stretch->addAction(fewerN);
+
+    viewMenu = bar->addMenu(tr("&View"));
+    viewMenu->addAction(residual);
+    viewMenu->addAction(fullRange);
+    viewMenu->addAction(decibel);
+    viewMenu->addSeparator();
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+        viewMenu->addAction(dock->toggleViewAction());
+
+    soundMenu = bar->addMenu(tr("S&ound"));
+    soundMenu->addAction(playback.PlaySourceAction());
+    soundMenu->addAction(playback.PlayRebuildAction());
+    soundMenu->addAction(playback.StopAction());
+    soundMenu->addAction(playback.SwitchAction());
+    soundMenu->addSeparator();
+    soundMenu->addAction(exportSound);
+
+    QToolBar* sound = window->addToolBar(tr("Sound"));
+    sound->setObjectName(QStringLiteral("soundToolBar"));  // the key saveState() files it under
+    sound->addAction(playback.PlaySourceAction());
+    sound->addAction(playback.PlayRebuildAction());
+    sound->addAction(playback.StopAction());
+    sound->addSeparator();
+    sound->addWidget(playback.VolumeSlider());
+    viewMenu->addAction(sound->toggleViewAction());
+
+    QMenu* help = bar->addMenu(tr("&Help"));
+    help->addAction(about);
+}
+
+void WindowActions::SetFileOpen(bool isOpen)
+{
+    for (QAction* action : {exportPicture, exportTable, exportSound, loudest})
+        action->setEnabled(isOpen);
+}
+
+}  // namespace lab

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+namespace lab {
+
+class PlaybackController;
+
+// The window's actions (texts, shortcuts, tips) and the menus and tool bar
+// that hold them. Who answers an action is wired by the window.
+class WindowActions : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowActions(QMainWindow* window);
+
+    // The menu bar and the sound tool bar; the View menu lists the window's docks.
+    void CreateMenus(QMainWindow* window, const PlaybackController& playback);
+    // The actions that need an open file.
+    void SetFileOpen(bool open);
+
+    QAction* open = nullptr;
+    QAction* exportPicture = nullptr;
+    QAction* exportTable = nullptr;
+    QAction* exportSound = nullptr;
+    QAction* quit = nullptr;
+    QAction* loudest = nullptr;
+    QAction* moreN = nullptr;
+    QAction* fewerN = nullptr;
+    QAction* residual = nullptr;
+    QAction* fullRange = nullptr;
+    QAction* decibel = nullptr;
+    QAction* about = nullptr;
+    QMenu* recentMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* soundMenu = nullptr;
+};
+
+}  // namespace lab
