@@ -54,9 +54,10 @@ public:
         window_.show();
         QEventLoop loop;
         QObject::connect(&window_, &lab::MainWindow::overviewReady, &loop, &QEventLoop::quit);
-        if (!window_.OpenFile(QString::fromStdString(fixture->demo.string())))
-            throw std::runtime_error("cannot open the demo sound");
+        window_.OpenFile(QString::fromStdString(fixture->demo.string()));
         loop.exec();
+        if (!window_.State().IsOpen())
+            throw std::runtime_error("cannot open the demo sound");
     }
     lab::MainWindow& operator*() { return window_; }
     lab::MainWindow* operator->() { return &window_; }
@@ -79,8 +80,21 @@ void ChangeN(benchmark::State& state)
 }
 BENCHMARK(ChangeN)->ArgName("by_amplitude")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The stretch one frame on, as a drag does: 640 frames read, analysed, ordered,
-// swept in both orders, every view repainted.
+// Runs the event loop until every stretch the window was asked for is shown.
+void WaitUntilShown(lab::MainWindow& window)
+{
+    if (!window.Controller()->Busy())
+        return;
+    QEventLoop loop;
+    const auto connection =
+        QObject::connect(window.Controller(), &lab::SessionController::idle, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+}
+
+// The stretch one frame on, as a drag does: 640 frames read and analysed,
+// ordered, swept in both orders on the worker, then every view repainted on
+// the window's thread: from the request to the views shown.
 void MoveStretch(benchmark::State& state)
 {
     Window window;
@@ -89,6 +103,7 @@ void MoveStretch(benchmark::State& state)
     for (auto _ : state) {
         start = start < 20000 ? start + 1 : 0;
         window->SetStart(start);
+        WaitUntilShown(*window);
     }
 }
 BENCHMARK(MoveStretch)->Unit(benchmark::kMillisecond);
@@ -118,7 +133,9 @@ void OverviewHour(benchmark::State& state)
         const auto connection = QObject::connect(&window, &lab::MainWindow::overviewReady, &loop, &QEventLoop::quit);
         QElapsedTimer opening;
         opening.start();
-        if (!window.OpenFile(hour))
+        window.OpenFile(hour);
+        WaitUntilShown(window);
+        if (window.State().Path() != HourFile())
             throw std::runtime_error("cannot open the hour-long file");
         longestOpen = std::max(longestOpen, static_cast<double>(opening.nsecsElapsed()) / 1e6);
         ticker.start();
