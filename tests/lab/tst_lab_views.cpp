@@ -267,8 +267,7 @@ void LabViewsTest::modelHoldsTheCoresTables()
     for (const Order order : analysis::BothOrders) {
         const analysis::SpectrumTables& tables = decomposition_->Tables(order);
         constexpr int n = 9;
-        model.SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), lab_test::FixtureRate,
-                        n);
+        model.SetTables(tables, lab_test::FixtureRate, n);
         QCOMPARE(model.rowCount(), analysis::HarmonicCount);
         QCOMPARE(model.columnCount(), int(lab::CoefficientModel::ColumnCount));
         for (int entry = 0; entry <= analysis::HighestHarmonic; ++entry) {
@@ -295,7 +294,7 @@ void LabViewsTest::tableSortsAndCopies()
 {
     lab::CoefficientModel model;
     const analysis::SpectrumTables& tables = decomposition_->byHarmonic;
-    model.SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), lab_test::FixtureRate, 4);
+    model.SetTables(tables, lab_test::FixtureRate, 4);
     lab::CoefficientTable table(&model);
     table.resize(ViewSize);
     table.show();
