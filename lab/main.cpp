@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -12,42 +13,68 @@
 
 namespace {
 
+void Identify()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("harmonics"));
+    QCoreApplication::setApplicationName(QStringLiteral("harmonics-lab"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HARMONICS_VERSION));
+}
+
+// The language of the system: the lab's own strings, embedded, and Qt's, where
+// installed; installed on the application alive while this is.
+class Translations {
+public:
+    Translations()
+    {
+        if (qt_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qt_);
+        if (lab_.load(QLocale(), QStringLiteral("harmonics-lab"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+            QCoreApplication::installTranslator(&lab_);
+    }
+    Translations(const Translations&) = delete;
+    Translations& operator=(const Translations&) = delete;
+
+private:
+    QTranslator qt_;
+    QTranslator lab_;
+};
+
 int Run(int argc, char* argv[])
 {
     // The player says what went wrong in the status bar; Qt's sound backend
     // would add lines of its own on stderr.
     playback::QuietBackendMessages();
+    // --help and --version are answered before the window system is reached,
+    // so they work without a display.
+    QStringList files;
+    {
+        QCoreApplication commandLine(argc, argv);
+        Identify();
+        Translations translations;
+        QCommandLineParser parser;
+        parser.setApplicationDescription(
+            QCoreApplication::translate("main", "Explore how a sound is made of sinusoids, live."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addPositionalArgument(
+            QStringLiteral("file"),
+            QCoreApplication::translate("main", "Sound file to open (default: the demo sound)."),
+            QStringLiteral("[FILE]"));
+        parser.process(commandLine);
+        files = parser.positionalArguments();
+    }
+
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("harmonics"));
-    QApplication::setApplicationName(QStringLiteral("harmonics-lab"));
-    QApplication::setApplicationVersion(QStringLiteral(HARMONICS_VERSION));
+    Identify();
     QApplication::setDesktopFileName(QStringLiteral("harmonics-lab"));
-
-    // The language of the system: the lab's own strings, embedded, and Qt's, where installed.
-    QTranslator qtStrings;
-    if (qtStrings.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtStrings);
-    QTranslator labStrings;
-    if (labStrings.load(QLocale(), QStringLiteral("harmonics-lab"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QApplication::installTranslator(&labStrings);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QApplication::translate("main", "Explore how a sound is made of sinusoids, live."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QApplication::translate("main", "Sound file to open (default: the demo sound)."),
-                                 QStringLiteral("[FILE]"));
-    parser.process(application);
+    Translations translations;
 
     // Built now rather than on the first change, so that every change is equally quick.
     analysis::SharedAngleTable();
 
     lab::MainWindow window;
     window.show();
-    const QStringList files = parser.positionalArguments();
     const QString file = files.isEmpty() ? lab::DemoSoundPath() : files.first();
     if (!file.isEmpty())
         window.OpenFile(file);

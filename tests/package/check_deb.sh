@@ -90,7 +90,8 @@ done
 # The programs print the build's version.
 printed="$("$root/usr/bin/harmonics-cli" --version)"
 [ "$printed" = "harmonics-cli $version" ] || fail "harmonics-cli --version printed '$printed'"
-printed="$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" HOME="$scratch" "$root/usr/bin/harmonics-lab" --version 2> /dev/null)"
+# No display at all: the version must not need one.
+printed="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$scratch" HOME="$scratch" "$root/usr/bin/harmonics-lab" --version 2> /dev/null)"
 [ "$printed" = "harmonics-lab $version" ] || fail "harmonics-lab --version printed '$printed'"
 
 if [ "$failures" -ne 0 ]; then
