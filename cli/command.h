@@ -40,6 +40,8 @@ Command SweepCommand();
 Command PlotCommand();
 Command SoundCommand();
 Command PlayCommand();
+Command TrackCommand();
+Command SpectrogramCommand();
 
 // Every subcommand, in the order the help lists them.
 std::span<const Command> Commands();

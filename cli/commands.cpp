@@ -8,7 +8,7 @@ namespace cli {
 std::span<const Command> Commands()
 {
     static const std::array table{
-        TablesCommand(), RebuildCommand(), SweepCommand(), PlotCommand(), SoundCommand(), PlayCommand(),
+        TablesCommand(), RebuildCommand(), SweepCommand(), PlotCommand(), SoundCommand(), PlayCommand(), TrackCommand(),
     };
     return table;
 }

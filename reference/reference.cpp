@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace reference {
@@ -194,6 +195,80 @@ void SwitchedResynthesize(const SpectrumTables& tables, int n, const Switches& s
             sum = -32768;
         approx[j] = static_cast<std::int16_t>(sum);
     }
+}
+
+namespace {
+
+// The RMS error of the rebuild from the mean term and entries 1..N, for every
+// N = 1..320 at once: a rebuild's terms are rounded one by one, so the rebuild
+// for N is the one for N - 1 plus the terms of entry N, each formed as
+// Resynthesize forms it.
+void RebuildErrors(const SampleBlock& source, const SpectrumTables& tables, double (&rms)[321])
+{
+    const long double half = 0.5f;
+    const long mean = Round32(tables.CosCoef[0] * half);
+    std::int64_t sums[641];
+    for (int j = 1; j <= 640; ++j)
+        sums[j] = mean;
+    for (int k = 1; k <= 320; ++k) {
+        std::int64_t squares = 0;
+        for (int j = 1; j <= 640; ++j) {
+            const long double h = tables.Harmonic[k];
+            long double angle = j * h;
+            angle = angle * Factor;
+            angle = angle * Pi;
+            const long double c = cosl(angle) * tables.CosCoef[k];
+            const long double s = sinl(angle) * tables.SinCoef[k];
+            const long double v = s + c;
+            sums[j] += Round32(v);
+            std::int64_t y = sums[j];
+            if (y > 32767)
+                y = 32767;
+            if (y < -32768)
+                y = -32768;
+            const std::int64_t d = source[j] - y;
+            squares += d * d;
+        }
+        rms[k] = std::sqrt(static_cast<double>(squares) / 640);
+    }
+}
+
+std::optional<int> Fewest(const double (&rms)[321], double limit)
+{
+    for (int n = 1; n <= 320; ++n)
+        if (rms[n] <= limit)
+            return n;
+    return std::nullopt;
+}
+
+}  // namespace
+
+StretchSummary Summarize(const SampleBlock& source)
+{
+    StretchSummary row;
+    std::int64_t squares = 0;
+    for (int j = 1; j <= 640; ++j)
+        squares += std::int64_t{source[j]} * source[j];
+    row.rms = std::sqrt(static_cast<double>(squares) / 640);
+
+    SpectrumTables byHarmonic;
+    Analyze(source, byHarmonic);
+    row.loudestHarmonic = 1;
+    for (int h = 2; h <= 320; ++h)
+        if (byHarmonic.Power[h] > byHarmonic.Power[row.loudestHarmonic])
+            row.loudestHarmonic = h;
+    row.loudestAmplitude = std::sqrt(static_cast<double>(byHarmonic.Power[row.loudestHarmonic]));
+
+    SpectrumTables byAmplitude = byHarmonic;
+    Order(byAmplitude);
+    const SpectrumTables* tables[2] = {&byHarmonic, &byAmplitude};
+    for (int order = 0; order < 2; ++order) {
+        double rms[321];
+        RebuildErrors(source, *tables[order], rms);
+        row.within10Percent[order] = Fewest(rms, 0.1 * row.rms);
+        row.within1Percent[order] = Fewest(rms, 0.01 * row.rms);
+    }
+    return row;
 }
 
 }  // namespace reference

@@ -4,6 +4,7 @@
 // with nothing shared or cached: the library must match them bit for bit.
 
 #include "analysis/analysis.h"
+#include "analysis/stretch_summary.h"
 
 namespace reference {
 
@@ -17,5 +18,9 @@ void Edit(int harmonic, double amplitude, double phaseDeg, analysis::SpectrumTab
 // muted harmonics; with any solo only the soloed ones, whatever n is.
 void SwitchedResynthesize(const analysis::SpectrumTables& tables, int n, const analysis::Switches& switches,
                           analysis::SampleBlock& approx);
+
+// One row of a track: the block's RMS, its loudest harmonic, and for each order
+// the fewest entries that rebuild it within 10 % and 1 % of that RMS.
+analysis::StretchSummary Summarize(const analysis::SampleBlock& source);
 
 }  // namespace reference

@@ -1,0 +1,72 @@
+#include "audio/track.h"
+#include "cli/command.h"
+#include "cli/progress_line.h"
+#include "cli/stretch.h"
+#include "cli/stretch_range.h"
+#include "cli/track_text.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::size_t FlushAt = 1 << 16;  // bytes of rows held before they are written
+
+int Run(std::span<const std::string> raw)
+{
+    const Arguments args(raw, RangeOptionsAnd({{"--threads", true}, {"--format", true}}));
+    const RangeRequest request = ParseRange(args);
+    const int threads = ParseThreads(args);
+    const TextFormat format = ParseFormat(args);
+    const std::filesystem::path path = InputFile(args);
+
+    audio::SoundFile file(path);
+    const audio::StretchRange range = ResolveRange(request, file);
+    const int rate = file.Info().rate;
+    audio::StretchReader check(file, range);  // a wrong channel fails here, before any output
+
+    std::string out =
+        format == TextFormat::Json ? TrackJsonOpening(path, file.Info(), range) : std::string(TrackCsvHeader) + '\n';
+    ProgressLine progress(audio::StretchCount(range));
+    audio::TrackFile(file, range, threads, [&](std::int64_t index, const analysis::StretchSummary& row) {
+        const std::int64_t start = audio::StretchStart(range, index);
+        if (format == TextFormat::Json)
+            AppendTrackJsonRow(out, index == 0, start, rate, row);
+        else
+            AppendTrackCsvRow(out, start, rate, row);
+        if (out.size() >= FlushAt) {
+            WriteStandardOutput(out);
+            out.clear();
+        }
+        progress.Update(index + 1);
+    });
+    if (format == TextFormat::Json)
+        out += TrackJsonClosing();
+    WriteStandardOutput(out);
+    return ExitSuccess;
+}
+
+}  // namespace
+
+Command TrackCommand()
+{
+    return {"track", "a row of figures for every stretch of a file: RMS, loudest harmonic, N for 10 % and 1 %",
+            "Usage: harmonics-cli track FILE [range] [--threads K] [--format csv|json]\n"
+            "\n"
+            "Goes through the file stretch after stretch and prints one row for each: its first\n"
+            "frame and time, its RMS (sqrt(sum x^2 / 640), the mean included), the harmonic of\n"
+            "1..320 of greatest power (the lowest of equals) with its amplitude, and for each\n"
+            "order the smallest N whose rebuild has an RMS error of at most 10 % and 1 % of the\n"
+            "stretch's RMS (empty when no N does). CSV columns:\n"
+            "  start,seconds,rms,loudest_harmonic,loudest_amplitude,n_10pct_harmonic,\n"
+            "  n_10pct_amplitude,n_1pct_harmonic,n_1pct_amplitude\n"
+            "The rows are the same for any number of threads. On a terminal, a progress line\n"
+            "with the time left goes to standard error.\n"
+            "\n" +
+                RangeHelp() +
+                "\nOptions:\n"
+                "  --threads K        how many stretches to compute at once (default: one per core)\n"
+                "  --format csv|json  (default csv)\n",
+            Run};
+}
+
+}  // namespace cli
