@@ -1,0 +1,368 @@
+// harmonics-cli track and spectrogram run as a user runs them, on files the
+// test writes; every row and every cell is checked against the core.
+#include <fcntl.h>
+#include <pty.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "analysis/decomposition.h"
+#include "analysis/stretch_summary.h"
+#include "audio/sound_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using analysis::SampleCount;
+
+constexpr int Rate = 8000;
+constexpr int Channels = 2;
+constexpr int Frames = 12000;
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(const std::vector<std::string>& args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    QStringList list;
+    for (const std::string& arg : args)
+        list << QString::fromStdString(arg);
+    process.start(QStringLiteral(HARMONICS_CLI), list);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "harmonics-cli did not finish";
+        return {};
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+template <typename T>
+std::string Shortest(T value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string CountText(const std::optional<int>& n)
+{
+    return n ? std::to_string(*n) : std::string();
+}
+
+// A tone whose harmonics change over time on channel 1, another on channel 2,
+// with a deterministic ripple: rows that differ from stretch to stretch.
+std::vector<std::int16_t> FixtureFrames()
+{
+    std::vector<std::int16_t> frames(static_cast<std::size_t>(Frames) * Channels);
+    std::uint32_t state = 99;
+    for (int i = 0; i < Frames; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const int ripple = static_cast<int>(state >> 23) - 256;
+        const double t = 2.0 * std::numbers::pi * i / Rate;
+        const double fade = double(i) / Frames;
+        frames[2 * i] = static_cast<std::int16_t>(std::lround(8000.0 * std::sin(200.0 * t) +
+                                                              6000.0 * fade * std::sin(600.0 * t + 0.4) +
+                                                              1500.0 * std::sin(1300.0 * t)) +
+                                                  ripple);
+        frames[2 * i + 1] = static_cast<std::int16_t>(std::lround(5000.0 * std::sin(437.5 * t)) - ripple / 2);
+    }
+    return frames;
+}
+
+void WriteWav(const fs::path& path, const std::vector<std::int16_t>& frames, int channels)
+{
+    SF_INFO info{};
+    info.samplerate = Rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    const auto count = static_cast<sf_count_t>(frames.size() / static_cast<std::size_t>(channels));
+    ASSERT_EQ(sf_writef_short(file, frames.data(), count), count);
+    sf_close(file);
+}
+
+class TrackCliTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir_->isValid());
+        WriteWav(Fixture(), FixtureFrames(), Channels);
+        WriteWav(Dir() / "short.wav", std::vector<std::int16_t>(600, 5), 1);
+        std::ofstream(Dir() / "text.wav") << "not a sound\n";
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    static fs::path Dir() { return dir_->path().toStdString(); }
+    static fs::path Fixture() { return Dir() / "fixture.wav"; }
+
+    static inline std::unique_ptr<QTemporaryDir> dir_;
+};
+
+struct Range {
+    std::int64_t from;
+    std::int64_t to;
+    std::int64_t hop;
+    int channel;  // 0 for the mix
+};
+
+struct Row {
+    std::int64_t start;
+    analysis::StretchSummary summary;
+};
+
+// The rows the core gives, each stretch read on its own.
+std::vector<Row> CoreRows(const fs::path& path, const Range& range)
+{
+    audio::SoundFile file(path);
+    auto parts = std::make_unique<analysis::Decomposition>();
+    std::vector<Row> rows;
+    for (std::int64_t start = range.from; start + SampleCount <= range.to; start += range.hop) {
+        analysis::Decompose(file.ReadBlock(start, range.channel), *parts);
+        rows.push_back({start, analysis::Summarize(*parts)});
+    }
+    return rows;
+}
+
+std::string ExpectedCsv(const std::vector<Row>& rows)
+{
+    std::string csv =
+        "start,seconds,rms,loudest_harmonic,loudest_amplitude,n_10pct_harmonic,n_10pct_amplitude,"
+        "n_1pct_harmonic,n_1pct_amplitude\n";
+    for (const Row& row : rows) {
+        const analysis::StretchSummary& s = row.summary;
+        csv += std::to_string(row.start) + ',' + Shortest(double(row.start) / Rate) + ',' + Shortest(s.rms) + ',' +
+               std::to_string(s.loudestHarmonic) + ',' + Shortest(s.loudestAmplitude) + ',' +
+               CountText(s.within10Percent[0]) + ',' + CountText(s.within10Percent[1]) + ',' +
+               CountText(s.within1Percent[0]) + ',' + CountText(s.within1Percent[1]) + '\n';
+    }
+    return csv;
+}
+
+struct TrackCase {
+    const char* name;
+    std::vector<std::string> options;
+    Range range;
+    friend void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TrackRangeTest : public TrackCliTest, public ::testing::WithParamInterface<TrackCase> {};
+
+TEST_P(TrackRangeTest, RowsAreTheCoresSummaries)
+{
+    std::vector<std::string> args{"track", Fixture().string()};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const Result r = RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "no progress line off a terminal";
+    const std::vector<Row> rows = CoreRows(Fixture(), GetParam().range);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(r.out, ExpectedCsv(rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, TrackRangeTest,
+    ::testing::Values(TrackCase{"WholeFile", {}, {0, Frames, 640, 1}},
+                      TrackCase{"OverlappingMix",
+                                {"--from", "100", "--to", "9000", "--hop", "333", "--channel", "mix"},
+                                {100, 9000, 333, 0}},
+                      TrackCase{"Seconds",
+                                {"--from-seconds", "0.1", "--to-seconds", "1.2", "--hop=1000", "--channel", "2"},
+                                {800, 9600, 1000, 2}},
+                      TrackCase{"Gaps", {"--hop", "5000", "--threads", "3"}, {0, Frames, 5000, 1}},
+                      TrackCase{"OneStretch", {"--to", "640", "--threads", "1"}, {0, 640, 640, 1}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TrackCliTest, JsonCarriesTheSameRowsAndTheFile)
+{
+    const Range range{100, 9000, 333, 0};
+    const Result r = RunCli({"track", Fixture().string(), "--from", "100", "--to", "9000", "--hop", "333", "--channel",
+                             "mix", "--format", "json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject root = doc.object();
+    EXPECT_EQ(root["file"]["rate"].toInt(), Rate);
+    EXPECT_EQ(root["file"]["frames"].toInt(), Frames);
+    EXPECT_EQ(root["file"]["path"].toString().toStdString(), Fixture().string());
+    EXPECT_EQ(root["selection"]["from"].toInt(), 100);
+    EXPECT_EQ(root["selection"]["to"].toInt(), 9000);
+    EXPECT_EQ(root["selection"]["hop"].toInt(), 333);
+    EXPECT_EQ(root["selection"]["channel"].toString(), QStringLiteral("mix"));
+    const std::vector<Row> rows = CoreRows(Fixture(), range);
+    const QJsonArray track = root["track"].toArray();
+    ASSERT_EQ(track.size(), static_cast<qsizetype>(rows.size()));
+    const auto count = [](const QJsonValue& v) { return v.isNull() ? std::optional<int>() : v.toInt(); };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QJsonObject o = track[static_cast<qsizetype>(i)].toObject();
+        const analysis::StretchSummary& s = rows[i].summary;
+        SCOPED_TRACE("row " + std::to_string(i));
+        EXPECT_EQ(o["start"].toInteger(), rows[i].start);
+        EXPECT_EQ(o["seconds"].toDouble(), double(rows[i].start) / Rate);
+        EXPECT_EQ(o["rms"].toDouble(), s.rms);  // shortest text reads back to the same double
+        EXPECT_EQ(o["loudest_harmonic"].toInt(), s.loudestHarmonic);
+        EXPECT_EQ(o["loudest_amplitude"].toDouble(), s.loudestAmplitude);
+        EXPECT_EQ(count(o["n_10pct_harmonic"]), s.within10Percent[0]);
+        EXPECT_EQ(count(o["n_10pct_amplitude"]), s.within10Percent[1]);
+        EXPECT_EQ(count(o["n_1pct_harmonic"]), s.within1Percent[0]);
+        EXPECT_EQ(count(o["n_1pct_amplitude"]), s.within1Percent[1]);
+        EXPECT_EQ(o.size(), 9);
+    }
+}
+
+// The rows do not depend on how many threads compute them; the JSON is long
+// enough to be written in several pieces.
+TEST_F(TrackCliTest, OneThreadAndTheDefaultGiveTheSameBytes)
+{
+    for (const char* format : {"csv", "json"}) {
+        const std::vector<std::string> args{"track", Fixture().string(), "--hop", "10", "--to",
+                                            "8000",  "--format",         format};
+        std::vector<std::string> single = args;
+        single.insert(single.end(), {"--threads", "1"});
+        std::vector<std::string> many = args;
+        many.insert(many.end(), {"--threads", "5"});
+        const Result one = RunCli(single);
+        const Result all = RunCli(args);
+        const Result five = RunCli(many);
+        ASSERT_EQ(one.code, 0) << one.err;
+        EXPECT_GT(one.out.size(), 20000u);
+        EXPECT_EQ(all.out, one.out) << format;
+        EXPECT_EQ(five.out, one.out) << format;
+    }
+}
+
+std::string Fill(const std::string& arg, const fs::path& dir)
+{
+    const std::string key = "{dir}";
+    return arg.starts_with(key) ? (dir / arg.substr(key.size() + 1)).string() : arg;
+}
+
+struct StatusCase {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+};
+
+TEST_F(TrackCliTest, UsageAndFileErrorsPrintNothing)
+{
+    const StatusCase cases[] = {
+        {{"track", "--help"}, 0, "Usage: harmonics-cli track FILE"},
+        {{"track"}, 2, "FILE is missing"},
+        {{"track", "{dir}/fixture.wav", "--hop", "0"}, 2, "--hop wants a whole number"},
+        {{"track", "{dir}/fixture.wav", "--threads", "0"}, 2, "--threads wants a whole number"},
+        {{"track", "{dir}/fixture.wav", "--from", "5", "--from-seconds", "1"}, 2, "give one of them"},
+        {{"track", "{dir}/fixture.wav", "--to", "7", "--to-seconds", "1"}, 2, "give one of them"},
+        {{"track", "{dir}/fixture.wav", "--from", "1000", "--to", "1500"}, 2, "hold no stretch"},
+        {{"track", "{dir}/fixture.wav", "--from-seconds", "1.45"}, 2, "hold no stretch"},
+        {{"track", "{dir}/fixture.wav", "--format", "xml"}, 2, "--format is csv or json"},
+        {{"track", "{dir}/fixture.wav", "--start", "0"}, 2, "unknown option --start"},
+        {{"track", "{dir}/fixture.wav", "--channel", "mixed"}, 2, "--channel wants a whole number"},
+        {{"track", "{dir}/missing.wav"}, 1, "missing.wav: cannot open"},
+        {{"track", "{dir}/text.wav"}, 1, "text.wav"},
+        {{"track", "{dir}/short.wav"}, 1, "short.wav holds 600 frames"},
+        {{"track", "{dir}/fixture.wav", "--channel", "3"}, 1, "there is no channel 3"},
+        {{"track", "{dir}/fixture.wav", "--to", "12001"}, 1, "fixture.wav holds 12000 frames"},
+        {{"track", "{dir}/fixture.wav", "--to-seconds", "2"}, 1, "fixture.wav holds 12000 frames"},
+    };
+    for (const StatusCase& c : cases) {
+        std::vector<std::string> args;
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            args.push_back(Fill(arg, Dir()));
+            shown += arg + " ";
+        }
+        SCOPED_TRACE(shown);
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (c.code == 0) {
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+            continue;
+        }
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+// Runs harmonics-cli with standard error on a terminal of its own and
+// standard output into a file; returns what the terminal showed.
+std::string RunWithTerminalStderr(const std::vector<std::string>& args, const fs::path& out, int& status)
+{
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+        std::vector<char*> argv{const_cast<char*>(HARMONICS_CLI)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(HARMONICS_CLI, argv.data());
+        ::_exit(127);
+    }
+    std::string shown;
+    if (pid < 0)
+        return shown;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got <= 0)  // EIO once the child has closed the terminal
+            break;
+        shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(master);
+    ::waitpid(pid, &status, 0);
+    return shown;
+}
+
+TEST_F(TrackCliTest, ProgressWithTimeLeftGoesToATerminalOnly)
+{
+    // About 1,700 stretches: a second or more, long enough for the line to show.
+    const std::vector<std::string> args{"track", Fixture().string(), "--hop", "6", "--to", "11000", "--threads", "2"};
+    const fs::path out = Dir() / "rows.csv";
+    int status = -1;
+    const std::string shown = RunWithTerminalStderr(args, out, status);
+    ASSERT_TRUE(WIFEXITED(status)) << shown;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
+    EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("stretch "), std::string::npos) << shown;
+    std::ifstream in(out, std::ios::binary);
+    const std::string rows(std::istreambuf_iterator<char>(in), {});
+    const Result piped = RunCli(args);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(rows, piped.out) << "the progress line never mixes into the rows";
+}
+
+}  // namespace
