@@ -8,7 +8,8 @@ namespace cli {
 std::span<const Command> Commands()
 {
     static const std::array table{
-        TablesCommand(), RebuildCommand(), SweepCommand(), PlotCommand(), SoundCommand(), PlayCommand(), TrackCommand(),
+        TablesCommand(), RebuildCommand(), SweepCommand(), PlotCommand(),
+        SoundCommand(),  PlayCommand(),    TrackCommand(), SpectrogramCommand(),
     };
     return table;
 }

@@ -25,7 +25,7 @@ void PrintToolHelp(std::FILE* to)
                  "\n"
                  "Commands:\n");
     for (const cli::Command& command : cli::Commands())
-        std::fprintf(to, "  %-9s %s\n", command.name.c_str(), command.summary.c_str());
+        std::fprintf(to, "  %-11s %s\n", command.name.c_str(), command.summary.c_str());
     std::fprintf(to, "\n'harmonics-cli COMMAND --help' tells more about each.\n");
 }
 

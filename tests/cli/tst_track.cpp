@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +30,9 @@
 #include "analysis/decomposition.h"
 #include "analysis/stretch_summary.h"
 #include "audio/sound_file.h"
+#include "audio/track.h"
+#include "drawing/colour_map.h"
+#include "drawing/spectrogram_plot.h"
 
 namespace {
 
@@ -72,6 +77,16 @@ std::string Shortest(T value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// Relative luminance of an sRGB colour.
+double Luminance(QRgb c)
+{
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
 }
 
 std::string CountText(const std::optional<int>& n)
@@ -365,4 +380,175 @@ TEST_F(TrackCliTest, ProgressWithTimeLeftGoesToATerminalOnly)
     EXPECT_EQ(rows, piped.out) << "the progress line never mixes into the rows";
 }
 
+// The picture the core's grid gives for a range, and the mapping of its area.
+struct ExpectedPicture {
+    audio::SpectrogramGrid grid;
+    drawing::SpectrogramPlot plot;
+};
+
+ExpectedPicture Expect(const fs::path& path, const audio::StretchRange& range, double rangeDb)
+{
+    drawing::SpectrogramPlot empty;
+    empty.style = {drawing::SpectrogramFontPixelSize, 1};
+    const QRectF whole(QPointF(0, 0), QSizeF(drawing::SpectrogramSize));
+    const int across = drawing::MapSpectrogram(empty, whole).Area().width();
+    audio::SoundFile file(path);
+    ExpectedPicture e;
+    e.grid = audio::ComputeSpectrogram(file, range, across, 1);
+    e.plot.columns = e.grid.columns;
+    e.plot.rangeDb = rangeDb;
+    e.plot.style = empty.style;
+    return e;
+}
+
+// Every pixel of the data area against the colour of the core's cell.
+std::string CompareCells(const QImage& image, const ExpectedPicture& e)
+{
+    drawing::SpectrogramPlot plot = e.plot;
+    plot.amplitudes = e.grid.amplitudes;
+    const drawing::SpectrogramMapping mapping = drawing::MapSpectrogram(plot, QRectF(image.rect()));
+    const QRect area = mapping.Area();
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QRgb expected =
+                drawing::LevelColor(mapping.Fraction(e.grid.Amplitude(mapping.ColumnAt(x), mapping.HarmonicAt(y))));
+            if (image.pixel(x, y) != expected)
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is not its cell's colour";
+        }
+    return {};
+}
+
+struct PictureCase {
+    const char* name;
+    std::vector<std::string> options;
+    audio::StretchRange range;
+    double rangeDb;
+    friend void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SpectrogramRangeTest : public TrackCliTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(SpectrogramRangeTest, CellsAreTheCoresAmplitudes)
+{
+    const fs::path out = Dir() / (std::string(GetParam().name) + ".png");
+    std::vector<std::string> args{"spectrogram", Fixture().string(), "--out", out.string()};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const Result r = RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Wrote " + out.string() + " (1600x1000)"), std::string::npos) << r.out;
+    const QImage image(QString::fromStdString(out.string()));
+    ASSERT_EQ(image.size(), drawing::SpectrogramSize);
+    EXPECT_EQ(CompareCells(image, Expect(Fixture(), GetParam().range, GetParam().rangeDb)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, SpectrogramRangeTest,
+    ::testing::Values(PictureCase{"WholeFile", {}, {0, Frames, 640, 1}, 100.0},
+                      PictureCase{
+                          "MixOverlapping",
+                          {"--from", "100", "--to", "9000", "--hop", "333", "--channel", "mix", "--range", "60"},
+                          {100, 9000, 333, audio::MixChannel},
+                          60.0},
+                      // More stretches than pixel columns: each column the loudest of its stretches.
+                      PictureCase{"EveryFourthFrame", {"--hop", "4", "--channel", "2"}, {0, Frames, 4, 2}, 100.0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Harmonic 5 loud in the first half, harmonic 40 in the second: the
+// brightest rows of each pixel column are harmonic 5's, then harmonic 40's.
+TEST_F(TrackCliTest, TheLoudHarmonicMovesHalfWay)
+{
+    constexpr int Stretches = 40;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(Stretches) * SampleCount);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const bool first = i < samples.size() / 2;
+        const double t = 2.0 * std::numbers::pi * double(i) / SampleCount;
+        samples[i] =
+            static_cast<std::int16_t>(std::lround(first ? 12000.0 * std::sin(5 * t) + 300.0 * std::sin(40 * t) :
+                                                          12000.0 * std::sin(40 * t) + 300.0 * std::sin(5 * t)));
+    }
+    const fs::path sound = Dir() / "moves.wav";
+    WriteWav(sound, samples, 1);
+    const fs::path out = Dir() / "moves.png";
+    const Result r = RunCli({"spectrogram", sound.string(), "--out", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QImage image(QString::fromStdString(out.string()));
+    ASSERT_EQ(image.size(), drawing::SpectrogramSize);
+
+    ExpectedPicture e = Expect(sound, {0, Stretches * SampleCount, SampleCount, 1}, 100.0);
+    ASSERT_EQ(e.grid.columns, Stretches);
+    EXPECT_EQ(CompareCells(image, e), "");
+    e.plot.amplitudes = e.grid.amplitudes;
+    const drawing::SpectrogramMapping mapping = drawing::MapSpectrogram(e.plot, QRectF(image.rect()));
+    const QRect area = mapping.Area();
+    for (int x = area.left(); x <= area.right(); x += 7) {
+        int brightest = area.top();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (Luminance(image.pixel(x, y)) > Luminance(image.pixel(x, brightest)))
+                brightest = y;
+        const bool firstHalf = x - area.left() < area.width() / 2;
+        EXPECT_EQ(mapping.HarmonicAt(brightest), firstHalf ? 5 : 40) << "pixel column " << x;
+    }
+}
+
+TEST_F(TrackCliTest, SpectrogramInEveryFormatAndItsErrors)
+{
+    for (const char* format : {"svg", "pdf"}) {
+        const fs::path out = Dir() / (std::string("picture.") + format);
+        const Result r = RunCli({"spectrogram", Fixture().string(), "--out", out.string(), "--hop", "1280"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::ifstream in(out, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (std::string(format) == "svg") {
+            EXPECT_NE(bytes.find("<svg"), std::string::npos);
+            EXPECT_NE(bytes.find("<image"), std::string::npos) << "the cells";
+            EXPECT_NE(bytes.find("</svg>"), std::string::npos);
+        } else {
+            EXPECT_TRUE(bytes.starts_with("%PDF-"));
+            EXPECT_NE(bytes.rfind("%%EOF"), std::string::npos);
+        }
+    }
+    const fs::path kept = Dir() / "kept.png";
+    std::ofstream(kept) << "the picture from before";
+    const StatusCase cases[] = {
+        {{"spectrogram", "--help"}, 0, "Usage: harmonics-cli spectrogram FILE --out PICTURE"},
+        {{"spectrogram", "{dir}/fixture.wav"}, 2, "--out FILE is needed"},
+        {{"spectrogram", "{dir}/fixture.wav", "--out", "{dir}/p.gif"}, 2, ".png, .svg or .pdf"},
+        {{"spectrogram", "{dir}/fixture.wav", "--out", "{dir}/fixture.wav"}, 2, "is the input file"},
+        {{"spectrogram", "{dir}/fixture.wav", "--out", "{dir}/p.png", "--range", "0"}, 2, "--range wants decibels"},
+        {{"spectrogram", "{dir}/fixture.wav", "--out", "{dir}/p.png", "--threads", "2"}, 2, "unknown option"},
+        {{"spectrogram", "{dir}/fixture.wav", "--out", "{dir}/p.png", "--to", "100"}, 2, "hold no stretch"},
+        {{"spectrogram", "{dir}/missing.wav", "--out", "{dir}/p.png"}, 1, "missing.wav: cannot open"},
+        {{"spectrogram", "{dir}/fixture.wav", "--out", "{dir}/kept.png", "--channel", "3"}, 1, "no channel 3"},
+        {{"spectrogram", "{dir}/fixture.wav", "--out", "{dir}/no/such/folder/p.png"}, 1, "p.png"},
+    };
+    for (const StatusCase& c : cases) {
+        std::vector<std::string> args;
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            args.push_back(Fill(arg, Dir()));
+            shown += arg + " ";
+        }
+        SCOPED_TRACE(shown);
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (c.code == 0) {
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+            continue;
+        }
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(Dir() / "p.png"));
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the picture from before");
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);  // the expected pictures' mappings measure nothing, but Qt Gui wants one
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,116 @@
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include <QString>
+
+#include "audio/track.h"
+#include "cli/command.h"
+#include "cli/offscreen_gui.h"
+#include "cli/progress_line.h"
+#include "cli/stretch.h"
+#include "cli/stretch_range.h"
+#include "drawing/spectrogram_plot.h"
+
+namespace cli {
+
+namespace {
+
+constexpr double MaxRangeDb = 1000.0;
+
+double ParseRangeDb(const Arguments& args)
+{
+    const auto text = args.Value("--range");
+    if (!text)
+        return drawing::DefaultSpectrogramRange;
+    double value = 0.0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, value);
+    if (text->empty() || error != std::errc() || stop != end || !(value > 0.0) || value > MaxRangeDb)
+        throw UsageError("--range wants decibels above 0 and at most 1000, not \"" + *text + "\"");
+    return value;
+}
+
+// How many columns the picture has room for: one per pixel of its data area.
+int ColumnsAcross()
+{
+    drawing::SpectrogramPlot empty;
+    empty.style = {drawing::SpectrogramFontPixelSize, 1};
+    return drawing::MapSpectrogram(empty, QRectF(QPointF(0, 0), QSizeF(drawing::SpectrogramSize))).Area().width();
+}
+
+std::string RangeText(const audio::StretchRange& range, std::int64_t stretches)
+{
+    const std::string channel =
+        range.channel == audio::MixChannel ? "the mix" : "channel " + std::to_string(range.channel);
+    const std::int64_t last = audio::StretchStart(range, stretches - 1) + analysis::SampleCount - 1;
+    return "frames " + std::to_string(range.from) + ".." + std::to_string(last) + " of " + channel;
+}
+
+int Run(std::span<const std::string> raw)
+{
+    const Arguments args(raw, RangeOptionsAnd({{"--range", true}, {"--out", true}}));
+    const RangeRequest request = ParseRange(args);
+    const double rangeDb = ParseRangeDb(args);
+    const std::filesystem::path path = InputFile(args);
+    const std::filesystem::path out = OutputFile(args, path);
+    const QString outName = QString::fromStdString(out.string());
+    if (!drawing::PictureFormatOf(outName))
+        throw UsageError("--out " + out.string() + ": a picture is .png, .svg or .pdf");
+
+    audio::SoundFile file(path);
+    const audio::StretchRange range = ResolveRange(request, file);
+    const std::int64_t stretches = audio::StretchCount(range);
+    audio::SpectrogramGrid grid;
+    {
+        ProgressLine progress(stretches);
+        grid = audio::ComputeSpectrogram(file, range, ColumnsAcross(), audio::DefaultThreadCount(),
+                                         [&](std::int64_t done, std::int64_t) { progress.Update(done); });
+    }
+
+    const OffscreenGui gui;
+    drawing::SpectrogramPlot plot;
+    plot.amplitudes = grid.amplitudes;
+    plot.columns = grid.columns;
+    plot.first = grid.first;
+    plot.frames = grid.stretches * grid.hop;
+    plot.rate = file.Info().rate;
+    plot.rangeDb = rangeDb;
+    plot.style = {drawing::SpectrogramFontPixelSize, 1};
+    const std::string what = path.filename().string() + ", " + RangeText(range, stretches);
+    plot.title = QString::fromStdString(what + ": harmonic amplitudes, " + std::to_string(stretches) +
+                                        (stretches == 1 ? " stretch" : " stretches") + " every " +
+                                        std::to_string(range.hop) + " frames");
+    QString error;
+    if (!drawing::SaveSpectrogram(outName, plot, &error))
+        throw FileError(error.toStdString());
+
+    std::printf("Wrote %s (%dx%d): %s, %lld stretches every %lld frames in %d columns; the scale %g..%g dB.\n",
+                out.c_str(), drawing::SpectrogramSize.width(), drawing::SpectrogramSize.height(), what.c_str(),
+                static_cast<long long>(stretches), static_cast<long long>(range.hop), grid.columns,
+                drawing::SpectrogramTopDb(plot) - rangeDb, drawing::SpectrogramTopDb(plot));
+    return ExitSuccess;
+}
+
+}  // namespace
+
+Command SpectrogramCommand()
+{
+    return {"spectrogram", "a picture of harmonics 1..320 over time, each cell its exact amplitude in dB",
+            "Usage: harmonics-cli spectrogram FILE --out PICTURE [range] [--range DB]\n"
+            "\n"
+            "Takes every stretch of the range apart and draws the amplitude of harmonics 1..320\n"
+            "(up, with their Hz) against time (across), each cell 20 log10(a / 32768) in a colour\n"
+            "map over the DB decibels below the loudest cell, with a colour bar. When there are\n"
+            "more stretches than pixel columns, each column shows the loudest amplitude of each\n"
+            "harmonic among the stretches it covers. PICTURE ends in .png, .svg or .pdf; it is\n"
+            "written in full or not at all. Uses every core; needs no display.\n"
+            "\n" +
+                RangeHelp() +
+                "\nOptions:\n"
+                "  --range DB         how many decibels the colours cover (default 100)\n"
+                "  --out PICTURE      where to write the picture\n",
+            Run};
+}
+
+}  // namespace cli
