@@ -2,12 +2,13 @@
 
 # Every command and its options, one list each: a new option goes into its
 # command's list, a new command into both functions below.
-_harmonics_cli_commands="tables rebuild sweep plot sound play"
+_harmonics_cli_commands="tables rebuild sweep plot sound play track spectrogram"
 
 _harmonics_cli_options()
 {
     local selection="--start --at --channel --classic --rate --wave --cycles --amplitude --phase --duty --seed"
     local switches="--mute --solo"
+    local range="--from --from-seconds --to --to-seconds --hop --channel"
     case $1 in
         tables) echo "$selection --order --format --help" ;;
         rebuild) echo "-n $selection --order $switches --format --help" ;;
@@ -15,11 +16,13 @@ _harmonics_cli_options()
         plot) echo "-n $selection --order $switches --out --help" ;;
         sound) echo "-n $selection --order $switches --source --seconds --out --help" ;;
         play) echo "-n $selection --order $switches --source --seconds --help" ;;
+        track) echo "$range --threads --format --help" ;;
+        spectrogram) echo "$range --range --out --help" ;;
     esac
 }
 
 # The options that take a value.
-_harmonics_cli_valued="-n --start --at --channel --rate --order --format --out --seconds --wave --cycles --amplitude --phase --duty --seed --mute --solo"
+_harmonics_cli_valued="-n --start --at --channel --rate --order --format --out --seconds --wave --cycles --amplitude --phase --duty --seed --mute --solo --from --from-seconds --to --to-seconds --hop --threads --range"
 
 # Sound files libsndfile reads, by name.
 _harmonics_cli_sounds='@(wav|wave|flac|ogg|oga|opus|mp3|mp2|mp1|aif|aiff|aifc|au|snd|voc|w64|rf64|caf|xi|sd2|paf|iff|svx|sf|mat|pvf|htk|avr|wve|ircam)'
@@ -55,12 +58,12 @@ _harmonics_cli()
             ;;
         --out)
             case $command in
-                plot) _filedir '@(png|svg|pdf)' ;;
+                plot | spectrogram) _filedir '@(png|svg|pdf)' ;;
                 sound) _filedir '@(wav|flac)' ;;
             esac
             return
             ;;
-        -n | --start | --at | --rate | --seconds | --cycles | --amplitude | --phase | --duty | --seed | --mute | --solo)
+        -n | --start | --at | --rate | --seconds | --cycles | --amplitude | --phase | --duty | --seed | --mute | --solo | --from | --from-seconds | --to | --to-seconds | --hop | --threads | --range)
             return
             ;;
     esac

@@ -1,6 +1,6 @@
 # fish completion for harmonics-cli
 
-set -l commands tables rebuild sweep plot sound play
+set -l commands tables rebuild sweep plot sound play track spectrogram
 set -l sounds wav wave flac ogg oga opus mp3 mp2 mp1 aif aiff aifc au snd voc w64 rf64 caf xi sd2 paf iff svx sf mat pvf htk avr wve ircam
 
 # Files whose names end in one of the given extensions, and folders to go into.
@@ -19,7 +19,7 @@ end
 # True when the command line has a command and no FILE yet.
 function __harmonics_cli_needs_file
     set -l words (commandline -opc)
-    set -l valued -n --start --at --channel --rate --order --format --out --seconds --wave --cycles --amplitude --phase --duty --seed --mute --solo
+    set -l valued -n --start --at --channel --rate --order --format --out --seconds --wave --cycles --amplitude --phase --duty --seed --mute --solo --from --from-seconds --to --to-seconds --hop --threads --range
     set -e words[1..2]
     while set -q words[1]
         if string match -q -- '--wave*' $words[1]
@@ -41,6 +41,8 @@ complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a swee
 complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a plot -d 'a picture of the source, the rebuild, the spectrum and the error'
 complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a sound -d 'the rebuild (or the source) looped into a .wav or .flac file'
 complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a play -d 'the rebuild (or the source) looped on the default audio output'
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a track -d 'a row of figures for every stretch of a file'
+complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -a spectrogram -d 'a picture of harmonics 1..320 over time'
 complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -l help -d 'print the usage'
 complete -c harmonics-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'print the version'
 
@@ -54,6 +56,9 @@ set -l takes_sweep $selection mute solo format help
 set -l takes_plot n $selection order mute solo out help
 set -l takes_sound n $selection order mute solo source seconds out help
 set -l takes_play n $selection order mute solo source seconds help
+set -l range from from-seconds to to-seconds hop channel
+set -l takes_track $range threads format help
+set -l takes_spectrogram $range range out help
 
 for command in $commands
     set -l takes takes_$command
@@ -76,7 +81,14 @@ for command in $commands
     contains format $$takes; and complete -c harmonics-cli -n $when -l format -x -a 'csv json' -d 'the form of the output'
     contains source $$takes; and complete -c harmonics-cli -n $when -l source -d 'the source stretch instead of the rebuild'
     contains seconds $$takes; and complete -c harmonics-cli -n $when -l seconds -x -d 'how long the loop lasts'
+    contains from $$takes; and complete -c harmonics-cli -n $when -l from -x -d "the first stretch's first frame"
+    contains from-seconds $$takes; and complete -c harmonics-cli -n $when -l from-seconds -x -d 'the first stretch at round(S x rate)'
+    contains to $$takes; and complete -c harmonics-cli -n $when -l to -x -d 'no stretch reaches this frame'
+    contains to-seconds $$takes; and complete -c harmonics-cli -n $when -l to-seconds -x -d 'no stretch reaches round(S x rate)'
+    contains hop $$takes; and complete -c harmonics-cli -n $when -l hop -x -d 'frames from one stretch to the next'
+    contains threads $$takes; and complete -c harmonics-cli -n $when -l threads -x -d 'how many stretches at once'
+    contains range $$takes; and complete -c harmonics-cli -n $when -l range -x -d 'decibels the colours cover'
     contains help $$takes; and complete -c harmonics-cli -n $when -l help -d 'print the usage of the command'
 end
-complete -c harmonics-cli -n '__fish_seen_subcommand_from plot' -l out -x -a '(__harmonics_cli_files png svg pdf)' -d 'where to write the picture'
+complete -c harmonics-cli -n '__fish_seen_subcommand_from plot spectrogram' -l out -x -a '(__harmonics_cli_files png svg pdf)' -d 'where to write the picture'
 complete -c harmonics-cli -n '__fish_seen_subcommand_from sound' -l out -x -a '(__harmonics_cli_files wav flac)' -d 'where to write the sound'
