@@ -65,7 +65,7 @@ expect() {
 
 # The two cases as a user types them, in bash's own order.
 got="$(bash_offers 'harmonics-cli t' | tr '\n' ' ')"
-[ "$got" = "tables " ] || fail "bash completes 'harmonics-cli t' to '$got', not 'tables'"
+[ "$got" = "tables track " ] || fail "bash completes 'harmonics-cli t' to '$got', not 'tables track'"
 got="$(bash_offers 'harmonics-cli tables x --order ' | tr '\n' ' ')"
 [ "$got" = "harmonic amplitude " ] || fail "bash completes '... --order ' to '$got', not 'harmonic amplitude'"
 
