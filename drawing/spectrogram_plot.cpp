@@ -6,17 +6,18 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "analysis/constants.h"
 #include "drawing/axes.h"
 #include "drawing/colour_map.h"
+#include "files/atomic_file.h"
 
 namespace drawing {
 
@@ -296,11 +297,12 @@ bool SaveSpectrogram(const QString& path, const SpectrogramPlot& plot, QString* 
     const QByteArray bytes = EncodeSpectrogram(plot, *format);
     if (bytes.isEmpty())
         return Fail(error, QCoreApplication::translate("drawing", "%1: the picture could not be encoded").arg(path));
-    // Through a temporary file beside path that replaces it only once complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Fail(error,
-                    QCoreApplication::translate("drawing", "%1: cannot write: %2").arg(path, file.errorString()));
+    try {
+        files::WriteAtomically(QFile::encodeName(path).toStdString(),
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const files::WriteError& failure) {
+        return Fail(error, QString::fromLocal8Bit(failure.what()));
+    }
     return true;
 }
 

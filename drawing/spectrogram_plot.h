@@ -66,9 +66,9 @@ void PaintSpectrogram(QPainter& painter, const QRectF& rect, const SpectrogramPl
 // The plot at SpectrogramSize as the bytes of a file in format.
 QByteArray EncodeSpectrogram(const SpectrogramPlot& plot, PictureFormat format);
 
-// Writes the plot to path in the format of its extension, whole or not at all.
-// On failure returns false, leaves path as it was and, when error is given,
-// says why.
+// Writes the plot to path in the format of its extension, whole or not at all
+// (files::AtomicFile). On failure returns false, leaves path as it was and,
+// when error is given, says why in one line naming path.
 bool SaveSpectrogram(const QString& path, const SpectrogramPlot& plot, QString* error = nullptr);
 
 }  // namespace drawing

@@ -892,7 +892,9 @@ mode_t ModeOf(const fs::path& path)
 struct Writer {
     const char* extension;
     std::vector<std::string> (*args)(const fs::path& fixture, const fs::path& out);
-    friend void PrintTo(const Writer& writer, std::ostream* os) { *os << writer.extension; }
+    const char* label = nullptr;  // the case's name where another writer has the same extension
+    std::string Name() const { return label ? label : extension; }
+    friend void PrintTo(const Writer& writer, std::ostream* os) { *os << writer.Name(); }
 };
 
 std::vector<std::string> PlotArgs(const fs::path& fixture, const fs::path& out)
@@ -905,8 +907,14 @@ std::vector<std::string> SoundArgs(const fs::path& fixture, const fs::path& out)
     return {"sound", fixture.string(), "-n", "40", "--seconds", "2", "--out", out.string()};
 }
 
+std::vector<std::string> SpectrogramArgs(const fs::path& fixture, const fs::path& out)
+{
+    return {"spectrogram", fixture.string(), "--out", out.string()};
+}
+
 const Writer Writers[] = {
-    {"svg", PlotArgs}, {"png", PlotArgs}, {"pdf", PlotArgs}, {"wav", SoundArgs}, {"flac", SoundArgs},
+    {"svg", PlotArgs},  {"png", PlotArgs},   {"pdf", PlotArgs},
+    {"wav", SoundArgs}, {"flac", SoundArgs}, {"png", SpectrogramArgs, "spectrogram_png"},
 };
 
 constexpr rlim_t WriteLimit = 2048;
@@ -916,7 +924,7 @@ protected:
     // A folder of the case's own, emptied by the fixture's removal.
     fs::path Folder(const std::string& name)
     {
-        const fs::path folder = Dir() / (std::string(GetParam().extension) + "-" + name);
+        const fs::path folder = Dir() / (GetParam().Name() + "-" + name);
         fs::create_directories(folder);
         return folder;
     }
@@ -1013,7 +1021,7 @@ TEST_P(CliWriterTest, FullStandardOutputIsAnError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, CliWriterTest, ::testing::ValuesIn(Writers),
-                         [](const auto& param) { return std::string(param.param.extension); });
+                         [](const auto& param) { return param.param.Name(); });
 
 TEST_F(CliTest, FullStandardOutputFailsEveryPrintingCommand)
 {
