@@ -92,7 +92,8 @@ bool WriteWave(const QString& path, const std::vector<std::int16_t>& interleaved
     PutLe(out, 1, 2);  // PCM
     PutLe(out, static_cast<std::uint32_t>(channels), 2);
     PutLe(out, static_cast<std::uint32_t>(rate), 4);
-    PutLe(out, static_cast<std::uint32_t>(rate * channels * bytesPerSample), 4);
+    // The header's byte rate is 32 bits wide; the tests' highest rate (2^31 - 1 Hz, mono) fits only unsigned.
+    PutLe(out, static_cast<std::uint32_t>(rate) * static_cast<std::uint32_t>(channels * bytesPerSample), 4);
     PutLe(out, static_cast<std::uint32_t>(channels * bytesPerSample), 2);
     PutLe(out, 8 * bytesPerSample, 2);
     out.append("data");
