@@ -107,7 +107,7 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path)
     return std::nullopt;
 }
 
-QByteArray EncodeFigure(const Figure& figure, PictureFormat format)
+QByteArray EncodePicture(QSize size, const QString& title, PictureFormat format, const PaintPicture& paint)
 {
     // In memory, where writing cannot fail: the file system's answer comes from
     // the one write of the whole, and no encoder prints its own complaint.
@@ -116,9 +116,9 @@ QByteArray EncodeFigure(const Figure& figure, PictureFormat format)
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
     case PictureFormat::Png: {
-        QImage image(FigureSize, QImage::Format_RGB32);
+        QImage image(size, QImage::Format_RGB32);
         image.fill(QColor::fromRgb(BackgroundColor));
-        PaintTo(image, figure, false);
+        paint(image, false);
         QImageWriter writer(&buffer, "PNG");
         if (!writer.write(image))
             return {};
@@ -127,19 +127,19 @@ QByteArray EncodeFigure(const Figure& figure, PictureFormat format)
     case PictureFormat::Svg: {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
-        svg.setSize(FigureSize);
-        svg.setViewBox(QRect(QPoint(0, 0), FigureSize));
-        svg.setTitle(figure.title);
-        PaintTo(svg, figure, false);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(title);
+        paint(svg, false);
         break;
     }
     case PictureFormat::Pdf: {
         QPdfWriter pdf(&buffer);
-        pdf.setTitle(figure.title);
+        pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("harmonics"));
-        const QSizeF page = QSizeF(FigureSize) * PdfPointsPerPixel;
+        const QSizeF page = QSizeF(size) * PdfPointsPerPixel;
         pdf.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-        PaintTo(pdf, figure, true);
+        paint(pdf, true);
         break;
     }
     }
@@ -147,12 +147,12 @@ QByteArray EncodeFigure(const Figure& figure, PictureFormat format)
     return bytes;
 }
 
-bool SaveFigure(const QString& path, const Figure& figure, QString* error)
+bool SavePicture(const QString& path, QSize size, const QString& title, const PaintPicture& paint, QString* error)
 {
     const std::optional<PictureFormat> format = PictureFormatOf(path);
     if (!format)
         return Fail(error, QCoreApplication::translate("drawing", "%1: pictures are .png, .svg or .pdf").arg(path));
-    const QByteArray bytes = EncodeFigure(figure, *format);
+    const QByteArray bytes = EncodePicture(size, title, *format, paint);
     if (bytes.isEmpty())
         return Fail(error, QCoreApplication::translate("drawing", "%1: the picture could not be encoded").arg(path));
     try {
@@ -162,6 +162,19 @@ bool SaveFigure(const QString& path, const Figure& figure, QString* error)
         return Fail(error, QString::fromLocal8Bit(failure.what()));
     }
     return true;
+}
+
+QByteArray EncodeFigure(const Figure& figure, PictureFormat format)
+{
+    return EncodePicture(FigureSize, figure.title, format,
+                         [&figure](QPaintDevice& device, bool scale) { PaintTo(device, figure, scale); });
+}
+
+bool SaveFigure(const QString& path, const Figure& figure, QString* error)
+{
+    return SavePicture(
+        path, FigureSize, figure.title, [&figure](QPaintDevice& device, bool scale) { PaintTo(device, figure, scale); },
+        error);
 }
 
 }  // namespace drawing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
@@ -56,6 +57,13 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path);
 // The figure at FigureSize as the bytes of a file in format; empty if it
 // cannot be encoded.
 QByteArray EncodeFigure(const Figure& figure, PictureFormat format);
+
+// Paints a picture onto device; scaleToDevice for a PDF page, whose size is not the picture's.
+using PaintPicture = std::function<void(QPaintDevice& device, bool scaleToDevice)>;
+// A picture of size pixels in format, encoded in memory; empty when it cannot be encoded.
+QByteArray EncodePicture(QSize size, const QString& title, PictureFormat format, const PaintPicture& paint);
+// The picture written at once to path, in the format its suffix names; false with *error naming the file.
+bool SavePicture(const QString& path, QSize size, const QString& title, const PaintPicture& paint, QString* error);
 
 // Writes the figure at FigureSize to path in the format of its extension,
 // whole or not at all (files::AtomicFile). On failure returns false, leaves

@@ -35,7 +35,6 @@ constexpr double BarLines = 1.4;
 constexpr double BarLabelLines = 5.0;
 constexpr double TickLength = 0.35;
 constexpr int HarmonicTickStep = 40;
-constexpr double PdfPointsPerPixel = 0.45;
 
 double Decibels(double amplitude)
 {
@@ -115,13 +114,6 @@ void PaintTo(QPaintDevice& device, const SpectrogramPlot& plot, bool scaleToDevi
         painter.setWindow(QRect(QPoint(0, 0), SpectrogramSize));
     }
     PaintSpectrogram(painter, QRectF(QPointF(0, 0), QSizeF(SpectrogramSize)), plot);
-}
-
-bool Fail(QString* error, const QString& why)
-{
-    if (error)
-        *error = why;
-    return false;
 }
 
 }  // namespace
@@ -253,57 +245,15 @@ void PaintSpectrogram(QPainter& painter, const QRectF& rect, const SpectrogramPl
 
 QByteArray EncodeSpectrogram(const SpectrogramPlot& plot, PictureFormat format)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    switch (format) {
-    case PictureFormat::Png: {
-        QImage image(SpectrogramSize, QImage::Format_RGB32);
-        image.fill(QColor::fromRgb(BackgroundColor));
-        PaintTo(image, plot, false);
-        QImageWriter writer(&buffer, "PNG");
-        if (!writer.write(image))
-            return {};
-        break;
-    }
-    case PictureFormat::Svg: {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(SpectrogramSize);
-        svg.setViewBox(QRect(QPoint(0, 0), SpectrogramSize));
-        svg.setTitle(plot.title);
-        PaintTo(svg, plot, false);
-        break;
-    }
-    case PictureFormat::Pdf: {
-        QPdfWriter pdf(&buffer);
-        pdf.setTitle(plot.title);
-        pdf.setCreator(QStringLiteral("harmonics"));
-        const QSizeF page = QSizeF(SpectrogramSize) * PdfPointsPerPixel;
-        pdf.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-        PaintTo(pdf, plot, true);
-        break;
-    }
-    }
-    buffer.close();
-    return bytes;
+    return EncodePicture(SpectrogramSize, plot.title, format,
+                         [&plot](QPaintDevice& device, bool scale) { PaintTo(device, plot, scale); });
 }
 
 bool SaveSpectrogram(const QString& path, const SpectrogramPlot& plot, QString* error)
 {
-    const std::optional<PictureFormat> format = PictureFormatOf(path);
-    if (!format)
-        return Fail(error, QCoreApplication::translate("drawing", "%1: pictures are .png, .svg or .pdf").arg(path));
-    const QByteArray bytes = EncodeSpectrogram(plot, *format);
-    if (bytes.isEmpty())
-        return Fail(error, QCoreApplication::translate("drawing", "%1: the picture could not be encoded").arg(path));
-    try {
-        files::WriteAtomically(QFile::encodeName(path).toStdString(),
-                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    } catch (const files::WriteError& failure) {
-        return Fail(error, QString::fromLocal8Bit(failure.what()));
-    }
-    return true;
+    return SavePicture(
+        path, SpectrogramSize, plot.title, [&plot](QPaintDevice& device, bool scale) { PaintTo(device, plot, scale); },
+        error);
 }
 
 }  // namespace drawing
