@@ -1,9 +1,13 @@
 #include "lab/coefficient_model.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include <QBrush>
 #include <QColor>
 #include <QStringList>
 
+#include "analysis/note_name.h"
 #include "cli/export.h"
 #include "cli/number_text.h"
 #include "drawing/style.h"
@@ -35,8 +39,10 @@ constexpr double WidestPhase = -180.0;
 
 CoefficientModel::CoefficientModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CoefficientModel::SetTables(const analysis::SpectrumTables& tables, int rate, int n)
+void CoefficientModel::SetTables(const analysis::SpectrumTables& tables, int rate, int n,
+                                 const analysis::Switches& switches)
 {
+    switches_ = switches;
     // A reset the first time (and after Clear), so that the table fits its columns to a file's numbers.
     const bool wasEmpty = rows_.empty();
     if (wasEmpty)
@@ -90,6 +96,14 @@ QVariant CoefficientModel::data(const QModelIndex& index, int role) const
         return Value(row, index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::EditRole:
+        if (index.column() == AmplitudeColumn || index.column() == PhaseColumn)
+            return Value(row, index.column());
+        return {};
+    case Qt::ForegroundRole:
+        if (!analysis::EntryUsed(switches_, row.harmonic))
+            return QBrush(QColor(Qt::gray));
+        return {};
     case Qt::BackgroundRole:
         if (row.entry <= n_)
             return QBrush(QColor(drawing::HighlightColor).lighter(InUseLightness));
@@ -101,6 +115,50 @@ QVariant CoefficientModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags CoefficientModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && HarmonicOf(index.row()) >= 0 &&
+        (index.column() == AmplitudeColumn || index.column() == PhaseColumn))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool CoefficientModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount())
+        return false;
+    const int harmonic = HarmonicOf(index.row());
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (harmonic < 0 || !isNumber)
+        return false;
+    const cli::Term& row = Row(index.row());
+    analysis::Edit edit{row.amplitude, row.phaseDeg};
+    if (index.column() == AmplitudeColumn)
+        edit.amplitude = number;
+    else if (index.column() == PhaseColumn)
+        edit.phaseDeg = number;
+    else
+        return false;
+    try {
+        analysis::CheckEdit(edit);
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+    emit editRequested(harmonic, edit);
+    return true;
+}
+
+int CoefficientModel::HarmonicOf(int row) const
+{
+    const float harmonic = Row(row).harmonic;
+    if (!(harmonic >= 0.0f && harmonic <= static_cast<float>(analysis::HighestHarmonic)) ||
+        harmonic != std::trunc(harmonic))
+        return -1;
+    return static_cast<int>(harmonic);
 }
 
 QVariant CoefficientModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -124,6 +182,10 @@ QVariant CoefficientModel::headerData(int section, Qt::Orientation orientation, 
         return tr("Amplitude");
     case PhaseColumn:
         return tr("Phase (°)");
+    case NoteColumn:
+        return tr("Note");
+    case SwitchColumn:
+        return tr("Switch");
     default:
         return {};
     }
@@ -153,6 +215,12 @@ QString CoefficientModel::HeaderToolTip(int section)
         return tr("Amplitude: √(cos² + sin²), in sample units.");
     case PhaseColumn:
         return tr("Phase in degrees: atan2(sin, cos); the term is amplitude × cos(angle − phase).");
+    case NoteColumn:
+        return tr("The nearest note to the frequency and how far from it in cents (A4 = 440 Hz).");
+    case SwitchColumn:
+        return tr(
+            "Muted or soloed: keys 1..9 and 0 mute harmonics 1..10, with Shift solo them; in the table Space "
+            "mutes and S solos the selected rows. Greyed rows are left out of the rebuild.");
     default:
         return {};
     }
@@ -175,6 +243,14 @@ double CoefficientModel::Value(const cli::Term& row, int column) const
         return row.amplitude;
     case PhaseColumn:
         return row.phaseDeg;
+    case NoteColumn:
+        return row.frequencyHz;
+    case SwitchColumn: {
+        const int harmonic = HarmonicOf(row.entry);
+        return harmonic < 0 ? 0.0 :
+                              2.0 * switches_.muted[static_cast<std::size_t>(harmonic)] +
+                                  switches_.soloed[static_cast<std::size_t>(harmonic)];
+    }
     default:
         return 0.0;
     }
@@ -197,6 +273,16 @@ QString CoefficientModel::Text(const cli::Term& row, int column) const
         return ScreenNumber(row.amplitude, CoefficientDecimals);
     case PhaseColumn:
         return ScreenNumber(row.phaseDeg, PhaseDecimals);
+    case NoteColumn:
+        return QString::fromStdString(analysis::NoteName(row.frequencyHz));
+    case SwitchColumn: {
+        const int harmonic = HarmonicOf(row.entry);
+        if (harmonic < 0)
+            return {};
+        const bool muted = switches_.muted[static_cast<std::size_t>(harmonic)];
+        const bool soloed = switches_.soloed[static_cast<std::size_t>(harmonic)];
+        return muted && soloed ? tr("muted, soloed") : muted ? tr("muted") : soloed ? tr("soloed") : QString();
+    }
     default:
         return {};
     }
@@ -216,6 +302,10 @@ QString CoefficientModel::WidestText(int column)
         return ScreenNumber(WidestCoefficient, CoefficientDecimals);
     case PhaseColumn:
         return ScreenNumber(WidestPhase, PhaseDecimals);
+    case NoteColumn:
+        return QStringLiteral("C♯10 −50¢");
+    case SwitchColumn:
+        return tr("muted, soloed");
     default:
         return {};
     }

@@ -4,13 +4,17 @@
 
 #include <QAbstractTableModel>
 
+#include "analysis/shaping.h"
 #include "analysis/spectrum_tables.h"
 #include "cli/term.h"
 
 namespace lab {
 
 // Entries 0..320 of the tables in use, one row each: entry, harmonic, Hz, cos,
-// sin, amplitude, phase. The rows in use for the rebuild (0..N) are shaded.
+// sin, amplitude, phase, the nearest note and the harmonic's switch. The rows
+// in use for the rebuild (0..N) are shaded, the ones the switches leave out
+// greyed. Amplitude and phase can be edited: the model does not change itself
+// but asks (editRequested), and is handed the tables as edited.
 class CoefficientModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -23,6 +27,8 @@ public:
         SinColumn,
         AmplitudeColumn,
         PhaseColumn,
+        NoteColumn,
+        SwitchColumn,
         ColumnCount
     };
     // The cell's number as a double, for sorting and for tests.
@@ -30,16 +36,22 @@ public:
 
     explicit CoefficientModel(QObject* parent = nullptr);
 
-    void SetTables(const analysis::SpectrumTables& tables, int rate, int n);
+    void SetTables(const analysis::SpectrumTables& tables, int rate, int n, const analysis::Switches& switches = {});
     void SetN(int n);
     void Clear();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An amplitude or a phase typed in: asks for the edit, the other of the two kept.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     const cli::Term& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    // The harmonic of a row as a switch names it; -1 for one no switch can name.
+    int HarmonicOf(int row) const;
+    const analysis::Switches& Switches() const { return switches_; }
     int N() const { return n_; }
     // A row as tab-separated text with the columns of the exported table (power
     // too), every number exactly as stored (shortest round trip, "." and no grouping).
@@ -50,6 +62,9 @@ public:
     // 192 kHz, in the current locale: what the table sizes its columns by.
     static QString WidestText(int column);
 
+signals:
+    void editRequested(int harmonic, const analysis::Edit& edit);
+
 private:
     static QString HeaderToolTip(int section);
     double Value(const cli::Term& row, int column) const;
@@ -57,6 +72,7 @@ private:
 
     std::vector<cli::Term> rows_;
     int n_ = 0;
+    analysis::Switches switches_;
 };
 
 }  // namespace lab

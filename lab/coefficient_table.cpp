@@ -44,6 +44,8 @@ CoefficientTable::CoefficientTable(CoefficientModel* model, QWidget* parent) : Q
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Tab moves on through the window, as everywhere else; the arrows walk the 321 × 7 cells.
     setTabKeyNavigation(false);
+    // Not any key: digits are the window's harmonic keys, S and Space the table's switches.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setAlternatingRowColors(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -115,6 +117,20 @@ QString CoefficientTable::SelectedText() const
     return text;
 }
 
+QList<int> CoefficientTable::SelectedHarmonics() const
+{
+    QList<int> shown;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        shown.push_back(index.row());
+    std::sort(shown.begin(), shown.end());
+    const auto* sorted = static_cast<const QSortFilterProxyModel*>(model());
+    QList<int> harmonics;
+    for (const int row : shown)
+        if (const int harmonic = model_->HarmonicOf(sorted->mapToSource(sorted->index(row, 0)).row()); harmonic >= 0)
+            harmonics.push_back(harmonic);
+    return harmonics;
+}
+
 void CoefficientTable::CopySelection() const
 {
     const QString text = SelectedText();
@@ -122,8 +138,33 @@ void CoefficientTable::CopySelection() const
         QGuiApplication::clipboard()->setText(text);
 }
 
+bool CoefficientTable::event(QEvent* event)
+{
+    // Space switches source and rebuild window-wide while playing; with rows
+    // selected here it mutes them instead.
+    if (event->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState &&
+        selectionModel()->hasSelection()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_S) && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
 void CoefficientTable::keyPressEvent(QKeyEvent* event)
 {
+    const bool switchKey =
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_S) && event->modifiers() == Qt::NoModifier;
+    if (const QList<int> harmonics = switchKey ? SelectedHarmonics() : QList<int>(); !harmonics.isEmpty()) {
+        if (event->key() == Qt::Key_Space)
+            emit muteRequested(harmonics);
+        else
+            emit soloRequested(harmonics);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         CopySelection();
         event->accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QTableView>
 
 namespace lab {
@@ -9,6 +10,9 @@ class CoefficientModel;
 // The coefficient table, sortable by any column; Ctrl+C copies the selected
 // rows, in the order shown, as tab-separated text under the exported table's
 // header row. The arrow keys walk the cells; Tab and Shift+Tab leave the table.
+// Space asks to mute the selected rows' harmonics (with none selected it is the
+// window's, as everywhere), S to solo them; F2 or a
+// double click edits an amplitude or a phase.
 class CoefficientTable : public QTableView {
     Q_OBJECT
 
@@ -18,6 +22,8 @@ public:
     // The selected rows as they would be copied, the header row first; empty without a selection.
     QString SelectedText() const;
     void CopySelection() const;
+    // The harmonics of the selected rows, in the order shown.
+    QList<int> SelectedHarmonics() const;
     // What the table holds and which rows make the rebuild, in a sentence.
     QString Caption() const;
     // The width that shows every column whole, frame and scroll bar included.
@@ -25,8 +31,11 @@ public:
 
 signals:
     void captionChanged(const QString& caption);
+    void muteRequested(const QList<int>& harmonics);
+    void soloRequested(const QList<int>& harmonics);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -103,6 +103,23 @@ bool Exports::Sound(const QString& path)
     return true;
 }
 
+bool Exports::Signal(const QString& path)
+{
+    const Session& state = session_->State();
+    if (!state.IsOpen())
+        return false;
+    // Exactly one turn: 640 / rate seconds round back to 640 frames at any rate.
+    const double oneTurn = static_cast<double>(analysis::SampleCount) / state.Rate();
+    try {
+        audio::WriteLoop(NativePath(path), state.Source(), state.Rate(), oneTurn);
+    } catch (const std::exception& error) {
+        emit failed(tr("The signal could not be saved to %1.").arg(QFileInfo(path).fileName()),
+                    QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+    return true;
+}
+
 void Exports::PictureWithDialog()
 {
     const QString path = SaveFileName(tr("Export Picture"), QStringLiteral("png"),
@@ -123,6 +140,15 @@ void Exports::SoundWithDialog()
     const QString path =
         SaveFileName(tr("Save Rebuild as Sound"), QStringLiteral("wav"), tr("WAV sound (*.wav);;FLAC sound (*.flac)"));
     if (!path.isEmpty() && Sound(path))
+        recent_->SetLastFolder(QFileInfo(path).absolutePath());
+}
+
+void Exports::SignalWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        window_, tr("Save Signal As"), QDir(recent_->LastFolder()).filePath(QStringLiteral("signal.wav")),
+        tr("WAV sound (*.wav)"));
+    if (!path.isEmpty() && Signal(path))
         recent_->SetLastFolder(QFileInfo(path).absolutePath());
 }
 

@@ -25,11 +25,15 @@ public:
     bool Picture(const QString& path);
     bool Table(const QString& path);
     bool Sound(const QString& path);
+    // The 640 samples themselves, once, mono 16-bit at the rate in use: opened
+    // again as a file, its first stretch gives them back.
+    bool Signal(const QString& path);
 
     // Ask where first; the folder chosen is where the next dialog starts.
     void PictureWithDialog();
     void TableWithDialog();
     void SoundWithDialog();
+    void SignalWithDialog();
 
 signals:
     void failed(const QString& text, const QString& detail);

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -33,8 +35,10 @@
 #include "lab/overview_view.h"
 #include "lab/recent_files.h"
 #include "lab/settings.h"
+#include "lab/shape_actions.h"
 #include "lab/signal_view.h"
 #include "lab/sound_output.h"
+#include "lab/source_panel.h"
 #include "lab/spectrum_view.h"
 #include "lab/summary.h"
 #include "lab/window_actions.h"
@@ -74,8 +78,10 @@ MainWindow::MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent) : Q
     scanner_ = new FileScanner(this);
     actions_ = new WindowActions(this);
     playback_ = new PlaybackController(std::move(output), controller_, this);
+    shape_ = new ShapeActions(controller_, this);
     CreateViews();
     actions_->CreateMenus(this, *playback_);
+    AddShapeMenus();
     recent_ = new class RecentFiles(actions_->recentMenu, this);
     exports_ = new Exports(controller_, recent_, this);
     CreateStatusBar();
@@ -102,6 +108,7 @@ QStringList MainWindow::RecentFiles() const
 void MainWindow::CreateViews()
 {
     controls_ = new ControlPanel(actions_->loudest);
+    source_ = new SourcePanel;
     overview_ = new OverviewView;
     signal_ = new SignalView;
     spectrum_ = new SpectrumView;
@@ -115,6 +122,10 @@ void MainWindow::CreateViews()
     QDockWidget* controlsDock = AddDock(controls_, QStringLiteral("controls"), tr("Controls"), Qt::TopDockWidgetArea);
     QDockWidget* overviewDock = AddDock(overview_, QStringLiteral("overview"), tr("Overview"), Qt::TopDockWidgetArea);
     splitDockWidget(controlsDock, overviewDock, Qt::Vertical);
+    source_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QDockWidget* sourceDock =
+        AddDock(source_, QStringLiteral("signalSource"), tr("Signal Source"), Qt::TopDockWidgetArea);
+    splitDockWidget(controlsDock, sourceDock, Qt::Vertical);
     QDockWidget* spectrumDock =
         AddDock(spectrum_, QStringLiteral("spectrum"), tr("Spectrum"), Qt::BottomDockWidgetArea);
     QDockWidget* errorDock =
@@ -133,7 +144,8 @@ void MainWindow::CreateViews()
     setTabOrder(controls_->NSpinBox(), controls_->OrderBox());
     setTabOrder(controls_->OrderBox(), controls_->ChannelBox());
     setTabOrder(controls_->ChannelBox(), controls_->StartSpinBox());
-    setTabOrder(controls_->StartSpinBox(), overview_);
+    setTabOrder(controls_->StartSpinBox(), source_->SourceBox());
+    setTabOrder(source_->SeedSpinBox(), overview_);
     setTabOrder(overview_, table_);
 
     controls_->NSpinBox()->installEventFilter(this);
@@ -147,6 +159,15 @@ QDockWidget* MainWindow::AddDock(QWidget* widget, const QString& name, const QSt
     dock->setWidget(widget);
     addDockWidget(area, dock);
     return dock;
+}
+
+void MainWindow::AddShapeMenus()
+{
+    actions_->fileMenu->insertAction(actions_->exportPicture, shape_->saveSignal);
+    auto* edit = new QMenu(tr("&Edit"), this);
+    shape_->FillEditMenu(edit);
+    menuBar()->insertMenu(menuBar()->actions().value(1), edit);
+    actions_->viewMenu->insertAction(actions_->decibel, shape_->periodicExtension);
 }
 
 void MainWindow::CreateStatusBar()
@@ -194,6 +215,21 @@ void MainWindow::Connect()
     connect(overview_, &OverviewView::stretchRequested, this, &MainWindow::SetStart);
     connect(overview_, &OverviewView::stepRequested, this, &MainWindow::MoveStretchBy);
     connect(errorCurve_, &ErrorCurveView::nPicked, this, &MainWindow::SetN);
+
+    connect(source_, &SourcePanel::sourceChanged, controller_, &SessionController::SetSourceKind);
+    connect(source_, &SourcePanel::waveChanged, controller_, &SessionController::SetWave);
+    connect(shape_->draw, &QAction::toggled, signal_, &SignalView::SetDrawMode);
+    connect(shape_->saveSignal, &QAction::triggered, exports_, &Exports::SignalWithDialog);
+    connect(signal_, &SignalView::strokeBegan, controller_, &SessionController::BeginStroke);
+    connect(signal_, &SignalView::strokeMoved, controller_, &SessionController::ContinueStroke);
+    connect(signal_, &SignalView::strokeEnded, controller_, &SessionController::EndStroke);
+    connect(model_, &CoefficientModel::editRequested, controller_, &SessionController::SetEdit);
+    connect(table_, &CoefficientTable::muteRequested, this, [this](const QList<int>& harmonics) {
+        controller_->SwitchHarmonics({harmonics.begin(), harmonics.end()}, SessionController::Switch::Mute);
+    });
+    connect(table_, &CoefficientTable::soloRequested, this, [this](const QList<int>& harmonics) {
+        controller_->SwitchHarmonics({harmonics.begin(), harmonics.end()}, SessionController::Switch::Solo);
+    });
 
     connect(controller_, &SessionController::changed, this, &MainWindow::ShowState);
     connect(controller_, &SessionController::openFailed, this, [this](const QString& path, const QString& message) {
@@ -323,7 +359,7 @@ void MainWindow::SetChannel(int channel)
 
 void MainWindow::FindLoudestStretch()
 {
-    if (State().IsOpen())
+    if (State().HasFile())
         scanner_->StartLoudest(State().Path(), controller_->RequestedChannel(), controller_->Store());
 }
 
@@ -350,10 +386,13 @@ void MainWindow::ShowState(Change change)
     errorCurve_->SetSweep(state.SharedSweep(), n, order);
     overview_->SetStretch(state.Start());
     if (change >= Change::Order)
-        model_->SetTables(state.Tables(), rate, n);
+        model_->SetTables(state.Tables(), rate, n, state.Shaping().switches);
     else
         model_->SetN(n);
-    summary_->setText(SummaryLine(n, order, state.Point()));
+    summary_->setText(SummaryLine(n, order, state.Point(), state.Shaping().switches));
+    source_->SetSource(state.Kind(), state.Wave());
+    shape_->ShowState();
+    actions_->SetFileOpen(true);
     playback_->Follow(change);
     emit stateChanged();
 }
@@ -411,6 +450,11 @@ bool MainWindow::ExportTable(const QString& path)
 bool MainWindow::ExportSound(const QString& path)
 {
     return exports_->Sound(path);
+}
+
+bool MainWindow::ExportSignal(const QString& path)
+{
+    return exports_->Signal(path);
 }
 
 void MainWindow::ShowAbout()

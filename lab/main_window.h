@@ -29,7 +29,9 @@ class Exports;
 class FileScanner;
 class OverviewView;
 class RecentFiles;
+class ShapeActions;
 class SignalView;
+class SourcePanel;
 class SoundOutput;
 class SpectrumView;
 class WindowActions;
@@ -81,6 +83,9 @@ public:
     bool ExportSound(const QString& path);
 
     ControlPanel* Controls() const { return controls_; }
+    SourcePanel* Source() const { return source_; }
+    ShapeActions* Shaping() const { return shape_; }
+    bool ExportSignal(const QString& path);
     OverviewView* Overview() const { return overview_; }
     SignalView* Signal() const { return signal_; }
     SpectrumView* Spectrum() const { return spectrum_; }
@@ -115,6 +120,7 @@ private:
     using Change = SessionController::Change;
 
     void CreateViews();
+    void AddShapeMenus();
     void CreateStatusBar();
     QDockWidget* AddDock(QWidget* widget, const QString& name, const QString& title, Qt::DockWidgetArea area);
     void Connect();
@@ -136,7 +142,9 @@ private:
     Exports* exports_ = nullptr;
     FileScanner* scanner_ = nullptr;
 
+    ShapeActions* shape_ = nullptr;
     ControlPanel* controls_ = nullptr;
+    SourcePanel* source_ = nullptr;
     OverviewView* overview_ = nullptr;
     SignalView* signal_ = nullptr;
     SpectrumView* spectrum_ = nullptr;

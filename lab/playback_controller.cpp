@@ -100,13 +100,15 @@ void PlaybackController::Play(Playing what)
     error_.clear();
     // While playing at the file's rate this only hands over the block: the
     // switch lands on a turn of the loop.
-    playing_ = output_->Start(BlockFor(what), session_->State().Rate()) ? what : Playing::Nothing;
+    rate_ = session_->State().Rate();
+    playing_ = output_->Start(BlockFor(what), rate_) ? what : Playing::Nothing;
     ShowState();
 }
 
 void PlaybackController::Follow(SessionController::Change change)
 {
-    if (playing_ != Playing::Nothing && change == SessionController::Change::File)
+    if (playing_ != Playing::Nothing &&
+        (change == SessionController::Change::File || session_->State().Rate() != rate_))
         Play(playing_);
     else if (playing_ != Playing::Nothing)
         output_->SetBlock(BlockFor(playing_));

@@ -40,7 +40,8 @@ public:
     void SwitchSourceAndRebuild();
     Playing NowPlaying() const { return playing_; }
 
-    // What plays follows the change; another file starts the player again (it may have another rate).
+    // What plays follows the change from the loop's next turn; another file or
+    // rate (a wave or a drawing after a file) starts the player again.
     void Follow(SessionController::Change change);
     // Enables the actions and shows what plays (or why nothing can).
     void ShowState();
@@ -63,6 +64,7 @@ private:
     const SessionController* session_;
     SoundOutput* output_ = nullptr;  // a child
     Playing playing_ = Playing::Nothing;
+    int rate_ = 0;   // what plays is played at
     QString error_;  // shown until the next play
     QAction* playSource_ = nullptr;
     QAction* playRebuild_ = nullptr;

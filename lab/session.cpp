@@ -7,13 +7,13 @@ namespace lab {
 const std::filesystem::path& Session::Path() const
 {
     static const std::filesystem::path none;
-    return IsOpen() ? stretch_->path : none;
+    return HasFile() ? fileStretch_->path : none;
 }
 
 const audio::SoundInfo& Session::Info() const
 {
     static const audio::SoundInfo none;
-    return IsOpen() ? stretch_->info : none;
+    return HasFile() ? fileStretch_->info : none;
 }
 
 void Session::SetN(int n)

@@ -6,7 +6,9 @@
 
 #include "analysis/decomposition.h"
 #include "analysis/sample_block.h"
+#include "analysis/shaping.h"
 #include "analysis/sweep.h"
+#include "analysis/wave.h"
 #include "audio/sound_file.h"
 #include "lab/stretch.h"
 
@@ -15,24 +17,48 @@ namespace lab {
 inline constexpr int FirstN = 1;
 inline constexpr int LastN = analysis::HighestHarmonic;
 inline constexpr int DefaultN = 12;
+// The rate of a wave or a drawing while no file gives one.
+inline constexpr int DefaultSignalRate = 44100;
 
-// What the lab is showing: one decomposed stretch of the open file (an
-// immutable snapshot, replaced whole), and the N and order the rebuild uses.
-// Toolkit-free; reading stretches is the session controller's job.
+// Where the 640 samples come from.
+enum class SourceKind { File, Wave, Drawn };
+
+// What the lab is showing: 640 decomposed samples (an immutable snapshot,
+// replaced whole) from a stretch of the open file, a wave or a drawing, the
+// switches and edits they are decomposed under, and the N and order the
+// rebuild uses. Toolkit-free; making the snapshots is the session controller's job.
 class Session {
 public:
+    // Something is shown: a file's stretch, a wave or a drawing.
     bool IsOpen() const { return stretch_ != nullptr; }
-    // The stretch shown; null before a file is open.
+    // The 640 samples shown, decomposed; null before anything is.
     const std::shared_ptr<const Stretch>& Snapshot() const { return stretch_; }
     void Show(std::shared_ptr<const Stretch> stretch) { stretch_ = std::move(stretch); }
 
+    // The open file's latest stretch, shown or not (the source may be a wave); null before a file is open.
+    bool HasFile() const { return fileStretch_ != nullptr; }
+    const std::shared_ptr<const Stretch>& FileSnapshot() const { return fileStretch_; }
+    void ShowFile(std::shared_ptr<const Stretch> stretch) { fileStretch_ = std::move(stretch); }
+
+    SourceKind Kind() const { return kind_; }
+    void SetKind(SourceKind kind) { kind_ = kind; }
+    const analysis::WaveParameters& Wave() const { return wave_; }
+    void SetWave(const analysis::WaveParameters& wave) { wave_ = wave; }
+    // The switches and edits every snapshot is decomposed under.
+    const analysis::Shaping& Shaping() const { return shaping_; }
+    void SetShaping(const analysis::Shaping& shaping) { shaping_ = shaping; }
+
+    // The open file's.
     const std::filesystem::path& Path() const;
     const audio::SoundInfo& Info() const;
-    int Rate() const { return Info().rate; }
+    // The rate in use: the file's, or the one the wave or drawing was made at.
+    int Rate() const { return IsOpen() ? stretch_->info.rate : 0; }
+    // A new wave's or drawing's rate: the open file's, else DefaultSignalRate.
+    int SignalRate() const { return HasFile() ? Info().rate : DefaultSignalRate; }
 
-    // The stretch: its first frame (0..LastStart()) and channel (1-based, or audio::MixChannel).
-    std::int64_t Start() const { return IsOpen() ? stretch_->start : 0; }
-    int Channel() const { return IsOpen() ? stretch_->channel : 1; }
+    // The file's stretch: its first frame (0..LastStart()) and channel (1-based, or audio::MixChannel).
+    std::int64_t Start() const { return HasFile() ? fileStretch_->start : 0; }
+    int Channel() const { return HasFile() ? fileStretch_->channel : 1; }
     std::int64_t LastStart() const { return LastStartOf(Info()); }
 
     // N and the order only pick from the decomposition already made.
@@ -53,6 +79,10 @@ public:
 
 private:
     std::shared_ptr<const Stretch> stretch_;
+    std::shared_ptr<const Stretch> fileStretch_;
+    SourceKind kind_ = SourceKind::File;
+    analysis::WaveParameters wave_;
+    analysis::Shaping shaping_;
     int n_ = DefaultN;
     analysis::Order order_ = analysis::Order::ByHarmonic;
 };

@@ -1,6 +1,7 @@
 #include "lab/session_controller.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include <QtConcurrent>
@@ -25,11 +26,11 @@ SessionController::Result Compute(const SessionController::Request& request)
     try {
         if (request.open) {
             result.file = std::make_shared<audio::SoundFile>(request.path);
-            result.stretch = ReadStretch(*result.file, FirstStart, FirstChannel);
+            result.stretch = ReadStretch(*result.file, FirstStart, FirstChannel, request.shaping);
         } else {
             if (request.store && !request.file->HasStore())
                 request.file->UseStore(request.store);
-            result.stretch = ReadStretch(*request.file, request.start, request.channel);
+            result.stretch = ReadStretch(*request.file, request.start, request.channel, request.shaping);
         }
     } catch (const std::exception& error) {
         result.error = QString::fromLocal8Bit(error.what());
@@ -62,6 +63,7 @@ void SessionController::Open(const std::filesystem::path& path)
     request.id = ++lastId_;
     request.open = true;
     request.path = path;
+    request.shaping = session_.Shaping();
     latestOpenId_ = request.id;
     pendingOpen_ = std::move(request);
     pendingStretch_.reset();  // its positions belong to the file shown now
@@ -70,7 +72,7 @@ void SessionController::Open(const std::filesystem::path& path)
 
 void SessionController::SetStretch(std::int64_t start, int channel)
 {
-    if (!session_.IsOpen())
+    if (!session_.HasFile())
         return;
     if (!ChannelExists(session_.Info(), channel))
         channel = RequestedChannel();
@@ -83,6 +85,7 @@ void SessionController::SetStretch(std::int64_t start, int channel)
     request.path = session_.Path();
     request.start = start;
     request.channel = channel;
+    request.shaping = session_.Shaping();
     latestStretchId_ = request.id;
     pendingStretch_ = std::move(request);
     LaunchNext();
@@ -90,12 +93,12 @@ void SessionController::SetStretch(std::int64_t start, int channel)
 
 std::int64_t SessionController::RequestedStart() const
 {
-    return session_.IsOpen() ? requestedStart_ : 0;
+    return session_.HasFile() ? requestedStart_ : 0;
 }
 
 int SessionController::RequestedChannel() const
 {
-    return session_.IsOpen() ? requestedChannel_ : FirstChannel;
+    return session_.HasFile() ? requestedChannel_ : FirstChannel;
 }
 
 void SessionController::SetN(int n)
@@ -116,7 +119,7 @@ void SessionController::SetOrder(analysis::Order order)
 
 void SessionController::UseStore(const std::filesystem::path& path, std::shared_ptr<const audio::SampleStore> store)
 {
-    if (session_.IsOpen() && path == session_.Path())
+    if (session_.HasFile() && path == session_.Path())
         store_ = std::move(store);
 }
 
@@ -169,7 +172,7 @@ void SessionController::Apply(const Result& result)
         shownId_ = request.id;
         requestedStart_ = result.stretch->start;
         requestedChannel_ = result.stretch->channel;
-        session_.Show(result.stretch);
+        ShowFileStretch(result.stretch);
         emit changed(Change::File);
         return;
     }
@@ -187,8 +190,161 @@ void SessionController::Apply(const Result& result)
     }
     const bool otherChannel = result.stretch->channel != session_.Channel();
     shownId_ = request.id;
-    session_.Show(result.stretch);
+    ShowFileStretch(result.stretch);
     emit changed(otherChannel ? Change::Channel : Change::Stretch);
+}
+
+std::shared_ptr<const Stretch> SessionController::Shaped(const std::shared_ptr<const Stretch>& stretch) const
+{
+    if (stretch->decomposition.shaping == session_.Shaping())
+        return stretch;
+    return Reshaped(*stretch, session_.Shaping());
+}
+
+void SessionController::ShowFileStretch(std::shared_ptr<const Stretch> stretch)
+{
+    // Switched or edited while it was read.
+    stretch = Shaped(stretch);
+    session_.ShowFile(stretch);
+    session_.Show(std::move(stretch));
+    session_.SetKind(SourceKind::File);
+}
+
+void SessionController::ShowSamples(SourceKind kind, const analysis::SampleBlock& samples, int rate)
+{
+    session_.SetKind(kind);
+    session_.Show(SignalStretch(samples, rate, session_.Shaping()));
+    emit changed(Change::Signal);
+}
+
+void SessionController::SetSourceKind(SourceKind kind)
+{
+    switch (kind) {
+    case SourceKind::File:
+        if (!session_.HasFile() || (session_.Kind() == SourceKind::File && session_.IsOpen()))
+            return;
+        session_.SetKind(kind);
+        session_.ShowFile(Shaped(session_.FileSnapshot()));
+        session_.Show(session_.FileSnapshot());
+        emit changed(Change::Signal);
+        return;
+    case SourceKind::Wave:
+        SetWave(session_.Wave());
+        return;
+    case SourceKind::Drawn:
+        if (!drawing_.Started()) {
+            // Nothing drawn yet: the drawing starts from what is shown.
+            drawingRate_ = session_.IsOpen() ? session_.Rate() : session_.SignalRate();
+            drawing_.Take(session_.IsOpen() ? session_.Source() : analysis::SampleBlock{});
+        }
+        ShowSamples(kind, drawing_.Samples(), drawingRate_);
+        return;
+    }
+}
+
+bool SessionController::SetWave(const analysis::WaveParameters& wave)
+{
+    analysis::SampleBlock samples;
+    try {
+        samples = analysis::MakeWave(wave);
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+    session_.SetWave(wave);
+    ShowSamples(SourceKind::Wave, samples, session_.SignalRate());
+    return true;
+}
+
+void SessionController::Reshape(const analysis::Shaping& shaping)
+{
+    if (shaping == session_.Shaping())
+        return;
+    session_.SetShaping(shaping);
+    if (!session_.IsOpen())
+        return;
+    if (session_.Kind() == SourceKind::File)
+        session_.ShowFile(Shaped(session_.FileSnapshot()));
+    session_.Show(Shaped(session_.Snapshot()));
+    emit changed(Change::Shaping);
+}
+
+void SessionController::SwitchHarmonics(const std::vector<int>& harmonics, Switch which)
+{
+    analysis::Shaping shaping = session_.Shaping();
+    auto& bits = which == Switch::Mute ? shaping.switches.muted : shaping.switches.soloed;
+    bool anyOff = false;
+    std::vector<int> named;
+    for (int h : harmonics) {
+        if (h < 0 || h > analysis::HighestHarmonic)
+            continue;
+        named.push_back(h);
+        anyOff = anyOff || !bits[static_cast<std::size_t>(h)];
+    }
+    for (int h : named)
+        bits[static_cast<std::size_t>(h)] = anyOff;
+    Reshape(shaping);
+}
+
+bool SessionController::SetEdit(int harmonic, const analysis::Edit& edit)
+{
+    if (harmonic < 0 || harmonic > analysis::HighestHarmonic)
+        return false;
+    try {
+        analysis::CheckEdit(edit);
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+    analysis::Shaping shaping = session_.Shaping();
+    shaping.edits[static_cast<std::size_t>(harmonic)] = edit;
+    Reshape(shaping);
+    return true;
+}
+
+void SessionController::ResetEdits()
+{
+    analysis::Shaping shaping = session_.Shaping();
+    shaping.edits = {};
+    Reshape(shaping);
+}
+
+void SessionController::BeginStroke(DrawPoint point)
+{
+    drawingRate_ = session_.IsOpen() ? session_.Rate() : session_.SignalRate();
+    drawing_.BeginStroke(session_.IsOpen() ? session_.Source() : analysis::SampleBlock{}, point);
+    ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
+}
+
+void SessionController::ContinueStroke(DrawPoint point)
+{
+    if (drawing_.ContinueStroke(point))
+        ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
+}
+
+void SessionController::EndStroke()
+{
+    drawing_.EndStroke();
+}
+
+void SessionController::ClearDrawing()
+{
+    if (!session_.IsOpen())
+        drawingRate_ = session_.SignalRate();
+    else if (session_.Kind() != SourceKind::Drawn)
+        drawingRate_ = session_.Rate();
+    drawing_.Clear(session_.IsOpen() ? session_.Source() : analysis::SampleBlock{});
+    ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
+}
+
+void SessionController::UndoDrawing()
+{
+    if (drawing_.Undo())
+        ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
+}
+
+void SessionController::RedoDrawing()
+{
+    if (drawing_.Redo())
+        ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
 }
 
 }  // namespace lab

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include "analysis/sweep.h"
 #include "audio/sample_store.h"
 #include "audio/sound_file.h"
+#include "lab/drawn_signal.h"
 #include "lab/session.h"
 
 namespace lab {
@@ -22,14 +24,19 @@ namespace lab {
 // thread; requests made while one is computed are merged, the latest winning
 // (a drag's intermediate positions are dropped), and each result, carrying
 // the request it answers, is applied on the thread of the controller. N and
-// the order only pick from the sweep and change at once.
+// the order only pick from the sweep and change at once; a wave, a stroke of
+// drawing, a switch or an edit is decomposed at once too (a few milliseconds).
+// A stretch read makes the file the source again.
 class SessionController : public QObject {
     Q_OBJECT
 
 public:
     // How far a change reaches: later ones include the earlier ones' work.
-    enum class Change { N, Order, Stretch, Channel, File };
+    // Shaping: switches or edits; Signal: other samples (a wave, a stroke, another source).
+    enum class Change { N, Order, Shaping, Signal, Stretch, Channel, File };
     Q_ENUM(Change)
+    // What a harmonic key or a table row asks for.
+    enum class Switch { Mute, Solo };
 
     explicit SessionController(QObject* parent = nullptr);
     // Waits for the request being computed, which holds the file's handle.
@@ -49,6 +56,30 @@ public:
     void MoveStretchBy(std::int64_t frames) { SetStart(RequestedStart() + frames); }
     void SetN(int n);
     void SetOrder(analysis::Order order);
+
+    // File shows the file's latest stretch (ignored while no file is open),
+    // Wave the wave, Drawn the drawing (at first whatever was shown).
+    void SetSourceKind(SourceKind kind);
+    // Shows this wave at the rate in use (the file's, else DefaultSignalRate);
+    // one outside the ranges (analysis::CheckWave) is refused: false.
+    bool SetWave(const analysis::WaveParameters& wave);
+
+    // Flips the switch of harmonics 0..320 together: on for all when any is
+    // off, else off for all. Other numbers are ignored.
+    void SwitchHarmonics(const std::vector<int>& harmonics, Switch which);
+    // Sets harmonic's amplitude and phase; one outside analysis::CheckEdit's ranges is refused: false.
+    bool SetEdit(int harmonic, const analysis::Edit& edit);
+    // Back to the analysed amplitudes and phases; the switches stay.
+    void ResetEdits();
+
+    // Drawing on the samples shown: a stroke is one step of undo.
+    void BeginStroke(DrawPoint point);
+    void ContinueStroke(DrawPoint point);
+    void EndStroke();
+    void ClearDrawing();
+    void UndoDrawing();
+    void RedoDrawing();
+    const DrawnSignal& Drawing() const { return drawing_; }
 
     // The stretch last asked for, shown or not yet.
     std::int64_t RequestedStart() const;
@@ -77,13 +108,14 @@ public:
         std::filesystem::path path;
         std::int64_t start = 0;
         int channel = 1;
+        analysis::Shaping shaping;               // the session's when asked
         std::shared_ptr<audio::SoundFile> file;  // for a stretch: the open file's handle
         std::shared_ptr<const audio::SampleStore> store;
     };
     struct Result {
         Request request;
         std::shared_ptr<audio::SoundFile> file;  // for an open
-        std::shared_ptr<const Stretch> stretch;  // null on failure
+        std::shared_ptr<Stretch> stretch;        // null on failure
         QString error;
     };
 
@@ -91,8 +123,15 @@ private:
     void LaunchNext();
     void OnFinished();
     void Apply(const Result& result);
+    // The stretch under the session's shaping: itself when it is already.
+    std::shared_ptr<const Stretch> Shaped(const std::shared_ptr<const Stretch>& stretch) const;
+    void ShowFileStretch(std::shared_ptr<const Stretch> stretch);
+    void ShowSamples(SourceKind kind, const analysis::SampleBlock& samples, int rate);
+    void Reshape(const analysis::Shaping& shaping);
 
     Session session_;
+    DrawnSignal drawing_;
+    int drawingRate_ = DefaultSignalRate;
     std::shared_ptr<audio::SoundFile> file_;  // touched by one worker job at a time
     std::shared_ptr<const audio::SampleStore> store_;
     std::uint64_t generation_ = 0;  // counts the files opened

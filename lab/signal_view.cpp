@@ -1,7 +1,10 @@
 #include "lab/signal_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+#include <QMouseEvent>
 
 #include "lab/screen_number.h"
 
@@ -62,6 +65,62 @@ QString SignalView::Description() const
         .arg(ScreenNumber(static_cast<long long>(*low)))
         .arg(ScreenNumber(static_cast<long long>(*high)))
         .arg(ScreenNumber(static_cast<long long>(largest)));
+}
+
+void SignalView::SetDrawMode(bool draw)
+{
+    drawMode_ = draw;
+    setCursor(draw ? Qt::CrossCursor : Qt::ArrowCursor);
+    if (!draw && stroke_) {
+        stroke_.reset();
+        emit strokeEnded();
+    }
+}
+
+DrawPoint SignalView::PointOn(const drawing::SignalMapping& mapping, const QPointF& pixel)
+{
+    // Far beyond 16 bits is as good as the limit, and keeps the value an int.
+    constexpr double farthest = 1 << 20;
+    return {mapping.PositionAt(pixel.x()),
+            static_cast<int>(std::round(std::clamp(mapping.ValueAt(pixel.y()), -farthest, farthest)))};
+}
+
+DrawPoint SignalView::PointAt(const QPointF& pixel) const
+{
+    return PointOn(stroke_ ? *stroke_ : Mapping(), pixel);
+}
+
+void SignalView::mousePressEvent(QMouseEvent* event)
+{
+    if (!drawMode_ || event->button() != Qt::LeftButton) {
+        PlotView::mousePressEvent(event);
+        return;
+    }
+    stroke_ = Mapping();
+    emit strokeBegan(PointOn(*stroke_, event->position()));
+    event->accept();
+}
+
+void SignalView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!stroke_) {
+        PlotView::mouseMoveEvent(event);
+        return;
+    }
+    emit strokeMoved(PointOn(*stroke_, event->position()));
+    event->accept();
+}
+
+void SignalView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!stroke_ || event->button() != Qt::LeftButton) {
+        PlotView::mouseReleaseEvent(event);
+        return;
+    }
+    emit strokeMoved(PointOn(*stroke_, event->position()));
+    stroke_.reset();
+    emit strokeEnded();
+    event->accept();
 }
 
 void SignalView::PaintPlot(QPainter& painter, const QRectF& rect) const

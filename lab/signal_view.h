@@ -1,12 +1,18 @@
 #pragma once
 
+#include <optional>
+
 #include "analysis/sample_block.h"
 #include "drawing/signal_plot.h"
+#include "lab/drawn_signal.h"
 #include "lab/plot_view.h"
 
 namespace lab {
 
 // The stretch in black, its rebuild in blue over it, the residual in red when asked.
+// In Draw mode a press and drag reports the samples under the pointer as a
+// stroke (the view changes nothing itself); the scale stays as it was at the
+// press for the whole stroke, so that the pointer keeps meaning one value.
 class SignalView : public PlotView {
     Q_OBJECT
 
@@ -17,16 +23,32 @@ public:
     void Clear();
     void SetShowResidual(bool show);
     void SetRange(drawing::ValueRange range);
+    void SetDrawMode(bool draw);
+    bool DrawMode() const { return drawMode_; }
+    // Where a pointer position sets a sample, on the scale a stroke would use now.
+    DrawPoint PointAt(const QPointF& pixel) const;
 
     // The plot as last painted, and where it put its points.
     const drawing::SignalPlot& Plot() const { return plot_; }
     drawing::SignalMapping Mapping() const { return drawing::MapSignal(plot_, PlotRect()); }
     QString Description() const override;
 
+signals:
+    void strokeBegan(lab::DrawPoint point);
+    void strokeMoved(lab::DrawPoint point);
+    void strokeEnded();
+
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    static DrawPoint PointOn(const drawing::SignalMapping& mapping, const QPointF& pixel);
+
+    bool drawMode_ = false;
+    std::optional<drawing::SignalMapping> stroke_;  // the scale of the stroke under way
     analysis::SampleBlock source_;
     analysis::SampleBlock rebuilt_;
     drawing::SignalPlot plot_;

@@ -24,8 +24,17 @@ struct Stretch {
 std::int64_t LastStartOf(const audio::SoundInfo& info);
 
 // Reads frames start..start+639 of channel from file (start clamped to
-// 0..LastStartOf, a channel the file lacks refused) and decomposes them.
-// Throws audio::SoundError.
-std::shared_ptr<const Stretch> ReadStretch(audio::SoundFile& file, std::int64_t start, int channel);
+// 0..LastStartOf, a channel the file lacks refused) and decomposes them under
+// shaping. Throws audio::SoundError.
+std::shared_ptr<Stretch> ReadStretch(audio::SoundFile& file, std::int64_t start, int channel,
+                                     const analysis::Shaping& shaping = {});
+
+// 640 samples of no file (a wave, a drawing) at rate, decomposed under shaping:
+// no path, one channel of 640 frames.
+std::shared_ptr<Stretch> SignalStretch(const analysis::SampleBlock& samples, int rate,
+                                       const analysis::Shaping& shaping);
+
+// The same samples under other switches and edits: the analysis is kept.
+std::shared_ptr<Stretch> Reshaped(const Stretch& stretch, const analysis::Shaping& shaping);
 
 }  // namespace lab

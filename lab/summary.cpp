@@ -13,13 +13,20 @@ QString OrderName(analysis::Order order)
                                                    QCoreApplication::translate("lab::Summary", "by harmonic");
 }
 
-QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point)
+QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point, const analysis::Switches& switches)
 {
     constexpr int rmsDecimals = 1;
+    QString orderText = OrderName(order);
+    const int muted = static_cast<int>(switches.muted.count());
+    const int soloed = static_cast<int>(switches.soloed.count());
+    if (muted > 0)
+        orderText += QCoreApplication::translate("lab::Summary", ", %n muted", nullptr, muted);
+    if (soloed > 0)
+        orderText += QCoreApplication::translate("lab::Summary", ", %n soloed", nullptr, soloed);
     return QCoreApplication::translate("lab::Summary", "N = %1 of %2, %3: RMS error %4, largest error %5")
         .arg(ScreenNumber(static_cast<long long>(n)))
         .arg(ScreenNumber(static_cast<long long>(analysis::HighestHarmonic)))
-        .arg(OrderName(order))
+        .arg(orderText)
         .arg(ScreenNumber(point.rms, rmsDecimals))
         .arg(ScreenNumber(static_cast<long long>(point.maxError)));
 }

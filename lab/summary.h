@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "analysis/shaping.h"
 #include "analysis/sweep.h"
 
 namespace lab {
@@ -9,8 +10,10 @@ namespace lab {
 // The order as the window names it: "by harmonic" or "by amplitude".
 QString OrderName(analysis::Order order);
 
-// The status line, e.g. "N = 12 of 320, by amplitude: RMS error 231.5, largest error 807".
+// The status line, e.g. "N = 12 of 320, by amplitude: RMS error 231.5, largest error 807",
+// with the switches counted while any is set ("..., by amplitude, 2 muted: ...", "1 soloed").
 // Numbers follow the window's one rule (ScreenNumber): the locale's separators.
-QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point);
+QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point,
+                    const analysis::Switches& switches = {});
 
 }  // namespace lab

@@ -53,7 +53,7 @@ WindowActions::WindowActions(QMainWindow* window) : QObject(window)
 void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& playback)
 {
     QMenuBar* bar = window->menuBar();
-    QMenu* file = bar->addMenu(tr("&File"));
+    QMenu* file = fileMenu = bar->addMenu(tr("&File"));
     file->addAction(open);
     recentMenu = file->addMenu(tr("Open &Recent"));
     file->addSeparator();

@@ -36,6 +36,7 @@ public:
     QAction* fullRange = nullptr;
     QAction* decibel = nullptr;
     QAction* about = nullptr;
+    QMenu* fileMenu = nullptr;
     QMenu* recentMenu = nullptr;
     QMenu* viewMenu = nullptr;
     QMenu* soundMenu = nullptr;

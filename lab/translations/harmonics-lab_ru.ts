@@ -115,6 +115,18 @@
         <source>Amplitude spectrum</source>
         <translation>Амплитудный спектр</translation>
     </message>
+    <message>
+        <source>frequency (Hz)</source>
+        <translation>частота (Гц)</translation>
+    </message>
+    <message>
+        <source>frequency (kHz)</source>
+        <translation>частота (кГц)</translation>
+    </message>
+    <message>
+        <source>amplitude (dB)</source>
+        <translation>амплитуда (дБ)</translation>
+    </message>
 </context>
 <context>
     <name>lab::CoefficientModel</name>
@@ -181,6 +193,34 @@
     <message>
         <source>Phase in degrees: atan2(sin, cos); the term is amplitude × cos(angle − phase).</source>
         <translation>Фаза в градусах: atan2(sin, cos); слагаемое равно амплитуда × cos(угол − фаза).</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Нота</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>Переключатель</translation>
+    </message>
+    <message>
+        <source>The nearest note to the frequency and how far from it in cents (A4 = 440 Hz).</source>
+        <translation>Ближайшая к частоте нота и отклонение от неё в центах (A4 = 440 Гц).</translation>
+    </message>
+    <message>
+        <source>Muted or soloed: keys 1..9 and 0 mute harmonics 1..10, with Shift solo them; in the table Space mutes and S solos the selected rows. Greyed rows are left out of the rebuild.</source>
+        <translation>Выключена или солирует: клавиши 1..9 и 0 выключают гармоники 1..10, с Shift — оставляют их соло; в таблице пробел выключает, а S оставляет соло выбранные строки. Серые строки в восстановление не входят.</translation>
+    </message>
+    <message>
+        <source>muted, soloed</source>
+        <translation>выключена, соло</translation>
+    </message>
+    <message>
+        <source>muted</source>
+        <translation>выключена</translation>
+    </message>
+    <message>
+        <source>soloed</source>
+        <translation>соло</translation>
     </message>
 </context>
 <context>
@@ -374,6 +414,18 @@
         <source>WAV sound (*.wav);;FLAC sound (*.flac)</source>
         <translation>Звук WAV (*.wav);;Звук FLAC (*.flac)</translation>
     </message>
+    <message>
+        <source>The signal could not be saved to %1.</source>
+        <translation>Не удалось сохранить сигнал в %1.</translation>
+    </message>
+    <message>
+        <source>Save Signal As</source>
+        <translation>Сохранить сигнал как</translation>
+    </message>
+    <message>
+        <source>WAV sound (*.wav)</source>
+        <translation>Звук WAV (*.wav)</translation>
+    </message>
 </context>
 <context>
     <name>lab::FileScanner</name>
@@ -467,6 +519,14 @@
     <message>
         <source>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Drag along a recording and watch its spectrum, its rebuild from N sinusoids and the error of that rebuild change as you go.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Ведите по записи и смотрите, как меняются её спектр, восстановление из N синусоид и ошибка этого восстановления.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Signal Source</source>
+        <translation>Источник сигнала</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Правка</translation>
     </message>
 </context>
 <context>
@@ -586,6 +646,65 @@
     </message>
 </context>
 <context>
+    <name>lab::ShapeActions</name>
+    <message>
+        <source>&amp;Draw</source>
+        <translation>&amp;Рисовать</translation>
+    </message>
+    <message>
+        <source>Press and drag on the signal to set its samples</source>
+        <translation>Нажмите и ведите по сигналу, чтобы задать его отсчёты</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Stroke</source>
+        <translation>&amp;Отменить штрих</translation>
+    </message>
+    <message>
+        <source>&amp;Redo Stroke</source>
+        <translation>&amp;Вернуть штрих</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Drawing</source>
+        <translation>О&amp;чистить рисунок</translation>
+    </message>
+    <message>
+        <source>Set all 640 samples to zero</source>
+        <translation>Обнулить все 640 отсчётов</translation>
+    </message>
+    <message>
+        <source>Reset &amp;Edits</source>
+        <translation>Сбросить &amp;правки</translation>
+    </message>
+    <message>
+        <source>Give every harmonic its analysed amplitude and phase again</source>
+        <translation>Вернуть каждой гармонике амплитуду и фазу из анализа</translation>
+    </message>
+    <message>
+        <source>Save Si&amp;gnal As…</source>
+        <translation>Сохранить &amp;сигнал как…</translation>
+    </message>
+    <message>
+        <source>Write the 640 samples as a mono 16-bit WAV at the rate in use</source>
+        <translation>Записать 640 отсчётов в моно WAV, 16 бит, с текущей частотой дискретизации</translation>
+    </message>
+    <message>
+        <source>Periodic E&amp;xtension</source>
+        <translation>Периодическое &amp;продолжение</translation>
+    </message>
+    <message>
+        <source>Show the 640 samples repeated, as the series describes them, and the jump where they meet</source>
+        <translation>Показать 640 отсчётов повторёнными, как их описывает ряд, и скачок на стыке</translation>
+    </message>
+    <message>
+        <source>Mute or Unmute Harmonic %1</source>
+        <translation>Выключить или включить гармонику %1</translation>
+    </message>
+    <message>
+        <source>Solo or Unsolo Harmonic %1</source>
+        <translation>Соло гармоники %1 или снять соло</translation>
+    </message>
+</context>
+<context>
     <name>lab::SignalView</name>
     <message>
         <source>Signal</source>
@@ -610,6 +729,113 @@
     <message>
         <source>, with the residual (red)</source>
         <translation>, с остатком (красный)</translation>
+    </message>
+</context>
+<context>
+    <name>lab::SourcePanel</name>
+    <message>
+        <source>sine</source>
+        <translation>синус</translation>
+    </message>
+    <message>
+        <source>cosine</source>
+        <translation>косинус</translation>
+    </message>
+    <message>
+        <source>square</source>
+        <translation>меандр</translation>
+    </message>
+    <message>
+        <source>sawtooth</source>
+        <translation>пила</translation>
+    </message>
+    <message>
+        <source>triangle</source>
+        <translation>треугольник</translation>
+    </message>
+    <message>
+        <source>noise</source>
+        <translation>шум</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Wave</source>
+        <translation>Волна</translation>
+    </message>
+    <message>
+        <source>Drawn</source>
+        <translation>Рисунок</translation>
+    </message>
+    <message>
+        <source>Where the 640 samples come from: the file&apos;s stretch, a built-in wave or your drawing</source>
+        <translation>Откуда берутся 640 отсчётов: отрезок файла, встроенная волна или ваш рисунок</translation>
+    </message>
+    <message>
+        <source>Periods over the 640 samples, not only whole ones</source>
+        <translation>Число периодов на 640 отсчётах, не только целое</translation>
+    </message>
+    <message>
+        <source>The part of each period a square wave spends at +amplitude</source>
+        <translation>Доля периода, в которой меандр равен +амплитуде</translation>
+    </message>
+    <message>
+        <source>The noise generator&apos;s seed (std::mt19937)</source>
+        <translation>Начальное значение генератора шума (std::mt19937)</translation>
+    </message>
+    <message>
+        <source>Source:</source>
+        <translation>Источник:</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Источник</translation>
+    </message>
+    <message>
+        <source>Wave:</source>
+        <translation>Волна:</translation>
+    </message>
+    <message>
+        <source>Cycles:</source>
+        <translation>Периоды:</translation>
+    </message>
+    <message>
+        <source>Cycles</source>
+        <translation>Периоды</translation>
+    </message>
+    <message>
+        <source>Amplitude:</source>
+        <translation>Амплитуда:</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Phase:</source>
+        <translation>Фаза:</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Фаза</translation>
+    </message>
+    <message>
+        <source>Duty:</source>
+        <translation>Заполнение:</translation>
+    </message>
+    <message>
+        <source>Duty</source>
+        <translation>Заполнение</translation>
+    </message>
+    <message>
+        <source>Seed:</source>
+        <translation>Зерно:</translation>
+    </message>
+    <message>
+        <source>Seed</source>
+        <translation>Зерно</translation>
     </message>
 </context>
 <context>
@@ -676,6 +902,22 @@ Phase %4°</source>
     <message>
         <source>N = %1 of %2, %3: RMS error %4, largest error %5</source>
         <translation>N = %1 из %2, %3: СКО %4, наибольшая ошибка %5</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n muted</source>
+        <translation>
+            <numerusform>, %n выключена</numerusform>
+            <numerusform>, %n выключены</numerusform>
+            <numerusform>, %n выключено</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n soloed</source>
+        <translation>
+            <numerusform>, %n соло</numerusform>
+            <numerusform>, %n соло</numerusform>
+            <numerusform>, %n соло</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -548,7 +548,8 @@ void LabViewsTest::numbersFollowTheLocale()
     constexpr int row = 1;
     QVERIFY(model.Row(row).amplitude > 1000.0);
     const QList<int> decimals{0, 0, 1, 3, 3, 3, 2};
-    for (int column = 0; column < lab::CoefficientModel::ColumnCount; ++column) {
+    // The numbers' columns; the note and the switch are words.
+    for (int column = 0; column <= lab::CoefficientModel::PhaseColumn; ++column) {
         const QString text = model.data(model.index(row, column)).toString();
         const double value = model.data(model.index(row, column), lab::CoefficientModel::ValueRole).toDouble();
         bool ok = false;

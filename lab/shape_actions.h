@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace lab {
+
+class SessionController;
+
+// The actions that shape the signal: drawing and its undo, the harmonic keys
+// (1..9 and 0 mute or unmute harmonics 1..10, with Shift solo them), Reset
+// Edits, Save Signal As and the periodic extension. They answer through the
+// session controller; the window puts them in its menus.
+class ShapeActions : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int KeyedHarmonics = 10;
+
+    ShapeActions(SessionController* controller, QMainWindow* window);
+
+    // The Edit menu's actions, in order.
+    void FillEditMenu(QMenu* menu) const;
+    // Enables what the session allows now.
+    void ShowState();
+
+    QAction* draw = nullptr;  // checkable: the signal view's Draw mode
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
+    QAction* clearDrawing = nullptr;
+    QAction* resetEdits = nullptr;
+    QAction* saveSignal = nullptr;
+    QAction* periodicExtension = nullptr;  // checkable
+    std::array<QAction*, KeyedHarmonics> mute{};
+    std::array<QAction*, KeyedHarmonics> solo{};
+
+private:
+    SessionController* controller_;
+};
+
+}  // namespace lab

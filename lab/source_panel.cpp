@@ -1,0 +1,164 @@
+#include "lab/source_panel.h"
+
+#include <cmath>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace lab {
+
+namespace {
+
+constexpr int CyclesDecimals = 3;
+constexpr double FewestCycles = 0.001;  // the least step above 0 the box shows
+constexpr int PhaseDecimals = 2;
+constexpr double WidestPhase = 1e6;  // degrees either way: any phase there is a turn of one within it
+constexpr int DutyDecimals = 3;
+constexpr double DutyStep = 0.05;
+constexpr double LeastDuty = 0.001;
+constexpr double MostDuty = 0.999;
+
+QString WaveTitle(analysis::WaveShape shape)
+{
+    switch (shape) {
+    case analysis::WaveShape::Sine:
+        return SourcePanel::tr("sine");
+    case analysis::WaveShape::Cosine:
+        return SourcePanel::tr("cosine");
+    case analysis::WaveShape::Square:
+        return SourcePanel::tr("square");
+    case analysis::WaveShape::Sawtooth:
+        return SourcePanel::tr("sawtooth");
+    case analysis::WaveShape::Triangle:
+        return SourcePanel::tr("triangle");
+    case analysis::WaveShape::Noise:
+        return SourcePanel::tr("noise");
+    }
+    return {};
+}
+
+// A label for control, named like it for screen readers.
+QLabel* LabelFor(QWidget* control, const QString& text, const QString& accessibleName)
+{
+    auto* label = new QLabel(text, control->parentWidget());
+    label->setBuddy(control);
+    control->setAccessibleName(accessibleName);
+    return label;
+}
+
+}  // namespace
+
+SourcePanel::SourcePanel(QWidget* parent)
+    : QWidget(parent),
+      source_(new QComboBox(this)),
+      shape_(new QComboBox(this)),
+      cycles_(new QDoubleSpinBox(this)),
+      amplitude_(new QSpinBox(this)),
+      phase_(new QDoubleSpinBox(this)),
+      duty_(new QDoubleSpinBox(this)),
+      seed_(new QDoubleSpinBox(this))
+{
+    source_->addItem(tr("File"), static_cast<int>(SourceKind::File));
+    source_->addItem(tr("Wave"), static_cast<int>(SourceKind::Wave));
+    source_->addItem(tr("Drawn"), static_cast<int>(SourceKind::Drawn));
+    source_->setToolTip(tr("Where the 640 samples come from: the file's stretch, a built-in wave or your drawing"));
+    for (analysis::WaveShape shape : analysis::AllWaveShapes)
+        shape_->addItem(WaveTitle(shape), static_cast<int>(shape));
+
+    const analysis::WaveParameters defaults;
+    cycles_->setDecimals(CyclesDecimals);
+    cycles_->setRange(FewestCycles, analysis::MaxCycles);
+    cycles_->setToolTip(tr("Periods over the 640 samples, not only whole ones"));
+    amplitude_->setRange(analysis::MinWaveAmplitude, analysis::MaxWaveAmplitude);
+    phase_->setDecimals(PhaseDecimals);
+    phase_->setRange(-WidestPhase, WidestPhase);
+    phase_->setSuffix(QStringLiteral("°"));
+    duty_->setDecimals(DutyDecimals);
+    duty_->setRange(LeastDuty, MostDuty);
+    duty_->setSingleStep(DutyStep);
+    duty_->setToolTip(tr("The part of each period a square wave spends at +amplitude"));
+    seed_->setDecimals(0);
+    seed_->setRange(0, static_cast<double>(analysis::MaxSeed));
+    seed_->setToolTip(tr("The noise generator's seed (std::mt19937)"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(LabelFor(source_, tr("Source:"), tr("Source")));
+    layout->addWidget(source_);
+    layout->addWidget(LabelFor(shape_, tr("Wave:"), tr("Wave")));
+    layout->addWidget(shape_);
+    layout->addWidget(LabelFor(cycles_, tr("Cycles:"), tr("Cycles")));
+    layout->addWidget(cycles_);
+    layout->addWidget(LabelFor(amplitude_, tr("Amplitude:"), tr("Amplitude")));
+    layout->addWidget(amplitude_);
+    layout->addWidget(LabelFor(phase_, tr("Phase:"), tr("Phase")));
+    layout->addWidget(phase_);
+    layout->addWidget(LabelFor(duty_, tr("Duty:"), tr("Duty")));
+    layout->addWidget(duty_);
+    layout->addWidget(LabelFor(seed_, tr("Seed:"), tr("Seed")));
+    layout->addWidget(seed_);
+    layout->addStretch();
+
+    SetSource(SourceKind::File, defaults);
+
+    connect(source_, &QComboBox::activated, this,
+            [this](int index) { emit sourceChanged(static_cast<SourceKind>(source_->itemData(index).toInt())); });
+    connect(shape_, &QComboBox::activated, this, &SourcePanel::OnWaveEdited);
+    for (QDoubleSpinBox* box : {cycles_, phase_, duty_, seed_})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &SourcePanel::OnWaveEdited);
+    connect(amplitude_, &QSpinBox::valueChanged, this, &SourcePanel::OnWaveEdited);
+}
+
+analysis::WaveParameters SourcePanel::Wave() const
+{
+    analysis::WaveParameters wave;
+    wave.shape = static_cast<analysis::WaveShape>(shape_->currentData().toInt());
+    wave.cycles = cycles_->value();
+    wave.amplitude = amplitude_->value();
+    wave.phaseDeg = phase_->value();
+    wave.duty = duty_->value();
+    wave.seed = static_cast<std::int64_t>(std::llround(seed_->value()));
+    return wave;
+}
+
+void SourcePanel::SetSource(SourceKind kind, const analysis::WaveParameters& wave)
+{
+    const QSignalBlocker blockers[] = {QSignalBlocker(source_),    QSignalBlocker(shape_), QSignalBlocker(cycles_),
+                                       QSignalBlocker(amplitude_), QSignalBlocker(phase_), QSignalBlocker(duty_),
+                                       QSignalBlocker(seed_)};
+    source_->setCurrentIndex(source_->findData(static_cast<int>(kind)));
+    shape_->setCurrentIndex(shape_->findData(static_cast<int>(wave.shape)));
+    // Only what differs: a box being typed in keeps its text and cursor.
+    const analysis::WaveParameters shown = Wave();
+    if (shown.cycles != wave.cycles)
+        cycles_->setValue(wave.cycles);
+    if (shown.amplitude != wave.amplitude)
+        amplitude_->setValue(wave.amplitude);
+    if (shown.phaseDeg != wave.phaseDeg)
+        phase_->setValue(wave.phaseDeg);
+    if (shown.duty != wave.duty)
+        duty_->setValue(wave.duty);
+    if (shown.seed != wave.seed)
+        seed_->setValue(static_cast<double>(wave.seed));
+    EnableParameters();
+}
+
+void SourcePanel::EnableParameters()
+{
+    const auto shape = static_cast<analysis::WaveShape>(shape_->currentData().toInt());
+    cycles_->setEnabled(analysis::UsesCycles(shape));
+    phase_->setEnabled(analysis::UsesPhase(shape));
+    duty_->setEnabled(analysis::UsesDuty(shape));
+    seed_->setEnabled(analysis::UsesSeed(shape));
+}
+
+void SourcePanel::OnWaveEdited()
+{
+    EnableParameters();
+    emit waveChanged(Wave());
+}
+
+}  // namespace lab

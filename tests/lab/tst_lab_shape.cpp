@@ -1,0 +1,439 @@
+// Shaping the signal in the lab, offscreen: the source choice, the wave's
+// controls, the harmonic switches by key and in the table against a rebuild
+// from the core's tables with those entries emptied, edits, drawing strokes
+// with their undo, and Save Signal As read back as a file.
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "analysis/decomposition.h"
+#include "analysis/harmonic_analysis.h"
+#include "analysis/ordering.h"
+#include "analysis/resynthesis.h"
+#include "analysis/wave.h"
+#include "lab/coefficient_model.h"
+#include "lab/coefficient_table.h"
+#include "lab/drawn_signal.h"
+#include "lab/main_window.h"
+#include "lab/screen_number.h"
+#include "lab/shape_actions.h"
+#include "lab/signal_view.h"
+#include "lab/source_panel.h"
+#include "lab_test_support.h"
+
+using analysis::Order;
+using analysis::SampleBlock;
+using lab::DrawPoint;
+using lab::MainWindow;
+using lab::SourceKind;
+
+Q_DECLARE_METATYPE(lab::DrawPoint)
+
+namespace {
+
+// The rebuild from the mean term and entries 1..n of source's tables in order,
+// every entry whose harmonic is in `out` emptied (or, with a solo, every entry
+// not soloed): what the switches must leave.
+SampleBlock EmptiedRebuild(const SampleBlock& source, Order order, int n, const std::vector<int>& out,
+                           const std::vector<int>& soloed)
+{
+    analysis::SpectrumTables tables;
+    analysis::AnalyzeHarmonics(source, tables);
+    if (order == Order::ByAmplitude)
+        analysis::OrderByAmplitude(tables);
+    int used = n;
+    for (int entry = 0; entry <= analysis::HighestHarmonic; ++entry) {
+        const int harmonic = static_cast<int>(tables.Harmonic[entry]);
+        const bool left = std::find(out.begin(), out.end(), harmonic) != out.end() ||
+                          (!soloed.empty() && std::find(soloed.begin(), soloed.end(), harmonic) == soloed.end());
+        if (left) {
+            tables.CosCoef[entry] = 0.0f;
+            tables.SinCoef[entry] = 0.0f;
+        }
+    }
+    if (!soloed.empty())
+        used = analysis::HighestHarmonic;  // N plays no part
+    SampleBlock rebuilt;
+    analysis::Resynthesize(tables, used, rebuilt);
+    return rebuilt;
+}
+
+// "N = 12 of 320, by harmonic, 2 muted: RMS error 231.5, largest error 807", worked out from the blocks.
+QString SummaryOf(const SampleBlock& source, const SampleBlock& rebuilt, int n, const QString& orderAndSwitches)
+{
+    long long squares = 0;
+    int largest = 0;
+    for (int j = 1; j <= analysis::SampleCount; ++j) {
+        const int d = int{source[j]} - int{rebuilt[j]};
+        squares += static_cast<long long>(d) * d;
+        largest = std::max(largest, std::abs(d));
+    }
+    const double rms = std::sqrt(static_cast<double>(squares) / analysis::SampleCount);
+    return QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
+        .arg(n)
+        .arg(orderAndSwitches)
+        .arg(QLocale().toString(rms, 'f', 1))
+        .arg(QLocale().toString(largest));
+}
+
+QString SameBlocks(const char* what, const SampleBlock& got, const SampleBlock& want)
+{
+    for (int j = 1; j <= analysis::SampleCount; ++j)
+        if (got[j] != want[j])
+            return QStringLiteral("%1 differs first at %2: %3, want %4")
+                .arg(QLatin1String(what))
+                .arg(j)
+                .arg(got[j])
+                .arg(want[j]);
+    return {};
+}
+
+}  // namespace
+
+class LabShapeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void drawSegmentInterpolates_data();
+    void drawSegmentInterpolates();
+    void strokesUndoAndRedo();
+    void sourceChoiceAndWaveControls();
+    void switchesMatchAnEmptiedRebuild_data();
+    void switchesMatchAnEmptiedRebuild();
+    void editsSetAmplitudeAndPhase();
+    void drawingWithThePointer();
+    void saveSignalAsReadsBack();
+
+private:
+    // Chooses item `kind` of the source box as a user would, with the keyboard.
+    void ChooseSource(SourceKind kind);
+
+    QTemporaryDir dir_;
+    QString fixture_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+void LabShapeTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dir_.isValid());
+    fixture_ = dir_.filePath(QStringLiteral("fixture.wav"));
+    QVERIFY(lab_test::WriteFixture(fixture_));
+}
+
+void LabShapeTest::init()
+{
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void LabShapeTest::cleanup()
+{
+    window_.reset();
+}
+
+void LabShapeTest::ChooseSource(SourceKind kind)
+{
+    QComboBox* box = window_->Source()->SourceBox();
+    box->setFocus();
+    const int want = box->findData(static_cast<int>(kind));
+    while (box->currentIndex() < want)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > want)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+void LabShapeTest::drawSegmentInterpolates_data()
+{
+    QTest::addColumn<DrawPoint>("from");
+    QTest::addColumn<DrawPoint>("to");
+    QTest::addColumn<QList<int>>("positions");  // position, value pairs to find afterwards
+    // Worked by hand: v_j = v_a + (v_b - v_a)(j - j_a)/(j_b - j_a), rounded half away from zero.
+    QTest::newRow("rising") << DrawPoint{10, 0} << DrawPoint{14, 10}
+                            << QList<int>{9, 0, 10, 0, 11, 3, 12, 5, 13, 8, 14, 10, 15, 0};
+    QTest::newRow("leftwards") << DrawPoint{14, 10} << DrawPoint{10, 0} << QList<int>{11, 3, 12, 5, 13, 8};
+    QTest::newRow("one position") << DrawPoint{300, -5} << DrawPoint{300, 7} << QList<int>{300, 7, 299, 0};
+    QTest::newRow("clamped to 16 bits") << DrawPoint{1, 40000} << DrawPoint{3, -40000}
+                                        << QList<int>{1, 32767, 2, 0, 3, -32768};
+    QTest::newRow("clamped to the block") << DrawPoint{-50, 100} << DrawPoint{700, 100} << QList<int>{1, 100, 640, 100};
+}
+
+void LabShapeTest::drawSegmentInterpolates()
+{
+    QFETCH(DrawPoint, from);
+    QFETCH(DrawPoint, to);
+    QFETCH(QList<int>, positions);
+    SampleBlock block;
+    lab::DrawSegment(block, from, to);
+    for (qsizetype i = 0; i < positions.size(); i += 2)
+        QCOMPARE(int{block[positions[i]]}, positions[i + 1]);
+}
+
+void LabShapeTest::strokesUndoAndRedo()
+{
+    SampleBlock start;
+    start[5] = 123;
+    lab::DrawnSignal drawing;
+    QVERIFY(!drawing.CanUndo());
+    drawing.BeginStroke(start, {100, 50});
+    QVERIFY(drawing.ContinueStroke({102, 70}));
+    QVERIFY(drawing.ContinueStroke({104, 70}));
+    drawing.EndStroke();
+    QVERIFY(!drawing.ContinueStroke({200, 1}));  // no stroke under way
+    const SampleBlock first = drawing.Samples();
+    QCOMPARE(int{first[5]}, 123);  // drawn from what was there
+    QCOMPARE(int{first[101]}, 60);
+    QCOMPARE(int{first[104]}, 70);
+    QCOMPARE(int{first[105]}, 0);
+
+    drawing.BeginStroke(first, {1, -9});
+    drawing.EndStroke();
+    QVERIFY(drawing.Undo());  // the whole second stroke
+    QVERIFY(drawing.Samples() == first);
+    QVERIFY(drawing.Undo());
+    QVERIFY(drawing.Samples() == start);
+    QVERIFY(!drawing.Undo());
+    QVERIFY(drawing.Redo());
+    QVERIFY(drawing.Samples() == first);
+    drawing.Clear(drawing.Samples());
+    QVERIFY(drawing.Samples() == SampleBlock{});
+    QVERIFY(!drawing.CanRedo());  // a new step drops what was undone
+    QVERIFY(drawing.Undo());
+    QVERIFY(drawing.Samples() == first);
+}
+
+void LabShapeTest::sourceChoiceAndWaveControls()
+{
+    lab::SourcePanel* panel = window_->Source();
+    QStringList sources;
+    for (int i = 0; i < panel->SourceBox()->count(); ++i)
+        sources << panel->SourceBox()->itemText(i);
+    QCOMPARE(sources, QStringList({"File", "Wave", "Drawn"}));
+    QStringList waves;
+    for (int i = 0; i < panel->WaveBox()->count(); ++i)
+        waves << panel->WaveBox()->itemText(i);
+    QCOMPARE(waves, QStringList({"sine", "cosine", "square", "sawtooth", "triangle", "noise"}));
+    QCOMPARE(panel->CyclesSpinBox()->accessibleName(), QStringLiteral("Cycles"));
+    QCOMPARE(panel->SeedSpinBox()->maximum(), 4294967295.0);
+
+    // No file: the default square wave at 44100 Hz.
+    ChooseSource(SourceKind::Wave);
+    const lab::Session& state = window_->State();
+    QVERIFY(state.IsOpen());
+    QCOMPARE(state.Rate(), lab::DefaultSignalRate);
+    LAB_VERIFY_FINE(SameBlocks("the wave", state.Source(), analysis::MakeWave({})));
+
+    // Each control reaches the wave; parameters it does not use are disabled.
+    panel->WaveBox()->setFocus();
+    QTest::keyClick(panel->WaveBox(), Qt::Key_Up);  // cosine
+    panel->CyclesSpinBox()->setValue(2.5);
+    panel->AmplitudeSpinBox()->setValue(1000);
+    panel->PhaseSpinBox()->setValue(-30.0);
+    analysis::WaveParameters cosine;
+    cosine.shape = analysis::WaveShape::Cosine;
+    cosine.cycles = 2.5;
+    cosine.amplitude = 1000;
+    cosine.phaseDeg = -30.0;
+    LAB_VERIFY_FINE(SameBlocks("the cosine", state.Source(), analysis::MakeWave(cosine)));
+    QVERIFY(!panel->DutySpinBox()->isEnabled());
+    QVERIFY(!panel->SeedSpinBox()->isEnabled());
+    QVERIFY(*window_->Signal()->Plot().source == state.Source());
+
+    // A file open: its stretch, and a wave then takes the file's rate.
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    QCOMPARE(state.Kind(), SourceKind::File);
+    QCOMPARE(panel->SourceBox()->currentText(), QStringLiteral("File"));
+    const SampleBlock fileSamples = state.Source();
+    ChooseSource(SourceKind::Wave);
+    QCOMPARE(state.Rate(), lab_test::FixtureRate);
+    LAB_VERIFY_FINE(SameBlocks("the wave again", state.Source(), analysis::MakeWave(cosine)));
+    // Drawn before any stroke: the drawing starts as what was shown.
+    ChooseSource(SourceKind::Drawn);
+    LAB_VERIFY_FINE(SameBlocks("the drawing", state.Source(), analysis::MakeWave(cosine)));
+    ChooseSource(SourceKind::File);
+    LAB_VERIFY_FINE(SameBlocks("the file again", state.Source(), fileSamples));
+}
+
+void LabShapeTest::switchesMatchAnEmptiedRebuild_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("how");     // what the user does
+    QTest::addColumn<QList<int>>("out");  // harmonics left out by mutes
+    QTest::addColumn<QList<int>>("soloed");
+    QTest::addColumn<QString>("switchesText");  // in the summary after the order
+    QTest::newRow("keys 1 and 3") << 0 << "1 3" << QList<int>{1, 3} << QList<int>{} << ", 2 muted";
+    QTest::newRow("key 0 is harmonic 10") << 1 << "0" << QList<int>{10} << QList<int>{} << ", 1 muted";
+    QTest::newRow("key twice unmutes") << 0 << "2 2" << QList<int>{} << QList<int>{} << "";
+    QTest::newRow("Shift solos") << 0 << "S2 S5" << QList<int>{} << QList<int>{2, 5} << ", 2 soloed";
+    QTest::newRow("muted beats soloed") << 1 << "S1 S2 1" << QList<int>{1} << QList<int>{1, 2} << ", 1 muted, 2 soloed";
+    QTest::newRow("table Space mutes rows 0..2") << 0 << "space" << QList<int>{0, 1, 2} << QList<int>{} << ", 3 muted";
+    QTest::newRow("table S solos rows 0..2") << 1 << "s" << QList<int>{} << QList<int>{} << ", 3 soloed";
+}
+
+void LabShapeTest::switchesMatchAnEmptiedRebuild()
+{
+    QFETCH(int, order);
+    QFETCH(QString, how);
+    QFETCH(QList<int>, out);
+    QFETCH(QList<int>, soloed);
+    QFETCH(QString, switchesText);
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    const Order chosen = order == 1 ? Order::ByAmplitude : Order::ByHarmonic;
+    window_->SetOrder(chosen);
+    const lab::Session& state = window_->State();
+    const int n = state.N();
+
+    if (how == QLatin1String("space") || how == QLatin1String("s")) {
+        // The first three rows as shown (by entry): in amplitude order, their harmonics are the loudest.
+        lab::CoefficientTable* table = window_->Coefficients();
+        table->setFocus();
+        table->selectionModel()->select(QItemSelection(table->model()->index(0, 0), table->model()->index(2, 0)),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QList<int> rows;
+        for (int entry = 0; entry < 3; ++entry)
+            rows << static_cast<int>(state.Tables().Harmonic[entry]);
+        if (how == QLatin1String("s"))
+            soloed = rows;
+        QCOMPARE(table->SelectedHarmonics(), rows);
+        QTest::keyClick(table, how == QLatin1String("s") ? Qt::Key_S : Qt::Key_Space);
+    } else {
+        window_->Signal()->setFocus();
+        for (const QString& key : how.split(u' ')) {
+            const bool shift = key.startsWith(u'S');
+            const int digit = key.back().digitValue();
+            QTest::keyClick(window_->Signal(), static_cast<Qt::Key>(Qt::Key_0 + digit),
+                            shift ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+
+    const std::vector<int> outs(out.begin(), out.end());
+    const std::vector<int> solos(soloed.begin(), soloed.end());
+    const SampleBlock want = EmptiedRebuild(state.Source(), chosen, n, outs, solos);
+    LAB_VERIFY_FINE(SameBlocks("the rebuild", state.Rebuild(), want));
+    LAB_VERIFY_FINE(SameBlocks("the signal view's rebuild", *window_->Signal()->Plot().rebuilt, want));
+    const QString orderText =
+        chosen == Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic");
+    QCOMPARE(window_->Summary()->text(), SummaryOf(state.Source(), want, n, orderText + switchesText));
+    // The table says which are switched.
+    if (!out.isEmpty()) {
+        const lab::CoefficientModel* model = window_->CoefficientData();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->HarmonicOf(row) == out.front())
+                QVERIFY(model->index(row, lab::CoefficientModel::SwitchColumn).data().toString().startsWith(u"muted"));
+    }
+}
+
+void LabShapeTest::editsSetAmplitudeAndPhase()
+{
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    window_->SetOrder(Order::ByAmplitude);
+    lab::CoefficientModel* model = window_->CoefficientData();
+    const lab::Session& state = window_->State();
+    // Harmonic 40, quiet in the fixture, made the loudest: the order follows the edit.
+    int row = 0;
+    while (model->HarmonicOf(row) != 40)
+        ++row;
+    QVERIFY(model->flags(model->index(row, lab::CoefficientModel::AmplitudeColumn)) & Qt::ItemIsEditable);
+    QVERIFY(!(model->flags(model->index(row, lab::CoefficientModel::CosColumn)) & Qt::ItemIsEditable));
+    QVERIFY(model->setData(model->index(row, lab::CoefficientModel::AmplitudeColumn), 30000.0));
+    QCOMPARE(state.Tables().Harmonic[1], 40.0f);
+    // The phase edit keeps the amplitude the table shows.
+    row = 0;
+    while (model->HarmonicOf(row) != 40)
+        ++row;
+    const double amplitude = model->Row(row).amplitude;
+    QVERIFY(std::abs(amplitude - 30000.0) < 0.01);  // 30000 through float cos and sin
+    QVERIFY(model->setData(model->index(row, lab::CoefficientModel::PhaseColumn), 60.0));
+    QVERIFY(!model->setData(model->index(row, lab::CoefficientModel::AmplitudeColumn), -1.0));  // refused
+    QVERIFY(state.Shaping().edits[40] == (analysis::Edit{amplitude, 60.0}));
+
+    // The tables and the rebuild are the core's for the same edit.
+    analysis::Shaping shaping;
+    shaping.edits[40] = analysis::Edit{amplitude, 60.0};
+    analysis::Decomposition want;
+    analysis::Decompose(state.Source(), shaping, want);
+    QCOMPARE(state.Tables().CosCoef[1], want.byAmplitude.CosCoef[1]);
+    QCOMPARE(state.Tables().SinCoef[1], want.byAmplitude.SinCoef[1]);
+    QCOMPARE(state.Tables().Power[1], want.byAmplitude.Power[1]);
+    SampleBlock rebuilt;
+    want.sweep.Rebuilt(Order::ByAmplitude, state.N(), rebuilt);
+    LAB_VERIFY_FINE(SameBlocks("the edited rebuild", state.Rebuild(), rebuilt));
+
+    QVERIFY(window_->Shaping()->resetEdits->isEnabled());
+    window_->Shaping()->resetEdits->trigger();
+    QVERIFY(!state.Shaping().HasEdits());
+    analysis::Decomposition analysed;
+    analysis::Decompose(state.Source(), analysed);
+    QCOMPARE(state.Tables().Harmonic, analysed.byAmplitude.Harmonic);
+}
+
+void LabShapeTest::drawingWithThePointer()
+{
+    ChooseSource(SourceKind::Wave);
+    window_->Shaping()->draw->setChecked(true);
+    lab::SignalView* view = window_->Signal();
+    const SampleBlock wave = window_->State().Source();
+    const drawing::SignalMapping mapping = view->Mapping();
+    // A stroke from position 100 at 8000 to position 200 at -8000, in three pointer steps.
+    const QPoint a = mapping.ToPixel(100, 8000.0);
+    const QPoint b = mapping.ToPixel(150, 0.0);
+    const QPoint c = mapping.ToPixel(200, -8000.0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(view, b);
+    QTest::mouseMove(view, c);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, c);
+    const lab::Session& state = window_->State();
+    QCOMPARE(state.Kind(), SourceKind::Drawn);
+    // One pixel is this many sample units: how far a pointer position can be from a value.
+    const double perPixel = (mapping.High() - mapping.Low()) / mapping.Area().height();
+    for (int j = 100; j <= 200; ++j) {
+        const double line = 8000.0 - 16000.0 * (j - 100) / 100.0;
+        QVERIFY2(std::abs(state.Source()[j] - line) <= perPixel + 1.0,
+                 qPrintable(QStringLiteral("position %1: %2, want about %3").arg(j).arg(state.Source()[j]).arg(line)));
+    }
+    QCOMPARE(state.Source()[99], wave[99]);  // untouched around the stroke
+    QCOMPARE(state.Source()[201], wave[201]);
+    QVERIFY(*view->Plot().source == state.Source());
+    const SampleBlock drawn = state.Source();
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    LAB_VERIFY_FINE(SameBlocks("undone", state.Source(), wave));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    LAB_VERIFY_FINE(SameBlocks("redone", state.Source(), drawn));
+    window_->Shaping()->clearDrawing->trigger();
+    LAB_VERIFY_FINE(SameBlocks("cleared", state.Source(), SampleBlock{}));
+}
+
+void LabShapeTest::saveSignalAsReadsBack()
+{
+    ChooseSource(SourceKind::Wave);
+    window_->Source()->WaveBox()->setFocus();
+    QTest::keyClick(window_->Source()->WaveBox(), Qt::Key_End);  // noise: every sample its own
+    const SampleBlock noise = window_->State().Source();
+    QCOMPARE(noise, analysis::MakeWave({analysis::WaveShape::Noise}));
+    const QString path = dir_.filePath(QStringLiteral("signal.wav"));
+    QVERIFY(window_->ExportSignal(path));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, path));
+    QCOMPARE(window_->State().Info().frames, std::int64_t{analysis::SampleCount});
+    QCOMPARE(window_->State().Info().channels, 1);
+    QCOMPARE(window_->State().Rate(), lab::DefaultSignalRate);
+    LAB_VERIFY_FINE(SameBlocks("the signal read back", window_->State().Source(), noise));
+}
+
+QTEST_MAIN(LabShapeTest)
+#include "tst_lab_shape.moc"
