@@ -194,12 +194,16 @@ def check(lab, shot_path):
     views = {name: lab.named(pyatspi.ROLE_FILLER if name != "Coefficients" else pyatspi.ROLE_TABLE, name)
              for name in ("Overview", "Signal", "Spectrum", "Error curve", "Coefficients")}
     combos = lab.find_all(lambda o: o.getRole() == pyatspi.ROLE_COMBO_BOX)
-    items = sorted([[item.name for item in lab.find_all(lambda o: o.getRole() == pyatspi.ROLE_LIST_ITEM, c)]
-                    for c in combos])
-    assert items == [["1", "2", "mix"], ["by harmonic", "by amplitude"]], items
-    order_box = next(c for c in combos if c.name in ("by harmonic", "by amplitude"))
+
+    def items_of(combo):
+        return [item.name for item in lab.find_all(lambda o: o.getRole() == pyatspi.ROLE_LIST_ITEM, combo)]
+
+    items = sorted(items_of(c) for c in combos)
+    assert items == sorted([["1", "2", "mix"], ["by harmonic", "by amplitude"], ["File", "Wave", "Drawn"],
+                            ["sine", "cosine", "square", "sawtooth", "triangle", "noise"]]), items
+    order_box = next(c for c in combos if items_of(c) == ["by harmonic", "by amplitude"])
     # Each combo box is labelled by its visible label.
-    channel_box = next(c for c in combos if c is not order_box)
+    channel_box = next(c for c in combos if items_of(c) == ["1", "2", "mix"])
     for combo, label in ((order_box, "Order:"), (channel_box, "Channel:")):
         labels = [r.getTarget(0).name for r in combo.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
         assert label in labels, labels

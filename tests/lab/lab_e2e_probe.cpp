@@ -6,9 +6,13 @@
 //   lab_e2e_probe signal FILE START CHANNEL N ORDER WIDTH HEIGHT
 //   lab_e2e_probe error-x FILE WIDTH HEIGHT N
 //   lab_e2e_probe overview-x FILE WIDTH HEIGHT FRAME
+//   lab_e2e_probe wave-summary SHAPE N ORDER MUTED SOLOED
 //
-// CHANNEL is 1-based or "mix"; ORDER is "harmonic" or "amplitude".
+// CHANNEL is 1-based or "mix"; ORDER is "harmonic" or "amplitude"; SHAPE a
+// built-in wave with its default parameters; MUTED and SOLOED comma-separated
+// harmonics, or "-" for none.
 
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +23,7 @@
 #include <QString>
 
 #include "analysis/decomposition.h"
+#include "analysis/wave.h"
 #include "audio/sound_file.h"
 #include "drawing/error_plot.h"
 #include "drawing/overview_plot.h"
@@ -45,6 +50,31 @@ State Load(char** argv)
     return state;
 }
 
+// "1,3,5" or "-" as switches of those harmonics.
+void SetSwitches(const char* list, std::bitset<analysis::HarmonicCount>& bits)
+{
+    for (const QString& item : QString::fromLatin1(list).split(u',', Qt::SkipEmptyParts))
+        if (item != QLatin1String("-"))
+            bits.set(static_cast<std::size_t>(item.toInt()));
+}
+
+// The status line as the lab words it, for one state.
+QString SummaryOf(const analysis::SweepPoint& point, int n, analysis::Order order, const analysis::Switches& switches)
+{
+    QString middle =
+        order == analysis::Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic");
+    if (switches.muted.any())
+        middle += QStringLiteral(", %1 muted").arg(switches.muted.count());
+    if (switches.soloed.any())
+        middle += QStringLiteral(", %1 soloed").arg(switches.soloed.count());
+    return QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
+        .arg(n)
+        .arg(middle)
+        // The lab's numbers follow the locale, which the test shares with it.
+        .arg(QLocale().toString(point.rms, 'f', 1))
+        .arg(QLocale().toString(point.maxError));
+}
+
 int Usage()
 {
     std::fputs("usage: lab_e2e_probe summary|signal|error-x|overview-x FILE ...\n", stderr);
@@ -63,14 +93,24 @@ int main(int argc, char** argv)
     if (command == "summary" && argc == 7) {
         const State state = Load(argv);
         const analysis::SweepPoint& point = state.decomposition->sweep.Point(state.order, state.n);
-        const QString line = QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
-                                 .arg(state.n)
-                                 .arg(state.order == analysis::Order::ByAmplitude ? QStringLiteral("by amplitude") :
-                                                                                    QStringLiteral("by harmonic"))
-                                 // The lab's numbers follow the locale, which the test shares with it.
-                                 .arg(QLocale().toString(point.rms, 'f', 1))
-                                 .arg(QLocale().toString(point.maxError));
-        std::printf("%s\n", qPrintable(line));
+        std::printf("%s\n", qPrintable(SummaryOf(point, state.n, state.order, {})));
+        return 0;
+    }
+    if (command == "wave-summary" && argc == 7) {
+        const auto shape = analysis::WaveShapeNamed(argv[2]);
+        if (!shape)
+            return Usage();
+        analysis::WaveParameters wave;
+        wave.shape = *shape;
+        analysis::Shaping shaping;
+        SetSwitches(argv[5], shaping.switches.muted);
+        SetSwitches(argv[6], shaping.switches.soloed);
+        const int n = std::atoi(argv[3]);
+        const auto order =
+            std::string(argv[4]) == "amplitude" ? analysis::Order::ByAmplitude : analysis::Order::ByHarmonic;
+        auto decomposition = std::make_unique<analysis::Decomposition>();
+        analysis::Decompose(analysis::MakeWave(wave), shaping, *decomposition);
+        std::printf("%s\n", qPrintable(SummaryOf(decomposition->sweep.Point(order, n), n, order, shaping.switches)));
         return 0;
     }
     if (command == "signal" && argc == 9) {
