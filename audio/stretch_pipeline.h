@@ -35,7 +35,7 @@ void RunStretches(StretchReader& reader, int threads, MakeWorker makeWorker, Tak
     struct Slot {
         std::optional<Result> result;
     };
-    std::vector<Slot> slots(static_cast<std::size_t>(window));
+    std::vector<Slot> resultSlots(static_cast<std::size_t>(window));
     std::mutex mutex;
     std::condition_variable resultReady;  // the caller waits on it
     std::condition_variable roomReady;    // the threads wait on it
@@ -69,7 +69,7 @@ void RunStretches(StretchReader& reader, int threads, MakeWorker makeWorker, Tak
                 }
                 Result result = worker(block);
                 std::lock_guard lock(mutex);
-                slots[static_cast<std::size_t>(index % window)].result.emplace(std::move(result));
+                resultSlots[static_cast<std::size_t>(index % window)].result.emplace(std::move(result));
                 resultReady.notify_all();
             }
         } catch (...) {
@@ -91,7 +91,7 @@ void RunStretches(StretchReader& reader, int threads, MakeWorker makeWorker, Tak
                 std::int64_t index;
                 {
                     std::unique_lock lock(mutex);
-                    Slot& slot = slots[static_cast<std::size_t>(nextToTake % window)];
+                    Slot& slot = resultSlots[static_cast<std::size_t>(nextToTake % window)];
                     resultReady.wait(lock, [&] { return stop || slot.result || running == 0; });
                     if (stop || !slot.result)
                         break;

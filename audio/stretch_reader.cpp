@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "audio/frames.h"
 
@@ -37,6 +38,29 @@ StretchReader::StretchReader(SoundFile& file, const StretchRange& range) : file_
     frames_.resize(static_cast<std::size_t>(ChunkFrames) * static_cast<std::size_t>(file.Info().channels));
 }
 
+StretchReader::StretchReader(SoundFile& file, std::vector<std::int64_t> starts, int channel)
+    : file_(file), starts_(std::move(starts))
+{
+    detail::CheckChannel(file, channel);
+    if (!std::is_sorted(starts_.begin(), starts_.end()))
+        throw SoundError(file.Path().string() + ": stretches must be read in order");
+    range_.channel = channel;
+    count_ = static_cast<std::int64_t>(starts_.size());
+    if (count_ > 0) {
+        range_.from = starts_.front();
+        range_.to = starts_.back() + SampleCount;
+        if (range_.from < 0 || starts_.back() > file.Info().frames - SampleCount)
+            throw SoundError(detail::StretchError(file, range_.from, range_.to - range_.from));
+    }
+    first_ = range_.from;
+    frames_.resize(static_cast<std::size_t>(ChunkFrames) * static_cast<std::size_t>(file.Info().channels));
+}
+
+std::int64_t StretchReader::StartOf(std::int64_t index) const
+{
+    return starts_.empty() ? StretchStart(range_, index) : starts_[static_cast<std::size_t>(index)];
+}
+
 // Appends the values of frames [start, end) to values_, which ends at start.
 void StretchReader::Fill(std::int64_t start, std::int64_t end)
 {
@@ -58,7 +82,7 @@ bool StretchReader::Next(analysis::SampleBlock& block)
 {
     if (next_ >= count_)
         return false;
-    const std::int64_t start = StretchStart(range_, next_);
+    const std::int64_t start = StartOf(next_);
     const std::int64_t have = first_ + static_cast<std::int64_t>(values_.size());
     // Drop what lies before the stretch; skip a gap without keeping it.
     if (start >= have) {
@@ -70,9 +94,12 @@ bool StretchReader::Next(analysis::SampleBlock& block)
     }
     const std::int64_t haveNow = first_ + static_cast<std::int64_t>(values_.size());
     if (haveNow < start + SampleCount) {
-        // Read ahead a whole chunk at once, but never past the range's end.
-        const std::int64_t end = std::min(std::max(start + SampleCount, haveNow + ChunkFrames),
-                                          StretchStart(range_, count_ - 1) + SampleCount);
+        // Read ahead a whole chunk at once, but never past the range's end, nor
+        // when the next stretch lies beyond it (the chunk would be dropped unread).
+        std::int64_t end = std::max(start + SampleCount, haveNow + ChunkFrames);
+        if (next_ + 1 < count_ && StartOf(next_ + 1) >= end)
+            end = start + SampleCount;
+        end = std::min(end, StartOf(count_ - 1) + SampleCount);
         Fill(haveNow, end);
     }
     for (int j = 1; j <= SampleCount; ++j)

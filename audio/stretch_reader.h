@@ -35,9 +35,14 @@ public:
     // Throws SoundError for a channel the file lacks, or a range that needs
     // frames beyond the file's end or before its start, or a hop below 1.
     StretchReader(SoundFile& file, const StretchRange& range);
+    // The stretches at the given starts instead, in ascending order (repeats
+    // allowed), read forward in the same way. Throws as the other.
+    StretchReader(SoundFile& file, std::vector<std::int64_t> starts, int channel);
 
     const StretchRange& Range() const { return range_; }
     std::int64_t Count() const { return count_; }
+    // The first frame of the stretch with the given index.
+    std::int64_t StartOf(std::int64_t index) const;
 
     // The next stretch's samples; false once all have been read. Throws SoundError.
     bool Next(analysis::SampleBlock& block);
@@ -47,6 +52,7 @@ private:
 
     SoundFile& file_;
     StretchRange range_;
+    std::vector<std::int64_t> starts_;  // when given instead of the range's hop
     std::int64_t count_ = 0;
     std::int64_t next_ = 0;
     // values_[i] is the value of frame first_ + i of the channel or the mix.

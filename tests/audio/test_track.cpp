@@ -90,6 +90,28 @@ INSTANTIATE_TEST_SUITE_P(Ranges, StretchReaderTest,
                                                "OggForwardWithGaps", ".ogg", 0, {1000, Frames, 4321, MixChannel}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Stretches at starts of any spacing: repeats, neighbours, and gaps wider than a read-ahead chunk.
+TEST_F(TrackFixture, ReaderOfListedStartsGivesTheFramesOfEach)
+{
+    const std::vector<std::int64_t> starts{0, 0, 1, 641, 2000, 2005, 38000, Frames - 640};
+    for (const char* extension : {".wav", ".ogg"}) {
+        SoundFile sequential(Path(extension));
+        SoundFile single(Path(extension));
+        audio::StretchReader reader(sequential, starts, MixChannel);
+        ASSERT_EQ(reader.Count(), static_cast<std::int64_t>(starts.size()));
+        SampleBlock block;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            ASSERT_TRUE(reader.Next(block)) << extension;
+            EXPECT_EQ(reader.StartOf(static_cast<std::int64_t>(i)), starts[i]);
+            EXPECT_TRUE(block == single.ReadBlock(starts[i], MixChannel)) << extension << " stretch " << i;
+        }
+        EXPECT_FALSE(reader.Next(block));
+    }
+    SoundFile file(Path(".wav"));
+    EXPECT_THROW(audio::StretchReader(file, std::vector<std::int64_t>{5, 1}, 1), audio::SoundError);
+    EXPECT_THROW(audio::StretchReader(file, std::vector<std::int64_t>{Frames - 639}, 1), audio::SoundError);
+}
+
 TEST(StretchCount, StretchesThatEndAtOrBeforeTo)
 {
     EXPECT_EQ(audio::StretchCount({0, 639, 640, 1}), 0);
