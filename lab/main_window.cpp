@@ -39,6 +39,8 @@
 #include "lab/signal_view.h"
 #include "lab/sound_output.h"
 #include "lab/source_panel.h"
+#include "lab/spectrogram_controller.h"
+#include "lab/spectrogram_view.h"
 #include "lab/spectrum_view.h"
 #include "lab/summary.h"
 #include "lab/window_actions.h"
@@ -112,6 +114,8 @@ void MainWindow::CreateViews()
     overview_ = new OverviewView;
     signal_ = new SignalView;
     spectrum_ = new SpectrumView;
+    spectrogram_ = new SpectrogramView;
+    spectrogramCells_ = new SpectrogramController(this);
     errorCurve_ = new ErrorCurveView;
     model_ = new CoefficientModel(this);
     table_ = new CoefficientTable(model_);
@@ -131,6 +135,11 @@ void MainWindow::CreateViews()
     QDockWidget* errorDock =
         AddDock(errorCurve_, QStringLiteral("errorCurve"), tr("Error curve"), Qt::BottomDockWidgetArea);
     splitDockWidget(spectrumDock, errorDock, Qt::Horizontal);
+    // A tab behind the spectrum: the plots above keep their room.
+    QDockWidget* spectrogramDock =
+        AddDock(spectrogram_, QStringLiteral("spectrogram"), tr("Spectrogram"), Qt::BottomDockWidgetArea);
+    tabifyDockWidget(spectrumDock, spectrogramDock);
+    spectrumDock->raise();
     QDockWidget* tableDock =
         AddDock(table_, QStringLiteral("coefficients"), tr("Coefficients"), Qt::RightDockWidgetArea);
     // The table runs the full height beside the plots.
@@ -146,7 +155,8 @@ void MainWindow::CreateViews()
     setTabOrder(controls_->ChannelBox(), controls_->StartSpinBox());
     setTabOrder(controls_->StartSpinBox(), source_->SourceBox());
     setTabOrder(source_->SeedSpinBox(), overview_);
-    setTabOrder(overview_, table_);
+    setTabOrder(overview_, spectrogram_);
+    setTabOrder(spectrogram_, table_);
 
     controls_->NSpinBox()->installEventFilter(this);
     controls_->StartSpinBox()->installEventFilter(this);
@@ -215,6 +225,14 @@ void MainWindow::Connect()
     connect(overview_, &OverviewView::stretchRequested, this, &MainWindow::SetStart);
     connect(overview_, &OverviewView::stepRequested, this, &MainWindow::MoveStretchBy);
     connect(errorCurve_, &ErrorCurveView::nPicked, this, &MainWindow::SetN);
+    // The spectrogram shows what the overview shows; its columns come from the controller.
+    connect(overview_, &OverviewView::visibleChanged, spectrogram_, &SpectrogramView::SetRange);
+    connect(spectrogram_, &SpectrogramView::zoomRequested, overview_, &OverviewView::ZoomAround);
+    connect(spectrogram_, &SpectrogramView::stretchRequested, this, &MainWindow::SetStart);
+    connect(spectrogram_, &SpectrogramView::columnsWanted, spectrogramCells_, &SpectrogramController::SetView);
+    connect(spectrogramCells_, &SpectrogramController::columnsChanged, spectrogram_, &SpectrogramView::SetColumns);
+    connect(spectrogramCells_, &SpectrogramController::failed, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
 
     connect(source_, &SourcePanel::sourceChanged, controller_, &SessionController::SetSourceKind);
     connect(source_, &SourcePanel::waveChanged, controller_, &SessionController::SetWave);
@@ -242,6 +260,7 @@ void MainWindow::Connect()
     connect(scanner_, &FileScanner::progress, progress_, &QProgressBar::setValue);
     connect(scanner_, &FileScanner::envelopeReady, this, [this](const FileScanner::EnvelopeResult& result) {
         controller_->UseStore(result.request.path, result.store);
+        spectrogramCells_->UseStore(result.request.path, result.store);
         overview_->SetEnvelope(result.columns);
         emit overviewReady();
     });
@@ -298,6 +317,9 @@ void MainWindow::ShowFile()
     fileFacts_->setToolTip(QString::fromStdString(info.format));
     controls_->SetChannels(info.channels, state.Channel());
     controls_->SetStartRange(state.LastStart(), info.rate);
+    spectrogramCells_->SetFile(state.Path(), info.frames);
+    spectrogramCells_->SetChannel(state.Channel());
+    spectrogram_->SetFile(info.frames, info.rate);
     overview_->SetFile(info.frames, info.rate);
     scanner_->CancelAll();
     StartOverview();
@@ -369,6 +391,7 @@ void MainWindow::ShowState(Change change)
         ShowFile();
     else if (change == Change::Channel)
         StartOverview();
+    spectrogramCells_->SetChannel(State().Channel());
     const Session& state = State();
     const int n = state.N();
     const analysis::Order order = state.Order();
@@ -385,6 +408,7 @@ void MainWindow::ShowState(Change change)
     spectrum_->SetTables(state.SharedTables(), n, rate);
     errorCurve_->SetSweep(state.SharedSweep(), n, order);
     overview_->SetStretch(state.Start());
+    spectrogram_->SetStretch(state.Start());
     if (change >= Change::Order)
         model_->SetTables(state.Tables(), rate, n, state.Shaping().switches);
     else
@@ -402,6 +426,7 @@ void MainWindow::ShowNothing()
     setWindowTitle(tr("harmonics-lab"));
     signal_->Clear();
     spectrum_->Clear();
+    spectrogram_->Clear();
     errorCurve_->Clear();
     model_->Clear();
     summary_->setText(tr("No sound open"));

@@ -33,6 +33,8 @@ class ShapeActions;
 class SignalView;
 class SourcePanel;
 class SoundOutput;
+class SpectrogramController;
+class SpectrogramView;
 class SpectrumView;
 class WindowActions;
 
@@ -89,6 +91,8 @@ public:
     OverviewView* Overview() const { return overview_; }
     SignalView* Signal() const { return signal_; }
     SpectrumView* Spectrum() const { return spectrum_; }
+    SpectrogramView* Spectrogram() const { return spectrogram_; }
+    SpectrogramController* SpectrogramCells() const { return spectrogramCells_; }
     ErrorCurveView* ErrorCurve() const { return errorCurve_; }
     CoefficientTable* Coefficients() const { return table_; }
     CoefficientModel* CoefficientData() const { return model_; }
@@ -148,6 +152,8 @@ private:
     OverviewView* overview_ = nullptr;
     SignalView* signal_ = nullptr;
     SpectrumView* spectrum_ = nullptr;
+    SpectrogramView* spectrogram_ = nullptr;
+    SpectrogramController* spectrogramCells_ = nullptr;
     ErrorCurveView* errorCurve_ = nullptr;
     CoefficientModel* model_ = nullptr;
     CoefficientTable* table_ = nullptr;

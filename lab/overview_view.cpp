@@ -71,6 +71,7 @@ void OverviewView::SetFile(std::int64_t frames, int rate)
     visible_ = frames;
     UpdateColumns();
     Redraw();
+    emit visibleChanged(first_, visible_);
 }
 
 void OverviewView::SetEnvelope(std::shared_ptr<const std::vector<audio::EnvelopeColumn>> envelope)
@@ -96,11 +97,10 @@ void OverviewView::SetStretch(std::int64_t start)
         Redraw();
 }
 
-void OverviewView::ZoomAt(double x, int steps)
+void OverviewView::ZoomAround(std::int64_t anchor, int steps)
 {
     if (frames_ <= 0 || steps == 0)
         return;
-    const std::int64_t anchor = Mapping().FrameAt(x);
     std::int64_t visible = visible_;
     for (int i = 0; i < std::abs(steps); ++i)
         visible = steps > 0 ? visible / 2 : visible * 2;
@@ -116,6 +116,7 @@ void OverviewView::SetVisible(std::int64_t first, std::int64_t visible)
     first_ = std::clamp<std::int64_t>(first, 0, frames_ - visible_);
     UpdateColumns();
     Redraw();
+    emit visibleChanged(first_, visible_);
 }
 
 std::int64_t OverviewView::SmallestVisible() const

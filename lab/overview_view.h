@@ -31,7 +31,9 @@ public:
     std::int64_t FirstVisible() const { return first_; }
     std::int64_t VisibleFrames() const { return visible_; }
     // Zooms by factor 2 per step (negative: out) around the frame at x.
-    void ZoomAt(double x, int steps);
+    void ZoomAt(double x, int steps) { ZoomAround(Mapping().FrameAt(x), steps); }
+    // The same around a frame, which stays where it is in the view.
+    void ZoomAround(std::int64_t anchor, int steps);
 
     const drawing::OverviewPlot& Plot() const { return plot_; }
     drawing::OverviewMapping Mapping() const { return drawing::MapOverview(plot_, PlotRect()); }
@@ -40,6 +42,8 @@ public:
 signals:
     void stretchRequested(std::int64_t start);
     void stepRequested(std::int64_t frames);
+    // The frames in view have changed (a zoom, a scroll, a new file or width).
+    void visibleChanged(std::int64_t first, std::int64_t visible);
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;

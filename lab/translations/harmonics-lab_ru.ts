@@ -528,6 +528,10 @@
         <source>&amp;Edit</source>
         <translation>&amp;Правка</translation>
     </message>
+    <message>
+        <source>Spectrogram</source>
+        <translation>Спектрограмма</translation>
+    </message>
 </context>
 <context>
     <name>lab::OverviewView</name>
@@ -836,6 +840,36 @@
     <message>
         <source>Seed</source>
         <translation>Зерно</translation>
+    </message>
+</context>
+<context>
+    <name>lab::SpectrogramComputer</name>
+    <message>
+        <source>unexpected failure</source>
+        <translation>непредвиденный сбой</translation>
+    </message>
+</context>
+<context>
+    <name>lab::SpectrogramView</name>
+    <message>
+        <source>Spectrogram</source>
+        <translation>Спектрограмма</translation>
+    </message>
+    <message>
+        <source>Click or drag to move the stretch; the wheel zooms with the overview</source>
+        <translation>Щелчок или перетаскивание передвигает отрезок; колесо масштабирует вместе с обзором</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Spectrogram&lt;/b&gt;: the amplitude of each of the 320 harmonics over the time the overview shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey columns are still being computed.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out with the overview.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Спектрограмма&lt;/b&gt;: амплитуда каждой из 320 гармоник во времени, которое показывает обзор, в дБ, по одному отрезку из 640 кадров на столбец пикселей. Отрезок отмечен оранжевым; серые столбцы ещё вычисляются.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание передвигает отрезок; колесо приближает и отдаляет вместе с обзором.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Harmonics over time. No sound open.</source>
+        <translation>Гармоники во времени. Звук не открыт.</translation>
+    </message>
+    <message>
+        <source>Harmonics 1 to 320 over time from %1 s to %2 s, with the stretch marked at frame %3. %4 of %5 columns computed.</source>
+        <translation>Гармоники с 1 по 320 во времени от %1 с до %2 с, отрезок отмечен на кадре %3. Вычислено столбцов: %4 из %5.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,220 @@
+#include "lab/spectrogram_view.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "analysis/constants.h"
+#include "drawing/style.h"
+#include "lab/screen_number.h"
+
+namespace lab {
+
+namespace {
+
+constexpr std::int64_t Stretch = analysis::SampleCount;
+constexpr int WheelStepAngle = 120;
+constexpr int SecondsDecimals = 3;
+constexpr int MarkWidth = 2;
+
+}  // namespace
+
+SpectrogramView::SpectrogramView(QWidget* parent) : PlotView(parent)
+{
+    setAccessibleName(tr("Spectrogram"));
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(tr("Click or drag to move the stretch; the wheel zooms with the overview"));
+    setWhatsThis(
+        tr("<p><b>Spectrogram</b>: the amplitude of each of the 320 harmonics over the time the overview "
+           "shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey "
+           "columns are still being computed.</p>"
+           "<p>Click or drag to move the stretch; the wheel zooms in and out with the overview.</p>"));
+}
+
+QString SpectrogramView::Description() const
+{
+    if (frames_ < Stretch || rate_ <= 0)
+        return tr("Harmonics over time. No sound open.");
+    const auto seconds = [this](std::int64_t frame) {
+        return ScreenNumber(static_cast<double>(frame) / rate_, SecondsDecimals);
+    };
+    const int columns = columns_ ? columns_->columns : 0;
+    const int exact = columns_ ? columns_->exact : 0;
+    return tr("Harmonics 1 to 320 over time from %1 s to %2 s, with the stretch marked at frame %3. "
+              "%4 of %5 columns computed.")
+        .arg(seconds(first_), seconds(first_ + visible_), ScreenNumber(static_cast<long long>(stretch_)),
+             ScreenNumber(static_cast<long long>(exact)), ScreenNumber(static_cast<long long>(columns)));
+}
+
+drawing::SpectrogramPlot SpectrogramView::PlotOf(const SpectrogramColumns* columns) const
+{
+    drawing::SpectrogramPlot plot;
+    plot.first = first_;
+    plot.frames = visible_;
+    plot.rate = rate_;
+    if (columns) {
+        plot.amplitudes = columns->amplitudes;
+        plot.columns = columns->columns;
+    }
+    return plot;
+}
+
+QRect SpectrogramView::Area() const
+{
+    return drawing::MapSpectrogram(PlotOf(nullptr), PlotRect()).Area();
+}
+
+int SpectrogramView::ColumnCount() const
+{
+    return frames_ >= Stretch ? std::max(0, Area().width()) : 0;
+}
+
+std::int64_t SpectrogramView::FrameAt(double x) const
+{
+    const QRect area = Area();
+    if (area.width() <= 0 || visible_ <= 0)
+        return first_;
+    const double fraction = std::clamp((x - area.left()) / area.width(), 0.0, 1.0);
+    return std::min(first_ + static_cast<std::int64_t>(fraction * static_cast<double>(visible_)),
+                    first_ + visible_ - 1);
+}
+
+void SpectrogramView::SetFile(std::int64_t frames, int rate)
+{
+    frames_ = frames;
+    rate_ = rate;
+    first_ = 0;
+    visible_ = frames;
+    stretch_ = 0;
+    columns_.reset();
+    RepaintCells();
+    AskForColumns();
+}
+
+void SpectrogramView::SetRange(std::int64_t first, std::int64_t visible)
+{
+    if (first == first_ && visible == visible_)
+        return;
+    first_ = first;
+    visible_ = visible;
+    AskForColumns();
+}
+
+void SpectrogramView::SetStretch(std::int64_t start)
+{
+    if (start == stretch_)
+        return;
+    stretch_ = start;
+    Redraw();  // the cells stay: only the mark moves
+}
+
+void SpectrogramView::SetColumns(std::shared_ptr<const SpectrogramColumns> columns)
+{
+    if (!columns || columns->first != first_ || columns->visible != visible_ || columns->columns != ColumnCount())
+        return;
+    columns_ = std::move(columns);
+    RepaintCells();
+}
+
+void SpectrogramView::AskForColumns()
+{
+    if (columns_ && (columns_->first != first_ || columns_->visible != visible_ || columns_->columns != ColumnCount()))
+        columns_.reset();
+    RepaintCells();
+    // Hidden (a tab behind another, say), it costs nothing: it asks once shown.
+    if (frames_ >= Stretch && isVisible())
+        emit columnsWanted(first_, visible_, ColumnCount());
+}
+
+void SpectrogramView::RepaintCells()
+{
+    const qreal ratio = devicePixelRatioF();
+    cells_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    cells_.setDevicePixelRatio(ratio);
+    cells_.fill(drawing::BackgroundColor);
+    if (frames_ >= Stretch && !cells_.isNull()) {
+        QPainter painter(&cells_);
+        drawing::PaintSpectrogram(painter, PlotRect(), PlotOf(columns_.get()));
+        // What is not computed yet is grey, not silence.
+        const QRect area = Area();
+        const int count = columns_ ? columns_->columns : 0;
+        for (int c = 0; c < area.width(); ++c)
+            if (c >= count || columns_->shown[static_cast<std::size_t>(c)] < 0)
+                painter.fillRect(QRect(area.left() + c, area.top(), 1, area.height()), QColor(drawing::GridColor));
+    }
+    Redraw();
+}
+
+void SpectrogramView::PaintPlot(QPainter& painter, const QRectF& rect) const
+{
+    if (frames_ < Stretch)
+        return;
+    painter.drawImage(rect.topLeft(), cells_);
+    const QRect area = Area();
+    if (visible_ <= 0 || area.width() <= 0)
+        return;
+    // The stretch as an outlined band, at least a mark's width across.
+    const auto xOf = [&](std::int64_t frame) {
+        return area.left() + static_cast<double>(frame - first_) * area.width() / static_cast<double>(visible_);
+    };
+    const double left = std::clamp(xOf(stretch_), double(area.left()), double(area.right() + 1));
+    const double right = std::clamp(xOf(stretch_ + Stretch), double(area.left()), double(area.right() + 1));
+    if (right < area.left() || left > area.right())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen{QColor(drawing::HighlightColor)};
+    pen.setWidth(MarkWidth);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(left, area.top(), std::max(right - left, double(MarkWidth)), area.height() - 1));
+    painter.restore();
+}
+
+void SpectrogramView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        RequestAt(event->position().x());
+    PlotView::mousePressEvent(event);
+}
+
+void SpectrogramView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        RequestAt(event->position().x());
+    PlotView::mouseMoveEvent(event);
+}
+
+void SpectrogramView::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / WheelStepAngle;
+    if (steps == 0 || frames_ < Stretch) {
+        PlotView::wheelEvent(event);
+        return;
+    }
+    emit zoomRequested(FrameAt(event->position().x()), steps);
+    event->accept();
+}
+
+void SpectrogramView::resizeEvent(QResizeEvent* event)
+{
+    // Not PlotView's: the columns follow the new width.
+    QWidget::resizeEvent(event);
+    AskForColumns();
+}
+
+void SpectrogramView::showEvent(QShowEvent* event)
+{
+    PlotView::showEvent(event);
+    AskForColumns();
+}
+
+void SpectrogramView::RequestAt(double x)
+{
+    if (frames_ >= Stretch)
+        emit stretchRequested(FrameAt(x) - Stretch / 2);
+}
+
+}  // namespace lab
