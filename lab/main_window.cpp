@@ -27,6 +27,7 @@
 
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
+#include "lab/components_view.h"
 #include "lab/control_panel.h"
 #include "lab/error_curve_view.h"
 #include "lab/exports.h"
@@ -117,6 +118,7 @@ void MainWindow::CreateViews()
     spectrogram_ = new SpectrogramView;
     spectrogramCells_ = new SpectrogramController(this);
     errorCurve_ = new ErrorCurveView;
+    components_ = new ComponentsView;
     model_ = new CoefficientModel(this);
     table_ = new CoefficientTable(model_);
 
@@ -135,10 +137,13 @@ void MainWindow::CreateViews()
     QDockWidget* errorDock =
         AddDock(errorCurve_, QStringLiteral("errorCurve"), tr("Error curve"), Qt::BottomDockWidgetArea);
     splitDockWidget(spectrumDock, errorDock, Qt::Horizontal);
-    // A tab behind the spectrum: the plots above keep their room.
+    // Tabs behind the spectrum: the plots above keep their room.
     QDockWidget* spectrogramDock =
         AddDock(spectrogram_, QStringLiteral("spectrogram"), tr("Spectrogram"), Qt::BottomDockWidgetArea);
     tabifyDockWidget(spectrumDock, spectrogramDock);
+    QDockWidget* componentsDock =
+        AddDock(components_, QStringLiteral("components"), tr("Components"), Qt::BottomDockWidgetArea);
+    tabifyDockWidget(spectrumDock, componentsDock);
     spectrumDock->raise();
     QDockWidget* tableDock =
         AddDock(table_, QStringLiteral("coefficients"), tr("Coefficients"), Qt::RightDockWidgetArea);
@@ -237,6 +242,7 @@ void MainWindow::Connect()
     connect(source_, &SourcePanel::sourceChanged, controller_, &SessionController::SetSourceKind);
     connect(source_, &SourcePanel::waveChanged, controller_, &SessionController::SetWave);
     connect(shape_->draw, &QAction::toggled, signal_, &SignalView::SetDrawMode);
+    connect(shape_->periodicExtension, &QAction::toggled, signal_, &SignalView::SetPeriodicExtension);
     connect(shape_->saveSignal, &QAction::triggered, exports_, &Exports::SignalWithDialog);
     connect(signal_, &SignalView::strokeBegan, controller_, &SessionController::BeginStroke);
     connect(signal_, &SignalView::strokeMoved, controller_, &SessionController::ContinueStroke);
@@ -407,6 +413,7 @@ void MainWindow::ShowState(Change change)
     signal_->SetBlocks(state.Source(), state.Rebuild(), rate);
     spectrum_->SetTables(state.SharedTables(), n, rate);
     errorCurve_->SetSweep(state.SharedSweep(), n, order);
+    components_->SetTables(state.Tables(), n, state.Shaping().switches);
     overview_->SetStretch(state.Start());
     spectrogram_->SetStretch(state.Start());
     if (change >= Change::Order)
@@ -428,6 +435,7 @@ void MainWindow::ShowNothing()
     spectrum_->Clear();
     spectrogram_->Clear();
     errorCurve_->Clear();
+    components_->Clear();
     model_->Clear();
     summary_->setText(tr("No sound open"));
     actions_->SetFileOpen(false);

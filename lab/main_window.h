@@ -23,6 +23,7 @@ namespace lab {
 
 class CoefficientModel;
 class CoefficientTable;
+class ComponentsView;
 class ControlPanel;
 class ErrorCurveView;
 class Exports;
@@ -94,6 +95,7 @@ public:
     SpectrogramView* Spectrogram() const { return spectrogram_; }
     SpectrogramController* SpectrogramCells() const { return spectrogramCells_; }
     ErrorCurveView* ErrorCurve() const { return errorCurve_; }
+    ComponentsView* Components() const { return components_; }
     CoefficientTable* Coefficients() const { return table_; }
     CoefficientModel* CoefficientData() const { return model_; }
     QLabel* Summary() const { return summary_; }
@@ -155,6 +157,7 @@ private:
     SpectrogramView* spectrogram_ = nullptr;
     SpectrogramController* spectrogramCells_ = nullptr;
     ErrorCurveView* errorCurve_ = nullptr;
+    ComponentsView* components_ = nullptr;
     CoefficientModel* model_ = nullptr;
     CoefficientTable* table_ = nullptr;
 

@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <utility>
 
 #include "lab/screen_number.h"
 
@@ -123,9 +126,74 @@ void SignalView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+QRectF SignalView::SignalRect() const
+{
+    // A fifth of the width each side for the repeats.
+    constexpr double repeatShare = 0.2;
+    const QRectF rect = PlotRect();
+    if (!periodic_)
+        return rect;
+    const double side = rect.width() * repeatShare;
+    return rect.adjusted(side, 0, -side, 0);
+}
+
+void SignalView::SetPeriodicExtension(bool show)
+{
+    periodic_ = show;
+    Redraw();
+}
+
 void SignalView::PaintPlot(QPainter& painter, const QRectF& rect) const
 {
-    drawing::PaintSignal(painter, rect, plot_);
+    const QRectF signal = periodic_ ? SignalRect() : rect;
+    drawing::PaintSignal(painter, signal, plot_);
+    if (periodic_ && plot_.source != nullptr)
+        PaintRepeats(painter, signal);
+}
+
+// The block repeated: position p outside 1..640 shows sample ((p - 1) mod 640) + 1.
+void SignalView::PaintRepeats(QPainter& painter, const QRectF& rect) const
+{
+    constexpr int fadedAlpha = 80;
+    constexpr double jumpPenWidth = 2.0;
+    constexpr int labelGap = 4;
+    const drawing::SignalMapping mapping = drawing::MapSignal(plot_, rect);
+    const QRect area = mapping.Area();
+    const auto valueAt = [](const analysis::SampleBlock& block, int p) {
+        const int wrapped = ((p - 1) % analysis::SampleCount + analysis::SampleCount) % analysis::SampleCount + 1;
+        return double(block[wrapped]);
+    };
+    painter.save();
+    for (const auto& [block, rgb] :
+         {std::pair{&rebuilt_, drawing::RebuildColor}, std::pair{&source_, drawing::SourceColor}}) {
+        QColor faded(rgb);
+        faded.setAlpha(fadedAlpha);
+        painter.setPen(faded);
+        for (const auto& [first, last] :
+             {std::pair{1 - analysis::SampleCount, 1}, std::pair{analysis::SampleCount, 2 * analysis::SampleCount}}) {
+            QPolygon line;
+            for (int p = first; p <= last; ++p) {
+                const int x = mapping.X(p);
+                if (x >= 0 && x <= PlotRect().right())
+                    line << QPoint(x, mapping.Y(valueAt(*block, p)));
+            }
+            painter.setClipRect(
+                first < 1 ? QRectF(PlotRect().left(), rect.top(), area.left() - PlotRect().left(), rect.height()) :
+                            QRectF(area.right() + 1, rect.top(), PlotRect().right() - area.right(), rect.height()));
+            painter.drawPolyline(line);
+        }
+    }
+    painter.setClipping(false);
+    // The jump between sample 640 and the repeat's sample 1.
+    const double x = (mapping.X(analysis::SampleCount) + mapping.X(analysis::SampleCount + 1)) / 2.0;
+    const double from = mapping.Y(source_[analysis::SampleCount]);
+    const double to = mapping.Y(source_[1]);
+    painter.setPen(QPen(QColor(drawing::ResidualColor), jumpPenWidth));
+    painter.drawLine(QPointF(x, from), QPointF(x, to));
+    painter.setPen(QColor(drawing::ResidualColor));
+    painter.drawText(QPointF(x + labelGap, (from + to) / 2.0),
+                     tr("jump %1").arg(ScreenNumber(static_cast<long long>(Jump()))));
+    painter.restore();
 }
 
 }  // namespace lab

@@ -30,7 +30,16 @@ public:
 
     // The plot as last painted, and where it put its points.
     const drawing::SignalPlot& Plot() const { return plot_; }
-    drawing::SignalMapping Mapping() const { return drawing::MapSignal(plot_, PlotRect()); }
+    drawing::SignalMapping Mapping() const { return drawing::MapSignal(plot_, SignalRect()); }
+    // Where the 640 samples are plotted: the whole view, or its middle with the
+    // periodic extension shown either side.
+    QRectF SignalRect() const;
+    // The 640 samples with their repeats faded either side and the jump from
+    // sample 640 to sample 1 marked with its size.
+    void SetPeriodicExtension(bool show);
+    bool PeriodicExtension() const { return periodic_; }
+    // The jump the extension marks: sample 1 - sample 640.
+    int Jump() const { return int{source_[1]} - int{source_[analysis::SampleCount]}; }
     QString Description() const override;
 
 signals:
@@ -47,7 +56,10 @@ protected:
 private:
     static DrawPoint PointOn(const drawing::SignalMapping& mapping, const QPointF& pixel);
 
+    void PaintRepeats(QPainter& painter, const QRectF& rect) const;
+
     bool drawMode_ = false;
+    bool periodic_ = false;
     std::optional<drawing::SignalMapping> stroke_;  // the scale of the stroke under way
     analysis::SampleBlock source_;
     analysis::SampleBlock rebuilt_;

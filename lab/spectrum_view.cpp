@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QToolTip>
 
+#include "analysis/note_name.h"
+
 #include "cli/term.h"
 #include "lab/screen_number.h"
 
@@ -84,11 +86,14 @@ QString SpectrumView::ToolTipAt(double x) const
     if (entry < 0)
         return {};
     const cli::Term row = cli::TermOf(*plot_.tables, entry, plot_.rate);
-    return tr("Harmonic %1, %2 Hz\nAmplitude %3\nPhase %4°")
-        .arg(Integer(harmonic))
-        .arg(ScreenNumber(row.frequencyHz, HzDecimals))
-        .arg(ScreenNumber(row.amplitude, AmplitudeDecimals))
-        .arg(ScreenNumber(row.phaseDeg, PhaseDecimals));
+    QString text = tr("Harmonic %1, %2 Hz\nAmplitude %3\nPhase %4°")
+                       .arg(Integer(harmonic))
+                       .arg(ScreenNumber(row.frequencyHz, HzDecimals))
+                       .arg(ScreenNumber(row.amplitude, AmplitudeDecimals))
+                       .arg(ScreenNumber(row.phaseDeg, PhaseDecimals));
+    if (const std::string note = analysis::NoteName(row.frequencyHz); !note.empty())
+        text += u'\n' + tr("Note %1").arg(QString::fromStdString(note));
+    return text;
 }
 
 QString SpectrumView::Readout(int harmonic) const

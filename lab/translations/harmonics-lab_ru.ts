@@ -243,6 +243,29 @@
     </message>
 </context>
 <context>
+    <name>lab::ComponentsView</name>
+    <message>
+        <source>Components</source>
+        <translation>Составляющие</translation>
+    </message>
+    <message>
+        <source>The first sinusoids of the rebuild, each in its own colour: with the mean term they add up to it</source>
+        <translation>Первые синусоиды восстановления, каждая своим цветом: вместе со средним они складываются в него</translation>
+    </message>
+    <message>
+        <source>The sinusoids of the rebuild. None in use.</source>
+        <translation>Синусоиды восстановления. Ни одна не используется.</translation>
+    </message>
+    <message>
+        <source>The first %1 sinusoids of the rebuild, harmonics %2.</source>
+        <translation>Первые %1 синусоид восстановления, гармоники %2.</translation>
+    </message>
+    <message>
+        <source>h%1</source>
+        <translation>г%1</translation>
+    </message>
+</context>
+<context>
     <name>lab::ControlPanel</name>
     <message>
         <source>mix</source>
@@ -532,6 +555,10 @@
         <source>Spectrogram</source>
         <translation>Спектрограмма</translation>
     </message>
+    <message>
+        <source>Components</source>
+        <translation>Составляющие</translation>
+    </message>
 </context>
 <context>
     <name>lab::OverviewView</name>
@@ -734,6 +761,10 @@
         <source>, with the residual (red)</source>
         <translation>, с остатком (красный)</translation>
     </message>
+    <message>
+        <source>jump %1</source>
+        <translation>скачок %1</translation>
+    </message>
 </context>
 <context>
     <name>lab::SourcePanel</name>
@@ -921,6 +952,10 @@ Phase %4°</source>
     <message>
         <source>Marked: %1. %2</source>
         <translation>Метка: %1. %2</translation>
+    </message>
+    <message>
+        <source>Note %1</source>
+        <translation>Нота %1</translation>
     </message>
 </context>
 <context>

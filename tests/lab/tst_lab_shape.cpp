@@ -24,12 +24,14 @@
 #include "analysis/wave.h"
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
+#include "lab/components_view.h"
 #include "lab/drawn_signal.h"
 #include "lab/main_window.h"
 #include "lab/screen_number.h"
 #include "lab/shape_actions.h"
 #include "lab/signal_view.h"
 #include "lab/source_panel.h"
+#include "lab/spectrum_view.h"
 #include "lab_test_support.h"
 
 using analysis::Order;
@@ -117,6 +119,9 @@ private slots:
     void editsSetAmplitudeAndPhase();
     void drawingWithThePointer();
     void saveSignalAsReadsBack();
+    void componentsAddUpToTheRebuild();
+    void periodicExtensionMarksTheJump();
+    void notesInTheTableAndTheSpectrum();
 
 private:
     // Chooses item `kind` of the source box as a user would, with the keyboard.
@@ -433,6 +438,83 @@ void LabShapeTest::saveSignalAsReadsBack()
     QCOMPARE(window_->State().Info().channels, 1);
     QCOMPARE(window_->State().Rate(), lab::DefaultSignalRate);
     LAB_VERIFY_FINE(SameBlocks("the signal read back", window_->State().Source(), noise));
+}
+
+// With the mean term, the traces are the rebuild, term by term; at most twelve.
+void LabShapeTest::componentsAddUpToTheRebuild()
+{
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    window_->SetOrder(Order::ByAmplitude);
+    window_->SetN(6);
+    const lab::Session& state = window_->State();
+    const int muted = static_cast<int>(state.Tables().Harmonic[2]);
+    window_->Controller()->SwitchHarmonics({muted}, lab::SessionController::Switch::Mute);
+    const lab::ComponentsView* view = window_->Components();
+    QCOMPARE(view->accessibleName(), QStringLiteral("Components"));
+    const std::vector<lab::Component>& components = view->Components();
+    QCOMPARE(components.size(), std::size_t{5});  // entries 1..6 but the muted one
+    QCOMPARE(components[1].entry, 3);
+    analysis::SpectrumTables meanOnly;
+    meanOnly.CosCoef[0] = state.Tables().CosCoef[0];
+    SampleBlock sum;
+    analysis::Resynthesize(meanOnly, 1, sum);
+    for (int j = 1; j <= analysis::SampleCount; ++j) {
+        int total = sum[j];
+        for (const lab::Component& component : components)
+            total += component.terms[j];
+        sum[j] = static_cast<std::int16_t>(std::clamp(total, -32768, 32767));
+    }
+    LAB_VERIFY_FINE(SameBlocks("the components' sum", sum, state.Rebuild()));
+
+    window_->SetN(40);
+    QCOMPARE(view->Components().size(), std::size_t{lab::ComponentsView::MostShown});
+    QSet<QRgb> colours;
+    for (int i = 0; i < lab::ComponentsView::MostShown; ++i)
+        colours.insert(lab::ComponentsView::ColorOf(i));
+    QCOMPARE(colours.size(), lab::ComponentsView::MostShown);
+}
+
+void LabShapeTest::periodicExtensionMarksTheJump()
+{
+    ChooseSource(SourceKind::Wave);
+    window_->Source()->WaveBox()->setFocus();
+    QTest::keyClick(window_->Source()->WaveBox(), Qt::Key_Down);  // sawtooth: from -A up to near +A, then back
+    lab::SignalView* view = window_->Signal();
+    QVERIFY(view->SignalRect() == view->PlotRect());
+    window_->Shaping()->periodicExtension->setChecked(true);
+    QVERIFY(view->PeriodicExtension());
+    QVERIFY(view->SignalRect().width() < view->PlotRect().width() * 0.7);
+    const SampleBlock& source = window_->State().Source();
+    QCOMPARE(view->Jump(), int{source[1]} - int{source[640]});
+    QVERIFY(view->Jump() != 0);
+    // The red mark between sample 640 and the repeat's sample 1.
+    const drawing::SignalMapping mapping = view->Mapping();
+    const int x = (mapping.X(640) + mapping.X(641)) / 2;
+    const int y = (mapping.Y(source[640]) + mapping.Y(source[1])) / 2;
+    const QImage image = view->Image().scaled(view->size());
+    bool marked = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        marked = marked || image.pixel(x + dx, y) == drawing::ResidualColor;
+    QVERIFY(marked);
+    // The repeats: faded traces left of the block where the plain view has none.
+    const QRect left(0, 0, mapping.Area().left() - 1, view->height());
+    window_->Shaping()->periodicExtension->setChecked(false);
+    const QImage plain = view->Image().scaled(view->size()).copy(left);
+    window_->Shaping()->periodicExtension->setChecked(true);
+    QVERIFY(view->Image().scaled(view->size()).copy(left) != plain);
+}
+
+void LabShapeTest::notesInTheTableAndTheSpectrum()
+{
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    // Harmonic 10 at 8000 Hz is 125 Hz: 69 + 12 log2(125 / 440) = 47.21, B2 and 21 cents above.
+    const QString note = QStringLiteral("B2 +21¢");
+    const lab::CoefficientModel* model = window_->CoefficientData();
+    QCOMPARE(model->index(10, lab::CoefficientModel::NoteColumn).data().toString(), note);
+    QCOMPARE(model->index(0, lab::CoefficientModel::NoteColumn).data().toString(), QString());  // the mean term
+    const lab::SpectrumView* spectrum = window_->Spectrum();
+    const QString tip = spectrum->ToolTipAt(spectrum->Mapping().BarLeft(10) + 0.5);
+    QVERIFY2(tip.endsWith(note), qPrintable(tip));
 }
 
 QTEST_MAIN(LabShapeTest)

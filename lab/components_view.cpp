@@ -1,0 +1,123 @@
+#include "lab/components_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "analysis/resynthesis.h"
+#include "drawing/style.h"
+#include "lab/screen_number.h"
+
+namespace lab {
+
+namespace {
+
+// Twelve colours apart from one another and from the white ground.
+constexpr std::array<QRgb, ComponentsView::MostShown> Palette{
+    qRgb(31, 119, 180),  qRgb(255, 127, 14), qRgb(44, 160, 44),   qRgb(214, 39, 40),
+    qRgb(148, 103, 189), qRgb(140, 86, 75),  qRgb(227, 119, 194), qRgb(127, 127, 127),
+    qRgb(188, 189, 34),  qRgb(23, 190, 207), qRgb(0, 0, 128),     qRgb(128, 0, 0)};
+constexpr int Margin = 8;
+constexpr int LegendWidth = 56;
+constexpr double TraceWidth = 1.2;
+
+}  // namespace
+
+// The terms of entry e alone: Resynthesize of a table holding only that entry, N = 1.
+std::vector<Component> RebuildComponents(const analysis::SpectrumTables& tables, int n,
+                                         const analysis::Switches& switches, int most)
+{
+    std::vector<Component> components;
+    const int last = switches.soloed.any() ? analysis::HighestHarmonic : n;
+    for (int entry = 1; entry <= last && static_cast<int>(components.size()) < most; ++entry) {
+        const auto e = static_cast<std::size_t>(entry);
+        if (!analysis::EntryUsed(switches, tables.Harmonic[e]))
+            continue;
+        analysis::SpectrumTables alone;
+        alone.CosCoef[1] = tables.CosCoef[e];
+        alone.SinCoef[1] = tables.SinCoef[e];
+        alone.Power[1] = tables.Power[e];
+        alone.Harmonic[1] = tables.Harmonic[e];
+        Component component;
+        component.entry = entry;
+        component.harmonic = tables.Harmonic[e];
+        analysis::Resynthesize(alone, 1, component.terms);
+        // One whose every term rounds to 0 adds nothing to see.
+        if (std::any_of(component.terms.begin(), component.terms.end(), [](std::int16_t t) { return t != 0; }))
+            components.push_back(component);
+    }
+    return components;
+}
+
+ComponentsView::ComponentsView(QWidget* parent) : PlotView(parent)
+{
+    setAccessibleName(tr("Components"));
+    setToolTip(tr("The first sinusoids of the rebuild, each in its own colour: with the mean term they add up to it"));
+}
+
+void ComponentsView::SetTables(const analysis::SpectrumTables& tables, int n, const analysis::Switches& switches)
+{
+    components_ = RebuildComponents(tables, n, switches, MostShown);
+    Redraw();
+}
+
+void ComponentsView::Clear()
+{
+    components_.clear();
+    Redraw();
+}
+
+QRgb ComponentsView::ColorOf(int index)
+{
+    return Palette[static_cast<std::size_t>(index) % Palette.size()];
+}
+
+QString ComponentsView::Description() const
+{
+    if (components_.empty())
+        return tr("The sinusoids of the rebuild. None in use.");
+    QStringList harmonics;
+    for (const Component& component : components_)
+        harmonics << ScreenNumber(static_cast<double>(component.harmonic), 0);
+    return tr("The first %1 sinusoids of the rebuild, harmonics %2.")
+        .arg(ScreenNumber(static_cast<long long>(components_.size())))
+        .arg(harmonics.join(QStringLiteral(", ")));
+}
+
+void ComponentsView::PaintPlot(QPainter& painter, const QRectF& rect) const
+{
+    const QRectF area = rect.adjusted(Margin, Margin, -Margin - LegendWidth, -Margin);
+    painter.setPen(QColor(drawing::AxisColor));
+    painter.drawLine(QPointF(area.left(), area.center().y()), QPointF(area.right(), area.center().y()));
+    if (components_.empty() || area.width() <= 1 || area.height() <= 1)
+        return;
+    // One scale for all: the largest term of any of them fills half the height.
+    int largest = 1;
+    for (const Component& component : components_)
+        for (const std::int16_t term : component.terms)
+            largest = std::max(largest, std::abs(int{term}));
+    const double xScale = area.width() / (analysis::SampleCount - 1);
+    const double yScale = area.height() / 2.0 / largest;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int legendRow = painter.fontMetrics().height();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        const QColor color(ColorOf(static_cast<int>(i)));
+        QPainterPath path;
+        for (int j = 1; j <= analysis::SampleCount; ++j) {
+            const QPointF point(area.left() + (j - 1) * xScale, area.center().y() - components_[i].terms[j] * yScale);
+            if (j == 1)
+                path.moveTo(point);
+            else
+                path.lineTo(point);
+        }
+        painter.setPen(QPen(color, TraceWidth));
+        painter.drawPath(path);
+        painter.drawText(QPointF(area.right() + Margin, rect.top() + Margin + legendRow * (static_cast<int>(i) + 1)),
+                         tr("h%1").arg(ScreenNumber(static_cast<double>(components_[i].harmonic), 0)));
+    }
+}
+
+}  // namespace lab
