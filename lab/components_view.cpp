@@ -61,13 +61,29 @@ ComponentsView::ComponentsView(QWidget* parent) : PlotView(parent)
 void ComponentsView::SetTables(const analysis::SpectrumTables& tables, int n, const analysis::Switches& switches)
 {
     components_ = RebuildComponents(tables, n, switches, MostShown);
-    Redraw();
+    RedrawWhenSeen();
 }
 
 void ComponentsView::Clear()
 {
     components_.clear();
-    Redraw();
+    RedrawWhenSeen();
+}
+
+void ComponentsView::RedrawWhenSeen()
+{
+    stale_ = !isVisible();
+    if (!stale_)
+        Redraw();
+}
+
+void ComponentsView::showEvent(QShowEvent* event)
+{
+    if (stale_) {
+        stale_ = false;
+        Redraw();
+    }
+    PlotView::showEvent(event);
 }
 
 QRgb ComponentsView::ColorOf(int index)

@@ -44,9 +44,14 @@ public:
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Painted when seen: behind another tab it waits for its showEvent.
+    void RedrawWhenSeen();
+
     std::vector<Component> components_;
+    bool stale_ = false;
 };
 
 }  // namespace lab

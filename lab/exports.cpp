@@ -39,6 +39,10 @@ Exports::Exports(const SessionController* session, RecentFiles* recent, QWidget*
 QString Exports::SelectionText() const
 {
     const Session& state = session_->State();
+    if (state.Kind() == SourceKind::Wave)
+        return tr("%1 wave, %2 Hz").arg(QString::fromLatin1(analysis::WaveName(state.Wave().shape))).arg(state.Rate());
+    if (state.Kind() == SourceKind::Drawn)
+        return tr("drawn, %1 Hz").arg(state.Rate());
     const int channel = state.Channel();
     const QString channelText = channel == audio::MixChannel ? tr("mix") : tr("channel %1").arg(channel);
     return tr("frames %1..%2, %3").arg(state.Start()).arg(state.Start() + analysis::SampleCount - 1).arg(channelText);
@@ -47,7 +51,11 @@ QString Exports::SelectionText() const
 QString Exports::SaveFileName(const QString& title, const QString& suffix, const QString& filter)
 {
     const Session& state = session_->State();
-    const QString base = QFileInfo(QFile::decodeName(state.Path().c_str())).completeBaseName();
+    const QString base =
+        state.Kind() == SourceKind::File ?
+            QFileInfo(QFile::decodeName(state.Path().c_str())).completeBaseName() :
+            QString::fromLatin1(state.Kind() == SourceKind::Wave ? analysis::WaveName(state.Wave().shape) :
+                                                                   std::string_view("drawn"));
     const QString suggested =
         QDir(recent_->LastFolder())
             .filePath(QStringLiteral("%1-%2-n%3.%4").arg(base).arg(state.Start()).arg(state.N()).arg(suffix));
@@ -64,7 +72,10 @@ bool Exports::Picture(const QString& path)
     analysis::SampleBlock rebuilt;
     const drawing::Figure figure =
         drawing::MakeFigure(stretch->decomposition, state.Order(), state.N(), stretch->info.rate,
-                            FileNameOf(stretch->path), SelectionText(), rebuilt);
+                            state.Kind() == SourceKind::Wave  ? tr("Built-in wave") :
+                            state.Kind() == SourceKind::Drawn ? tr("Drawn signal") :
+                                                                FileNameOf(stretch->path),
+                            SelectionText(), rebuilt);
     QString error;
     if (!drawing::SaveFigure(path, figure, &error)) {
         emit failed(tr("The picture could not be saved to %1.").arg(QFileInfo(path).fileName()), error);

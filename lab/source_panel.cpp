@@ -16,7 +16,9 @@ namespace {
 constexpr int CyclesDecimals = 3;
 constexpr double FewestCycles = 0.001;  // the least step above 0 the box shows
 constexpr int PhaseDecimals = 2;
-constexpr double WidestPhase = 1e6;  // degrees either way: any phase there is a turn of one within it
+// Degrees either way: ten turns, room to type in, and every phase is a whole
+// number of turns from one inside it.
+constexpr double WidestPhase = 3600.0;
 constexpr int DutyDecimals = 3;
 constexpr double DutyStep = 0.05;
 constexpr double LeastDuty = 0.001;
