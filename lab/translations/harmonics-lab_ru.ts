@@ -449,6 +449,22 @@
         <source>WAV sound (*.wav)</source>
         <translation>Звук WAV (*.wav)</translation>
     </message>
+    <message>
+        <source>%1 wave, %2 Hz</source>
+        <translation>волна %1, %2 Гц</translation>
+    </message>
+    <message>
+        <source>drawn, %1 Hz</source>
+        <translation>рисунок, %1 Гц</translation>
+    </message>
+    <message>
+        <source>Built-in wave</source>
+        <translation>Встроенная волна</translation>
+    </message>
+    <message>
+        <source>Drawn signal</source>
+        <translation>Нарисованный сигнал</translation>
+    </message>
 </context>
 <context>
     <name>lab::FileScanner</name>
