@@ -13,6 +13,7 @@
 #include <QEventLoop>
 
 #include "analysis/angle_table.h"
+#include "analysis/decomposition.h"
 #include "lab/main_window.h"
 #include "lab/sound_output.h"
 
@@ -142,6 +143,23 @@ void WaveParameter(benchmark::State& state)
     window.Check(state, before);
 }
 BENCHMARK(WaveParameter)->Unit(benchmark::kMillisecond);
+
+// For comparison, the core's part of a switch alone: the tables reshaped and
+// both orders swept (analysis::Reshape), no window.
+void ReshapeOnly(benchmark::State& state)
+{
+    Window window;
+    const auto stretch = window->State().Snapshot();
+    auto decomposition = std::make_unique<analysis::Decomposition>();
+    analysis::Decompose(stretch->decomposition.source, *decomposition);
+    analysis::Shaping shaping;
+    for (auto _ : state) {
+        shaping.switches.muted.flip(3);
+        analysis::Reshape(shaping, *decomposition);
+        benchmark::DoNotOptimize(decomposition->sweep.Point(analysis::Order::ByAmplitude, 40));
+    }
+}
+BENCHMARK(ReshapeOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
