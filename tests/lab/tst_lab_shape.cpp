@@ -30,6 +30,7 @@
 #include "lab/screen_number.h"
 #include "lab/shape_actions.h"
 #include "lab/signal_view.h"
+#include "lab/sound_output.h"
 #include "lab/source_panel.h"
 #include "lab/spectrum_view.h"
 #include "lab_test_support.h"
@@ -101,6 +102,33 @@ QString SameBlocks(const char* what, const SampleBlock& got, const SampleBlock& 
     return {};
 }
 
+// Keeps every block and rate it is handed, in order: what the loop would play from its next turn.
+class KeptOutput : public lab::SoundOutput {
+public:
+    bool Start(const SampleBlock& block, int rate) override
+    {
+        rates.push_back(rate);
+        handed.push_back(block);
+        playing_ = true;
+        emit playingChanged(true);
+        return true;
+    }
+    void SetBlock(const SampleBlock& block) override { handed.push_back(block); }
+    void Stop() override
+    {
+        playing_ = false;
+        emit playingChanged(false);
+    }
+    void SetVolume(double) override {}
+    bool IsPlaying() const override { return playing_; }
+
+    std::vector<int> rates;
+    std::vector<SampleBlock> handed;
+
+private:
+    bool playing_ = false;
+};
+
 }  // namespace
 
 class LabShapeTest : public QObject {
@@ -122,6 +150,7 @@ private slots:
     void componentsAddUpToTheRebuild();
     void periodicExtensionMarksTheJump();
     void notesInTheTableAndTheSpectrum();
+    void soundFollowsEveryChange();
 
 private:
     // Chooses item `kind` of the source box as a user would, with the keyboard.
@@ -515,6 +544,44 @@ void LabShapeTest::notesInTheTableAndTheSpectrum()
     const lab::SpectrumView* spectrum = window_->Spectrum();
     const QString tip = spectrum->ToolTipAt(spectrum->Mapping().BarLeft(10) + 0.5);
     QVERIFY2(tip.endsWith(note), qPrintable(tip));
+}
+
+// Each switch, edit and stroke hands the loop the new rebuild; a wave at
+// another rate than the one playing starts the player again at its rate.
+void LabShapeTest::soundFollowsEveryChange()
+{
+    auto output = std::make_unique<KeptOutput>();
+    const KeptOutput* kept = output.get();
+    window_ = std::make_unique<MainWindow>(std::move(output));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    ChooseSource(SourceKind::Wave);
+    window_->PlayRebuild();
+    QCOMPARE(kept->rates, std::vector<int>{lab::DefaultSignalRate});
+    const lab::Session& state = window_->State();
+    lab::SessionController* controller = window_->Controller();
+    const auto handedNow = [&](const char* what) {
+        return kept->handed.back() == state.Rebuild() ? QString() : QStringLiteral("%1: not handed").arg(what);
+    };
+    const SampleBlock before = kept->handed.back();
+    controller->SwitchHarmonics({4}, lab::SessionController::Switch::Mute);
+    QVERIFY(!(state.Rebuild() == before));
+    LAB_VERIFY_FINE(handedNow("a switch"));
+    QVERIFY(controller->SetEdit(12, analysis::Edit{5000.0, 90.0}));
+    LAB_VERIFY_FINE(handedNow("an edit"));
+    controller->BeginStroke({10, 20000});
+    controller->ContinueStroke({300, -20000});
+    LAB_VERIFY_FINE(handedNow("a stroke"));
+    controller->EndStroke();
+    controller->UndoDrawing();
+    LAB_VERIFY_FINE(handedNow("an undo"));
+    // The file's rate: the player starts again at it, and switching back to the wave keeps it.
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    QCOMPARE(kept->rates, (std::vector<int>{lab::DefaultSignalRate, lab_test::FixtureRate}));
+    LAB_VERIFY_FINE(handedNow("the file"));
+    ChooseSource(SourceKind::Wave);
+    QCOMPARE(kept->rates.size(), std::size_t{2});
+    LAB_VERIFY_FINE(handedNow("the wave at the file's rate"));
 }
 
 QTEST_MAIN(LabShapeTest)
