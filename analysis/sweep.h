@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "analysis/constants.h"
 #include "analysis/sample_block.h"
@@ -13,6 +15,20 @@ namespace analysis {
 // The two ways entries 1..320 are taken: as analysed, or after OrderByAmplitude.
 enum class Order { ByHarmonic, ByAmplitude };
 inline constexpr std::array<Order, 2> BothOrders{Order::ByHarmonic, Order::ByAmplitude};
+
+// The order's one name, as options, files and messages spell it.
+constexpr std::string_view OrderKey(Order order)
+{
+    return order == Order::ByAmplitude ? "amplitude" : "harmonic";
+}
+
+constexpr std::optional<Order> OrderOfKey(std::string_view key)
+{
+    for (const Order order : BothOrders)
+        if (OrderKey(order) == key)
+            return order;
+    return std::nullopt;
+}
 
 // How the rebuild from the mean term and entries 1..N compares with its source.
 struct SweepPoint {

@@ -11,6 +11,7 @@
 namespace audio {
 namespace {
 
+using analysis::EnvelopeColumn;
 using analysis::SampleCount;
 
 bool Stopped(const ScanControl& control, std::int64_t done, std::int64_t total)
@@ -46,13 +47,6 @@ bool ScanFrames(SoundFile& file, const ScanControl& control, Take take)
     return !Stopped(control, total, total);
 }
 
-// floor(c F / C) without overflow.
-std::int64_t ColumnStart(std::int64_t c, std::int64_t frames, int columns)
-{
-    return static_cast<std::int64_t>(static_cast<unsigned __int128>(c) * static_cast<unsigned __int128>(frames) /
-                                     static_cast<unsigned __int128>(columns));
-}
-
 // Fewer frames than columns: each column shows the one frame it starts at.
 std::optional<std::vector<EnvelopeColumn>> SparseEnvelope(SoundFile& file, int channel, int columns,
                                                           const ScanControl& control)
@@ -70,7 +64,7 @@ std::optional<std::vector<EnvelopeColumn>> SparseEnvelope(SoundFile& file, int c
     std::vector<EnvelopeColumn> envelope(static_cast<std::size_t>(columns));
     if (frames > 0)
         for (int c = 0; c < columns; ++c) {
-            const std::int16_t v = values[static_cast<std::size_t>(ColumnStart(c, frames, columns))];
+            const std::int16_t v = values[static_cast<std::size_t>(analysis::EnvelopeColumnStart(c, frames, columns))];
             envelope[static_cast<std::size_t>(c)] = {v, v};
         }
     return envelope;
@@ -96,7 +90,7 @@ std::optional<std::vector<EnvelopeColumn>> ComputeEnvelope(SoundFile& file, int 
     const int offset = channel == MixChannel ? 0 : channel - 1;
     std::vector<EnvelopeColumn> envelope(static_cast<std::size_t>(columns));
     int column = 0;
-    std::int64_t boundary = ColumnStart(1, frames, columns);
+    std::int64_t boundary = analysis::EnvelopeColumnStart(1, frames, columns);
     std::int32_t low = std::numeric_limits<std::int32_t>::max();
     std::int32_t high = std::numeric_limits<std::int32_t>::min();
 
@@ -124,7 +118,7 @@ std::optional<std::vector<EnvelopeColumn>> ComputeEnvelope(SoundFile& file, int 
                     mix ? EnvelopeColumn{detail::MixOfSum(low, channels), detail::MixOfSum(high, channels)} :
                           EnvelopeColumn{static_cast<std::int16_t>(low), static_cast<std::int16_t>(high)};
                 ++column;
-                boundary = ColumnStart(column + 1, frames, columns);
+                boundary = analysis::EnvelopeColumnStart(column + 1, frames, columns);
                 low = std::numeric_limits<std::int32_t>::max();
                 high = std::numeric_limits<std::int32_t>::min();
             }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/envelope_column.h"
 #include "audio/sample_store.h"
 #include "audio/sound_file.h"
 
@@ -23,20 +24,12 @@ struct ScanControl {
     SampleStore* keep = nullptr;
 };
 
-struct EnvelopeColumn {
-    std::int16_t min = 0;
-    std::int16_t max = 0;
-
-    friend bool operator==(const EnvelopeColumn&, const EnvelopeColumn&) = default;
-};
-
 // The smallest and largest value of channel (1-based, or MixChannel) in each
-// of `columns` equal stretches of the whole file: column c covers frames
-// floor(c F / C) .. floor((c + 1) F / C) - 1, or the one frame floor(c F / C)
-// when the file has fewer frames than columns (all zero for an empty file).
+// of `columns` equal stretches of the whole file, as analysis/envelope_column.h
+// lays them out (all zero for an empty file).
 // std::nullopt when stopped. Throws SoundError.
-std::optional<std::vector<EnvelopeColumn>> ComputeEnvelope(SoundFile& file, int channel, int columns,
-                                                           const ScanControl& control = {});
+std::optional<std::vector<analysis::EnvelopeColumn>> ComputeEnvelope(SoundFile& file, int channel, int columns,
+                                                                     const ScanControl& control = {});
 
 // The first frame of the 640 consecutive frames of channel (or the mix) with
 // the largest sum of squares, the earliest of equals. std::nullopt when

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/sample_block.h"
+#include "analysis/selection.h"
 
 namespace audio {
 
@@ -19,24 +20,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr int MixChannel = 0;  // the channels averaged, instead of one 1-based channel
-
-struct SoundInfo {
-    std::int64_t frames = 0;
-    int channels = 0;
-    int rate = 0;
-    std::string format;  // as libsndfile names it, e.g. "WAV (Microsoft), Signed 16 bit PCM"
-};
-
-// Where 640 samples come from: a stretch of frames of one channel or the mix,
-// or the classic window's fixed byte positions (no header is read then, so the
-// rate is the caller's).
-struct Selection {
-    std::int64_t start = 0;  // first frame, 0-based
-    int channel = 1;         // 1-based, or MixChannel
-    bool classic = false;
-    int classicRate = 44100;
-};
+// The selection and file facts are the core's types, so that layers which
+// never read a file (the text forms of results) can name them too.
+using analysis::MixChannel;
+using analysis::Selection;
+using analysis::SoundInfo;
 
 // An open sound file, read through libsndfile's 16-bit conversion with clipping on;
 // float and double files are taken as normalized (-1..1) and scaled by 2^15,

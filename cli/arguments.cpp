@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "cli/command.h"
-#include "cli/number_text.h"
+#include "report/number_text.h"
 
 namespace cli {
 
@@ -94,7 +94,7 @@ double ParseSeconds(std::string_view option, const std::string& text, bool allow
         throw UsageError(std::string(option) + " wants a number of seconds, not \"" + text + "\"");
     if (value < 0.0 || (value == 0.0 && !allowZero) || value > high) {
         std::string range = allowZero ? "from 0 to " : "above 0 and at most ";
-        AppendShortest(range, high);
+        report::AppendShortest(range, high);
         throw UsageError(std::string(option) + " wants seconds " + range + ", not " + text);
     }
     return value;

@@ -102,7 +102,8 @@ int Run(std::span<const std::string> raw)
         stretch.parts->sweep.Rebuilt(order, n, block);
 
     const std::string what =
-        source ? std::string("the source") : "the rebuild from N = " + std::to_string(n) + " by " + OrderKey(order);
+        source ? std::string("the source") :
+                 "the rebuild from N = " + std::to_string(n) + " by " + std::string(analysis::OrderKey(order));
     char duration[32];
     std::snprintf(duration, sizeof duration, "%g s", seconds);
     PlayAndExit(block, stretch.Rate(), seconds,

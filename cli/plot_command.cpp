@@ -57,7 +57,7 @@ std::string OneDecimal(double value)
 
 // The title has room for a wave's shape-giving parameters and the switches,
 // not for every parameter.
-std::string FigureSelectionText(const Origin& origin)
+std::string FigureSelectionText(const report::Origin& origin)
 {
     if (!origin.wave)
         return SelectionText(origin);

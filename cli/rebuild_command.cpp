@@ -22,9 +22,9 @@ int Run(std::span<const std::string> raw)
     analysis::SampleBlock rebuilt;
     stretch.parts->sweep.Rebuilt(order, n, rebuilt);
     WriteStandardOutput(format == TextFormat::Json ?
-                            RebuildJson(stretch.origin, order, n, stretch.parts->sweep.Point(order, n),
-                                        stretch.parts->source, rebuilt) :
-                            RebuildCsv(stretch.parts->source, rebuilt));
+                            report::RebuildJson(stretch.origin, order, n, stretch.parts->sweep.Point(order, n),
+                                                stretch.parts->source, rebuilt) :
+                            report::RebuildCsv(stretch.parts->source, rebuilt));
     return ExitSuccess;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cli/command.h"
-#include "cli/number_text.h"
+#include "report/number_text.h"
 
 namespace cli {
 
@@ -172,7 +172,7 @@ std::string WaveText(const analysis::WaveParameters& wave, WaveDetail detail)
     };
     if (analysis::UsesCycles(wave.shape)) {
         add("cycles ");
-        AppendShortest(text, wave.cycles);
+        report::AppendShortest(text, wave.cycles);
     }
     if (detail == WaveDetail::Full) {
         add("amplitude ");
@@ -180,12 +180,12 @@ std::string WaveText(const analysis::WaveParameters& wave, WaveDetail detail)
     }
     if (analysis::UsesPhase(wave.shape) && (detail == WaveDetail::Full || wave.phaseDeg != 0.0)) {
         add("phase ");
-        AppendShortest(text, wave.phaseDeg);
+        report::AppendShortest(text, wave.phaseDeg);
         text += "\u00b0";
     }
     if (analysis::UsesDuty(wave.shape)) {
         add("duty ");
-        AppendShortest(text, wave.duty);
+        report::AppendShortest(text, wave.duty);
     }
     if (analysis::UsesSeed(wave.shape)) {
         add("seed ");

@@ -53,7 +53,8 @@ int Run(std::span<const std::string> raw)
     audio::WriteLoop(out, block, stretch.Rate(), seconds);
 
     const std::string what =
-        source ? std::string("the source") : "the rebuild from N = " + std::to_string(n) + " by " + OrderKey(order);
+        source ? std::string("the source") :
+                 "the rebuild from N = " + std::to_string(n) + " by " + std::string(analysis::OrderKey(order));
     std::printf("Wrote %s: %g s of %s of %s, %s, at %d Hz.\n", out.c_str(), seconds, what.c_str(),
                 SourceName(stretch.origin).c_str(), SelectionText(stretch.origin).c_str(), stretch.Rate());
     return ExitSuccess;

@@ -75,11 +75,12 @@ SelectionRequest ParseSelection(const Arguments& args)
 analysis::Order ParseOrder(const Arguments& args)
 {
     const auto order = args.Value("--order");
-    if (!order || *order == "harmonic")
+    if (!order)
         return analysis::Order::ByHarmonic;
-    if (*order == "amplitude")
-        return analysis::Order::ByAmplitude;
-    throw UsageError("--order is harmonic or amplitude, not \"" + *order + "\"");
+    if (const auto known = analysis::OrderOfKey(*order))
+        return *known;
+    throw UsageError("--order is " + std::string(analysis::OrderKey(analysis::Order::ByHarmonic)) + " or " +
+                     std::string(analysis::OrderKey(analysis::Order::ByAmplitude)) + ", not \"" + *order + "\"");
 }
 
 int ParseN(const Arguments& args)
@@ -155,7 +156,7 @@ Stretch LoadStretch(const std::filesystem::path& file, const SelectionRequest& r
 
 namespace {
 
-std::string StretchText(const Origin& origin)
+std::string StretchText(const report::Origin& origin)
 {
     if (origin.wave)
         return WaveText(*origin.wave);
@@ -171,12 +172,12 @@ std::string StretchText(const Origin& origin)
 
 }  // namespace
 
-std::string SelectionText(const Origin& origin)
+std::string SelectionText(const report::Origin& origin)
 {
     return StretchText(origin) + (origin.switches ? SwitchesText(*origin.switches) : std::string());
 }
 
-std::string SourceName(const Origin& origin)
+std::string SourceName(const report::Origin& origin)
 {
     return origin.wave ? WaveTitle(*origin.wave) : origin.path.filename().string();
 }

@@ -10,8 +10,9 @@
 #include "analysis/decomposition.h"
 #include "analysis/shaping.h"
 #include "analysis/wave.h"
+#include "audio/sound_file.h"
 #include "cli/arguments.h"
-#include "cli/export.h"
+#include "report/export.h"
 
 // What the subcommands share: the selection options, the one positional
 // FILE or a built-in wave, loading and taking apart the stretch, and standard output.
@@ -46,7 +47,7 @@ std::filesystem::path OutputFile(const Arguments& args, const std::filesystem::p
 
 // The stretch the selection names, taken apart by analysis::Decompose.
 struct Stretch {
-    Origin origin;
+    report::Origin origin;
     std::unique_ptr<analysis::Decomposition> parts;
 
     int Rate() const { return origin.info.rate; }
@@ -59,10 +60,10 @@ Stretch LoadStretch(const std::filesystem::path& file, const SelectionRequest& r
 // "frames 0..639 of channel 1", "frames 0..639 of the mix", "the classic samples at 44100 Hz",
 // "4 cycles, amplitude 16000, phase 0°, duty 0.5" (a wave's parameters), then the
 // switches if any (", 2 muted").
-std::string SelectionText(const Origin& origin);
+std::string SelectionText(const report::Origin& origin);
 
 // The file's name, or "square wave".
-std::string SourceName(const Origin& origin);
+std::string SourceName(const report::Origin& origin);
 
 // All of text, or a FileError: a failed write must not pass for success.
 void WriteStandardOutput(const std::string& text);

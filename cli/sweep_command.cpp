@@ -15,8 +15,8 @@ int Run(std::span<const std::string> raw)
     const std::filesystem::path file = InputFile(args);
 
     const Stretch stretch = LoadStretch(file, request);
-    WriteStandardOutput(format == TextFormat::Json ? SweepJson(stretch.origin, stretch.parts->sweep) :
-                                                     SweepCsv(stretch.parts->sweep));
+    WriteStandardOutput(format == TextFormat::Json ? report::SweepJson(stretch.origin, stretch.parts->sweep) :
+                                                     report::SweepCsv(stretch.parts->sweep));
     return ExitSuccess;
 }
 

@@ -15,8 +15,8 @@ int Run(std::span<const std::string> raw)
 
     const Stretch stretch = LoadStretch(file, request);
     const analysis::SpectrumTables& tables = stretch.parts->Tables(order);
-    WriteStandardOutput(format == TextFormat::Json ? TablesJson(stretch.origin, order, tables) :
-                                                     TablesCsv(tables, stretch.Rate()));
+    WriteStandardOutput(format == TextFormat::Json ? report::TablesJson(stretch.origin, order, tables) :
+                                                     report::TablesCsv(tables, stretch.Rate()));
     return ExitSuccess;
 }
 

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <optional>
 
-#include "cli/number_text.h"
+#include "report/number_text.h"
 
 namespace cli {
+
+using report::AppendInteger;
+using report::AppendShortest;
 
 namespace {
 

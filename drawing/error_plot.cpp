@@ -10,6 +10,7 @@
 
 #include "analysis/constants.h"
 #include "drawing/axes.h"
+#include "drawing/figure.h"
 
 namespace drawing {
 
@@ -144,8 +145,8 @@ void PaintErrors(QPainter& painter, const QRectF& rect, const ErrorPlot& plot)
                           QCoreApplication::translate("drawing", "RMS error (log scale)"));
 
     std::vector<detail::LegendItem> legend{
-        {ByHarmonicCurveColor, QCoreApplication::translate("drawing", "by harmonic")},
-        {ByAmplitudeCurveColor, QCoreApplication::translate("drawing", "by amplitude")},
+        {ByHarmonicCurveColor, OrderName(analysis::Order::ByHarmonic)},
+        {ByAmplitudeCurveColor, OrderName(analysis::Order::ByAmplitude)},
     };
     if (plot.n >= 1 && plot.n <= HighestHarmonic)
         legend.push_back({HighlightColor, QCoreApplication::translate("drawing", "N = %1").arg(plot.n)});

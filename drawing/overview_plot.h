@@ -7,17 +7,17 @@
 #include <QRect>
 #include <QRectF>
 
-#include "audio/overview.h"
+#include "analysis/envelope_column.h"
 #include "drawing/style.h"
 
 namespace drawing {
 
 // A whole file (or the part of it in view) as a min/max envelope, with the
 // 640-frame stretch as a highlighted band. The columns cover the frames
-// [first, first + frames) evenly, in order (as audio::ComputeEnvelope gives
+// [first, first + frames) evenly, in order (as analysis/envelope_column.h lays
 // them); there need not be one per pixel.
 struct OverviewPlot {
-    std::span<const audio::EnvelopeColumn> columns;
+    std::span<const analysis::EnvelopeColumn> columns;
     std::int64_t first = 0;
     std::int64_t frames = 0;
     std::int64_t stretchStart = 0;  // the band covers stretchStart..stretchStart+639

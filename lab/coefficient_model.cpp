@@ -8,22 +8,13 @@
 #include <QStringList>
 
 #include "analysis/note_name.h"
-#include "cli/export.h"
-#include "cli/number_text.h"
 #include "drawing/style.h"
 #include "lab/screen_number.h"
+#include "report/columns.h"
 
 namespace lab {
 
 namespace {
-
-template <typename T>
-QString ShortestText(T value)
-{
-    std::string text;
-    cli::AppendShortest(text, value);
-    return QString::fromStdString(text);
-}
 
 constexpr int InUseLightness = 180;  // percent: the highlight colour, pale enough to read text on
 constexpr int HzDecimals = 1;
@@ -49,7 +40,7 @@ void CoefficientModel::SetTables(const analysis::SpectrumTables& tables, int rat
         beginResetModel();
     rows_.resize(analysis::HarmonicCount);
     for (int entry = 0; entry < analysis::HarmonicCount; ++entry)
-        rows_[static_cast<std::size_t>(entry)] = cli::TermOf(tables, entry, rate);
+        rows_[static_cast<std::size_t>(entry)] = analysis::TermOf(tables, entry, rate);
     n_ = n;
     if (wasEmpty)
         endResetModel();
@@ -88,7 +79,7 @@ QVariant CoefficientModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const cli::Term& row = Row(index.row());
+    const analysis::Term& row = Row(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return Text(row, index.column());
@@ -135,7 +126,7 @@ bool CoefficientModel::setData(const QModelIndex& index, const QVariant& value, 
     const double number = value.toDouble(&isNumber);
     if (harmonic < 0 || !isNumber)
         return false;
-    const cli::Term& row = Row(index.row());
+    const analysis::Term& row = Row(index.row());
     analysis::Edit edit{row.amplitude, row.phaseDeg};
     if (index.column() == AmplitudeColumn)
         edit.amplitude = number;
@@ -226,7 +217,7 @@ QString CoefficientModel::HeaderToolTip(int section)
     }
 }
 
-double CoefficientModel::Value(const cli::Term& row, int column) const
+double CoefficientModel::Value(const analysis::Term& row, int column) const
 {
     switch (column) {
     case EntryColumn:
@@ -256,7 +247,7 @@ double CoefficientModel::Value(const cli::Term& row, int column) const
     }
 }
 
-QString CoefficientModel::Text(const cli::Term& row, int column) const
+QString CoefficientModel::Text(const analysis::Term& row, int column) const
 {
     switch (column) {
     case EntryColumn:
@@ -313,18 +304,16 @@ QString CoefficientModel::WidestText(int column)
 
 QString CoefficientModel::RowText(int row) const
 {
-    // The cells and their order of the exported table (cli::TablesCsv), tab-separated.
-    const cli::Term& r = Row(row);
-    return QStringList{QString::number(r.entry),  ShortestText(r.harmonic), ShortestText(r.frequencyHz),
-                       ShortestText(r.cos),       ShortestText(r.sin),      ShortestText(r.power),
-                       ShortestText(r.amplitude), ShortestText(r.phaseDeg)}
-        .join(u'\t');
+    // The cells and their order of the exported table (report::TablesCsv), tab-separated.
+    QStringList cells;
+    for (const auto& column : report::TermColumns)
+        cells << QString::fromStdString(report::CellText(column.cell(Row(row))));
+    return cells.join(u'\t');
 }
 
 QString CoefficientModel::HeaderText()
 {
-    return QString::fromLatin1(cli::TablesCsvHeader.data(), static_cast<qsizetype>(cli::TablesCsvHeader.size()))
-        .replace(u',', u'\t');
+    return QString::fromStdString(report::CsvHeader(report::TermColumns)).replace(u',', u'\t');
 }
 
 }  // namespace lab

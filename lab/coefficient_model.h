@@ -6,7 +6,7 @@
 
 #include "analysis/shaping.h"
 #include "analysis/spectrum_tables.h"
-#include "cli/term.h"
+#include "analysis/term.h"
 
 namespace lab {
 
@@ -48,7 +48,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    const cli::Term& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    const analysis::Term& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     // The harmonic of a row as a switch names it; -1 for one no switch can name.
     int HarmonicOf(int row) const;
     const analysis::Switches& Switches() const { return switches_; }
@@ -67,10 +67,10 @@ signals:
 
 private:
     static QString HeaderToolTip(int section);
-    double Value(const cli::Term& row, int column) const;
-    QString Text(const cli::Term& row, int column) const;
+    double Value(const analysis::Term& row, int column) const;
+    QString Text(const analysis::Term& row, int column) const;
 
-    std::vector<cli::Term> rows_;
+    std::vector<analysis::Term> rows_;
     int n_ = 0;
     analysis::Switches switches_;
 };

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "audio/sound_file.h"
+#include "drawing/figure.h"
 #include "lab/screen_number.h"
 #include "lab/session.h"
 
@@ -165,8 +166,8 @@ void ControlPanel::Retranslate()
     nSlider_->setToolTip(nSpin_->toolTip());
     nSlider_->setWhatsThis(nSpin_->whatsThis());
     orderLabel_->setText(tr("O&rder:"));
-    orderBox_->setItemText(0, tr("by harmonic"));
-    orderBox_->setItemText(1, tr("by amplitude"));
+    orderBox_->setItemText(0, drawing::OrderName(analysis::Order::ByHarmonic));
+    orderBox_->setItemText(1, drawing::OrderName(analysis::Order::ByAmplitude));
     orderBox_->setAccessibleName(tr("Order"));
     orderBox_->setToolTip(tr("Which sinusoids come first in the rebuild"));
     orderBox_->setWhatsThis(

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "drawing/figure.h"
 #include "lab/screen_number.h"
 #include "lab/summary.h"
 
@@ -60,8 +61,8 @@ QString ErrorCurveView::Readout(int n) const
     const analysis::SweepPoint& byHarmonic = plot_.sweep->Point(analysis::Order::ByHarmonic, n);
     const analysis::SweepPoint& byAmplitude = plot_.sweep->Point(analysis::Order::ByAmplitude, n);
     return tr("N = %1: RMS error %2 %3, %4 %5")
-        .arg(Integer(n), OrderName(analysis::Order::ByHarmonic), ScreenNumber(byHarmonic.rms, RmsDecimals),
-             OrderName(analysis::Order::ByAmplitude), ScreenNumber(byAmplitude.rms, RmsDecimals));
+        .arg(Integer(n), drawing::OrderName(analysis::Order::ByHarmonic), ScreenNumber(byHarmonic.rms, RmsDecimals),
+             drawing::OrderName(analysis::Order::ByAmplitude), ScreenNumber(byAmplitude.rms, RmsDecimals));
 }
 
 QString ErrorCurveView::Description() const

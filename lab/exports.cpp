@@ -10,11 +10,11 @@
 #include <QWidget>
 
 #include "audio/sound_file.h"
-#include "cli/export.h"
 #include "drawing/figure.h"
 #include "files/atomic_file.h"
 #include "lab/recent_files.h"
 #include "lab/session_controller.h"
+#include "report/export.h"
 
 namespace lab {
 
@@ -90,7 +90,7 @@ bool Exports::Table(const QString& path)
     if (!state.IsOpen())
         return false;
     try {
-        files::WriteAtomically(NativePath(path), cli::TablesCsv(state.Tables(), state.Rate()));
+        files::WriteAtomically(NativePath(path), report::TablesCsv(state.Tables(), state.Rate()));
     } catch (const files::WriteError& error) {
         emit failed(tr("The table could not be saved to %1.").arg(QFileInfo(path).fileName()),
                     QString::fromLocal8Bit(error.what()));

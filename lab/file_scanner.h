@@ -38,7 +38,7 @@ public:
     struct EnvelopeResult {
         Request request;
         // Shared, not copied, on its way out of the future: megabytes for a long file.
-        std::shared_ptr<const std::vector<audio::EnvelopeColumn>> columns;
+        std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> columns;
         // The whole file decoded, when kept (or given); else null.
         std::shared_ptr<const audio::SampleStore> store;
         QString error;

@@ -20,13 +20,6 @@ constexpr std::int64_t FewestStretchesInView = 8;
 constexpr int WheelStepAngle = 120;
 constexpr int SecondsDecimals = 3;
 
-// The envelope column that holds frame f, when columns c cover frames
-// floor(c F / C) .. floor((c + 1) F / C) - 1: the largest c with floor(c F / C) <= f.
-std::int64_t ColumnOfFrame(std::int64_t f, std::int64_t columns, std::int64_t frames)
-{
-    return ((f + 1) * columns + frames - 1) / frames - 1;
-}
-
 }  // namespace
 
 OverviewView::OverviewView(QWidget* parent) : PlotView(parent)
@@ -74,7 +67,7 @@ void OverviewView::SetFile(std::int64_t frames, int rate)
     emit visibleChanged(first_, visible_);
 }
 
-void OverviewView::SetEnvelope(std::shared_ptr<const std::vector<audio::EnvelopeColumn>> envelope)
+void OverviewView::SetEnvelope(std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> envelope)
 {
     envelope_ = std::move(envelope);
     // A finer envelope may allow closer zoom, a coarser one needs a wider view.
@@ -136,14 +129,14 @@ void OverviewView::UpdateColumns()
     const std::int64_t width = Mapping().Area().width();
     const auto envelopeColumns = envelope_ ? static_cast<std::int64_t>(envelope_->size()) : 0;
     if (envelopeColumns > 0 && visible_ > 0 && width > 0) {
-        const std::vector<audio::EnvelopeColumn>& envelope = *envelope_;
+        const std::vector<analysis::EnvelopeColumn>& envelope = *envelope_;
         columns_.reserve(static_cast<std::size_t>(width));
         for (std::int64_t p = 0; p < width; ++p) {
             const std::int64_t from = first_ + p * visible_ / width;
             const std::int64_t to = std::max(from + 1, first_ + (p + 1) * visible_ / width);
-            const std::int64_t c0 = ColumnOfFrame(from, envelopeColumns, frames_);
-            const std::int64_t c1 = ColumnOfFrame(to - 1, envelopeColumns, frames_);
-            audio::EnvelopeColumn column = envelope[static_cast<std::size_t>(c0)];
+            const std::int64_t c0 = analysis::EnvelopeColumnOfFrame(from, frames_, envelopeColumns);
+            const std::int64_t c1 = analysis::EnvelopeColumnOfFrame(to - 1, frames_, envelopeColumns);
+            analysis::EnvelopeColumn column = envelope[static_cast<std::size_t>(c0)];
             for (std::int64_t c = c0 + 1; c <= c1; ++c) {
                 column.min = std::min(column.min, envelope[static_cast<std::size_t>(c)].min);
                 column.max = std::max(column.max, envelope[static_cast<std::size_t>(c)].max);

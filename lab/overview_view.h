@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "audio/overview.h"
+#include "analysis/envelope_column.h"
 #include "drawing/overview_plot.h"
 #include "lab/plot_view.h"
 
@@ -23,7 +23,7 @@ public:
     // A new file: no envelope yet, zoomed out.
     void SetFile(std::int64_t frames, int rate);
     // The envelope of the whole file in equal columns, as audio::ComputeEnvelope makes it.
-    void SetEnvelope(std::shared_ptr<const std::vector<audio::EnvelopeColumn>> envelope);
+    void SetEnvelope(std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> envelope);
     void ClearEnvelope();
     // Scrolls a zoomed view when the stretch would leave it.
     void SetStretch(std::int64_t start);
@@ -60,8 +60,8 @@ private:
     // One envelope column per pixel of the plot's area for the frames in view.
     void UpdateColumns();
 
-    std::shared_ptr<const std::vector<audio::EnvelopeColumn>> envelope_;
-    std::vector<audio::EnvelopeColumn> columns_;
+    std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> envelope_;
+    std::vector<analysis::EnvelopeColumn> columns_;
     std::int64_t frames_ = 0;
     std::int64_t first_ = 0;
     std::int64_t visible_ = 0;

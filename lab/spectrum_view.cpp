@@ -11,8 +11,7 @@
 #include <QToolTip>
 
 #include "analysis/note_name.h"
-
-#include "cli/term.h"
+#include "analysis/term.h"
 #include "lab/screen_number.h"
 
 namespace lab {
@@ -85,7 +84,7 @@ QString SpectrumView::ToolTipAt(double x) const
     const int entry = EntryOf(harmonic);
     if (entry < 0)
         return {};
-    const cli::Term row = cli::TermOf(*plot_.tables, entry, plot_.rate);
+    const analysis::Term row = analysis::TermOf(*plot_.tables, entry, plot_.rate);
     QString text = tr("Harmonic %1, %2 Hz\nAmplitude %3\nPhase %4°")
                        .arg(Integer(harmonic))
                        .arg(ScreenNumber(row.frequencyHz, HzDecimals))
@@ -101,7 +100,7 @@ QString SpectrumView::Readout(int harmonic) const
     const int entry = EntryOf(harmonic);
     if (entry < 0)
         return {};
-    const cli::Term row = cli::TermOf(*plot_.tables, entry, plot_.rate);
+    const analysis::Term row = analysis::TermOf(*plot_.tables, entry, plot_.rate);
     const QString text = tr("Harmonic %1, %2 Hz, amplitude %3, phase %4°")
                              .arg(Integer(harmonic))
                              .arg(ScreenNumber(row.frequencyHz, HzDecimals))

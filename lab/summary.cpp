@@ -3,20 +3,15 @@
 #include <QCoreApplication>
 
 #include "analysis/constants.h"
+#include "drawing/figure.h"
 #include "lab/screen_number.h"
 
 namespace lab {
 
-QString OrderName(analysis::Order order)
-{
-    return order == analysis::Order::ByAmplitude ? QCoreApplication::translate("lab::Summary", "by amplitude") :
-                                                   QCoreApplication::translate("lab::Summary", "by harmonic");
-}
-
 QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point, const analysis::Switches& switches)
 {
     constexpr int rmsDecimals = 1;
-    QString orderText = OrderName(order);
+    QString orderText = drawing::OrderName(order);
     const int muted = static_cast<int>(switches.muted.count());
     const int soloed = static_cast<int>(switches.soloed.count());
     if (muted > 0)

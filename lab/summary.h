@@ -7,9 +7,6 @@
 
 namespace lab {
 
-// The order as the window names it: "by harmonic" or "by amplitude".
-QString OrderName(analysis::Order order);
-
 // The status line, e.g. "N = 12 of 320, by amplitude: RMS error 231.5, largest error 807",
 // with the switches counted while any is set ("..., by amplitude, 2 muted: ...", "1 soloed").
 // Numbers follow the window's one rule (ScreenNumber): the locale's separators.

@@ -14,8 +14,8 @@
 
 namespace {
 
+using analysis::EnvelopeColumn;
 using analysis::SampleCount;
-using audio::EnvelopeColumn;
 using audio::MixChannel;
 using audio::ScanControl;
 using audio::SoundFile;

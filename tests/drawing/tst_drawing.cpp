@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ErrorCurveTest, ::testing::ValuesIn(Frames),
 TEST(Overview, EnvelopeAndStretchBand)
 {
     // 200 frames over about 400 pixels: whole pixels per frame, so every frame is found again.
-    std::vector<audio::EnvelopeColumn> columns(200);
+    std::vector<analysis::EnvelopeColumn> columns(200);
     for (std::size_t i = 0; i < columns.size(); ++i)
         columns[i] = {static_cast<std::int16_t>(-100 * static_cast<int>(i % 50)),
                       static_cast<std::int16_t>(150 * static_cast<int>(i % 40))};

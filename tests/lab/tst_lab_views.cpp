@@ -17,9 +17,8 @@
 #include <QtTest>
 
 #include "analysis/decomposition.h"
+#include "analysis/term.h"
 #include "audio/sound_file.h"
-#include "cli/export.h"
-#include "cli/term.h"
 #include "drawing/style.h"
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
@@ -32,6 +31,7 @@
 #include "lab/spectrum_view.h"
 #include "lab/summary.h"
 #include "lab_test_support.h"
+#include "report/export.h"
 
 using analysis::Order;
 
@@ -229,7 +229,7 @@ void LabViewsTest::overviewBandAndKeys()
     view.resize(ViewSize);
     constexpr std::int64_t frames = 64000;
     view.SetFile(frames, lab_test::FixtureRate);
-    auto envelope = std::make_shared<std::vector<audio::EnvelopeColumn>>(static_cast<std::size_t>(frames));
+    auto envelope = std::make_shared<std::vector<analysis::EnvelopeColumn>>(static_cast<std::size_t>(frames));
     for (std::int64_t f = 0; f < frames; ++f)
         (*envelope)[static_cast<std::size_t>(f)] = {static_cast<std::int16_t>(-(f % 1000)),
                                                     static_cast<std::int16_t>(f % 3000)};
@@ -309,7 +309,7 @@ void LabViewsTest::tableSortsAndCopies()
     QStringList lines = table.SelectedText().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1 + 4);
     // The header row and the cells are those of Export Table, tab-separated.
-    const QStringList csv = QString::fromStdString(cli::TablesCsv(tables, lab_test::FixtureRate)).split(u'\n');
+    const QStringList csv = QString::fromStdString(report::TablesCsv(tables, lab_test::FixtureRate)).split(u'\n');
     QCOMPARE(lines.takeFirst(), QString(csv[0]).replace(u',', u'\t'));
     double previous = std::numeric_limits<double>::infinity();
     for (const QString& line : lines) {
@@ -378,7 +378,7 @@ void LabViewsTest::keyboardReadsSpectrumAndErrorCurve()
         QCOMPARE(spectrum->MarkedHarmonic(), step.marked);
     }
     // Harmonic 13 is the first one out of the rebuild by harmonic; its readout is the core's numbers.
-    const cli::Term term = cli::TermOf(tables, 13, lab_test::FixtureRate);
+    const analysis::Term term = analysis::TermOf(tables, 13, lab_test::FixtureRate);
     const QString readout = QStringLiteral("Harmonic 13, %1 Hz, amplitude %2, phase %3°, not in the rebuild (entry 13)")
                                 .arg(QString::number(13.0 * lab_test::FixtureRate / 640, 'f', 1))
                                 .arg(QString::number(term.amplitude, 'f', 2))

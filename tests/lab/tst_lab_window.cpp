@@ -26,7 +26,6 @@
 #include "analysis/decomposition.h"
 #include "audio/overview.h"
 #include "audio/sound_file.h"
-#include "cli/export.h"
 #include "drawing/figure.h"
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
@@ -38,6 +37,7 @@
 #include "lab/signal_view.h"
 #include "lab/spectrum_view.h"
 #include "lab_test_support.h"
+#include "report/export.h"
 
 using analysis::Order;
 using lab::MainWindow;
@@ -365,7 +365,7 @@ void LabWindowTest::exportsAreTheCommandLineTools()
     QVERIFY(window_->ExportTable(csvPath));
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QCOMPARE(csv.readAll().toStdString(), cli::TablesCsv(expected->byAmplitude, lab_test::FixtureRate));
+    QCOMPARE(csv.readAll().toStdString(), report::TablesCsv(expected->byAmplitude, lab_test::FixtureRate));
 
     for (const char* suffix : {"png", "svg", "pdf"}) {
         const QString picture = dir_.filePath(QStringLiteral("figure.%1").arg(QLatin1String(suffix)));
@@ -486,12 +486,12 @@ void LabWindowTest::overviewEnvelopeArrives()
     for (std::int64_t p = 0; p < width; ++p) {
         const std::int64_t from = p * lab_test::FixtureFrames / width;
         const std::int64_t to = std::max(from + 1, (p + 1) * lab_test::FixtureFrames / width);
-        audio::EnvelopeColumn want = (*envelope)[static_cast<std::size_t>(from)];
+        analysis::EnvelopeColumn want = (*envelope)[static_cast<std::size_t>(from)];
         for (std::int64_t f = from + 1; f < to; ++f) {
             want.min = std::min(want.min, (*envelope)[static_cast<std::size_t>(f)].min);
             want.max = std::max(want.max, (*envelope)[static_cast<std::size_t>(f)].max);
         }
-        const audio::EnvelopeColumn got = overview->Plot().columns[static_cast<std::size_t>(p)];
+        const analysis::EnvelopeColumn got = overview->Plot().columns[static_cast<std::size_t>(p)];
         QVERIFY2(got.min == want.min && got.max == want.max, qPrintable(QStringLiteral("column %1").arg(p)));
     }
 
@@ -688,7 +688,7 @@ void LabWindowTest::knownToneShowsItsAmplitudeAndPhase()
     window_->SetOrder(Order::ByAmplitude);
     window_->SetN(1);
 
-    const cli::Term& row = window_->CoefficientData()->Row(1);
+    const analysis::Term& row = window_->CoefficientData()->Row(1);
     QCOMPARE(static_cast<int>(row.harmonic), harmonic);
     QCOMPARE(row.frequencyHz, harmonic * 10.0);  // 6400 Hz / 640
     // The samples are rounded to integers, each by at most 0.5: the cosine and

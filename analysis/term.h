@@ -2,7 +2,7 @@
 
 #include "analysis/spectrum_tables.h"
 
-namespace cli {
+namespace analysis {
 
 // One entry of the tables as a sinusoid: the four cells as they are, and
 // what they mean, so that the term is amplitude * cos(angle - phase).
@@ -17,6 +17,6 @@ struct Term {
     double phaseDeg = 0.0;     // atan2(double(SinCoef), double(CosCoef)) * 180 / pi
 };
 
-Term TermOf(const analysis::SpectrumTables& tables, int entry, int rate);
+Term TermOf(const SpectrumTables& tables, int entry, int rate);
 
-}  // namespace cli
+}  // namespace analysis

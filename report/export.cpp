@@ -1,13 +1,15 @@
-#include "cli/export.h"
+#include "report/export.h"
 
+#include <bitset>
 #include <cmath>
 #include <utility>
 
 #include "analysis/constants.h"
-#include "cli/number_text.h"
-#include "cli/term.h"
+#include "analysis/term.h"
+#include "report/columns.h"
+#include "report/number_text.h"
 
-namespace cli {
+namespace report {
 
 namespace {
 
@@ -15,26 +17,41 @@ using analysis::HighestHarmonic;
 using analysis::Order;
 using analysis::SampleCount;
 
-void AppendTermCells(std::string& out, const Term& term)
+// The length of the maximal part of a UTF-8 character at the start of text
+// (Unicode's table of well-formed byte sequences), and whether it is whole.
+std::pair<std::size_t, bool> Utf8Character(std::string_view text)
 {
-    AppendInteger(out, term.entry);
-    out += ',';
-    AppendShortest(out, term.harmonic);
-    out += ',';
-    AppendShortest(out, term.frequencyHz);
-    out += ',';
-    AppendShortest(out, term.cos);
-    out += ',';
-    AppendShortest(out, term.sin);
-    out += ',';
-    AppendShortest(out, term.power);
-    out += ',';
-    AppendShortest(out, term.amplitude);
-    out += ',';
-    AppendShortest(out, term.phaseDeg);
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return {1, true};
+    std::size_t following = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        following = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        following = 2;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        following = 3;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    } else {
+        return {1, false};
+    }
+    for (std::size_t i = 1; i <= following; ++i) {
+        if (i >= text.size())
+            return {i, false};
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < low || byte > high)
+            return {i, false};
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {following + 1, true};
 }
 
-// JSON has no inf or nan: such a value becomes null.
 void AppendJsonNumber(std::string& out, double value)
 {
     if (std::isfinite(value))
@@ -43,10 +60,11 @@ void AppendJsonNumber(std::string& out, double value)
         out += "null";
 }
 
-void AppendJsonNumber(std::string& out, float value)
+// JSON has no inf or nan: such a value becomes null.
+void AppendJsonCell(std::string& out, const Cell& cell)
 {
-    if (std::isfinite(value))
-        AppendShortest(out, value);
+    if (std::isfinite(cell.Value()))
+        AppendCell(out, cell);
     else
         out += "null";
 }
@@ -176,7 +194,7 @@ void AppendSource(std::string& out, const Origin& origin)
         Key(out, "start", true);
         AppendInteger(out, origin.selection.start);
         Key(out, "channel");
-        if (origin.selection.channel == audio::MixChannel)
+        if (origin.selection.channel == analysis::MixChannel)
             AppendJsonString(out, "mix");
         else
             AppendInteger(out, origin.selection.channel);
@@ -194,44 +212,56 @@ void AppendOrigin(std::string& out, const Origin& origin)
         AppendSwitches(out, *origin.switches);
 }
 
-int RateOf(const Origin& origin)
+template <typename Row, std::size_t Count>
+void AppendCsvRow(std::string& out, const std::array<Column<Row>, Count>& columns, const Row& row)
 {
-    return origin.info.rate;
+    bool first = true;
+    for (const Column<Row>& column : columns) {
+        if (!first)
+            out += ',';
+        first = false;
+        AppendCell(out, column.cell(row));
+    }
+    out += '\n';
 }
 
-// The length of the maximal part of a UTF-8 character at the start of text
-// (Unicode's table of well-formed byte sequences), and whether it is whole.
-std::pair<std::size_t, bool> Utf8Character(std::string_view text)
+// One row as a JSON object on a line of its own, the last without a comma.
+template <typename Row, std::size_t Count>
+void AppendJsonRow(std::string& out, const std::array<Column<Row>, Count>& columns, const Row& row, bool last)
 {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80)
-        return {1, true};
-    std::size_t following = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        following = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        following = 2;
-        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        following = 3;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    } else {
-        return {1, false};
+    out += "    {";
+    bool first = true;
+    for (const Column<Row>& column : columns) {
+        Key(out, column.key, first);
+        first = false;
+        AppendJsonCell(out, column.cell(row));
     }
-    for (std::size_t i = 1; i <= following; ++i) {
-        if (i >= text.size())
-            return {i, false};
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < low || byte > high)
-            return {i, false};
-        low = 0x80;
-        high = 0xBF;
-    }
-    return {following + 1, true};
+    out += last ? "}\n" : "},\n";
+}
+
+template <typename Row, std::size_t Count>
+std::string CsvStart(const std::array<Column<Row>, Count>& columns)
+{
+    std::string out = CsvHeader(columns);
+    out += '\n';
+    return out;
+}
+
+void AppendOrder(std::string& out, Order order)
+{
+    out += "  \"order\": ";
+    AppendJsonString(out, analysis::OrderKey(order));
+    out += ",\n";
+}
+
+RebuildRow RebuildRowAt(int position, const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt)
+{
+    return {position, source[position], rebuilt[position]};
+}
+
+SweepRow SweepRowAt(const analysis::ErrorSweep& sweep, int n)
+{
+    return {n, sweep.Point(Order::ByHarmonic, n), sweep.Point(Order::ByAmplitude, n)};
 }
 
 }  // namespace
@@ -254,86 +284,36 @@ std::string ValidUtf8(std::string_view text)
 
 std::string TablesCsv(const analysis::SpectrumTables& tables, int rate)
 {
-    std::string out(TablesCsvHeader);
-    out += '\n';
-    for (int entry = 0; entry <= HighestHarmonic; ++entry) {
-        AppendTermCells(out, TermOf(tables, entry, rate));
-        out += '\n';
-    }
+    std::string out = CsvStart(TermColumns);
+    for (int entry = 0; entry <= HighestHarmonic; ++entry)
+        AppendCsvRow(out, TermColumns, analysis::TermOf(tables, entry, rate));
     return out;
 }
 
 std::string RebuildCsv(const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt)
 {
-    std::string out(RebuildCsvHeader);
-    out += '\n';
-    for (int j = 1; j <= SampleCount; ++j) {
-        AppendInteger(out, j);
-        out += ',';
-        AppendInteger(out, source[j]);
-        out += ',';
-        AppendInteger(out, rebuilt[j]);
-        out += '\n';
-    }
+    std::string out = CsvStart(RebuildColumns);
+    for (int j = 1; j <= SampleCount; ++j)
+        AppendCsvRow(out, RebuildColumns, RebuildRowAt(j, source, rebuilt));
     return out;
 }
 
 std::string SweepCsv(const analysis::ErrorSweep& sweep)
 {
-    std::string out(SweepCsvHeader);
-    out += '\n';
-    for (int n = 1; n <= HighestHarmonic; ++n) {
-        const analysis::SweepPoint& byHarmonic = sweep.Point(Order::ByHarmonic, n);
-        const analysis::SweepPoint& byAmplitude = sweep.Point(Order::ByAmplitude, n);
-        AppendInteger(out, n);
-        out += ',';
-        AppendShortest(out, byHarmonic.rms);
-        out += ',';
-        AppendInteger(out, byHarmonic.maxError);
-        out += ',';
-        AppendShortest(out, byAmplitude.rms);
-        out += ',';
-        AppendInteger(out, byAmplitude.maxError);
-        out += ',';
-        AppendShortest(out, byAmplitude.harmonic);
-        out += '\n';
-    }
+    std::string out = CsvStart(SweepColumns);
+    for (int n = 1; n <= HighestHarmonic; ++n)
+        AppendCsvRow(out, SweepColumns, SweepRowAt(sweep, n));
     return out;
-}
-
-std::string OrderKey(Order order)
-{
-    return order == Order::ByAmplitude ? "amplitude" : "harmonic";
 }
 
 std::string TablesJson(const Origin& origin, Order order, const analysis::SpectrumTables& tables)
 {
     std::string out = "{\n";
     AppendOrigin(out, origin);
-    out += "  \"order\": ";
-    AppendJsonString(out, OrderKey(order));
-    out += ",\n  \"tables\": [\n";
-    for (int entry = 0; entry <= HighestHarmonic; ++entry) {
-        const Term term = TermOf(tables, entry, RateOf(origin));
-        out += "    {";
-        Key(out, "entry", true);
-        AppendInteger(out, term.entry);
-        Key(out, "harmonic");
-        AppendJsonNumber(out, term.harmonic);
-        Key(out, "frequency_hz");
-        AppendJsonNumber(out, term.frequencyHz);
-        Key(out, "cos");
-        AppendJsonNumber(out, term.cos);
-        Key(out, "sin");
-        AppendJsonNumber(out, term.sin);
-        Key(out, "power");
-        AppendJsonNumber(out, term.power);
-        Key(out, "amplitude");
-        AppendJsonNumber(out, term.amplitude);
-        Key(out, "phase_deg");
-        AppendJsonNumber(out, term.phaseDeg);
-        out += entry < HighestHarmonic ? "},\n" : "}\n";
-    }
+    AppendOrder(out, order);
+    out += "  \"tables\": [\n";
+    for (int entry = 0; entry <= HighestHarmonic; ++entry)
+        AppendJsonRow(out, TermColumns, analysis::TermOf(tables, entry, origin.info.rate), entry == HighestHarmonic);
     out += "  ]\n}\n";
     return out;
 }
@@ -343,25 +323,16 @@ std::string RebuildJson(const Origin& origin, Order order, int n, const analysis
 {
     std::string out = "{\n";
     AppendOrigin(out, origin);
-    out += "  \"order\": ";
-    AppendJsonString(out, OrderKey(order));
-    out += ",\n  \"n\": ";
+    AppendOrder(out, order);
+    out += "  \"n\": ";
     AppendInteger(out, n);
     out += ",\n  \"rms_error\": ";
-    AppendJsonNumber(out, point.rms);
+    AppendJsonCell(out, DoubleCell(point.rms));
     out += ",\n  \"max_error\": ";
     AppendInteger(out, point.maxError);
     out += ",\n  \"positions\": [\n";
-    for (int j = 1; j <= SampleCount; ++j) {
-        out += "    {";
-        Key(out, "position", true);
-        AppendInteger(out, j);
-        Key(out, "source");
-        AppendInteger(out, source[j]);
-        Key(out, "rebuilt");
-        AppendInteger(out, rebuilt[j]);
-        out += j < SampleCount ? "},\n" : "}\n";
-    }
+    for (int j = 1; j <= SampleCount; ++j)
+        AppendJsonRow(out, RebuildColumns, RebuildRowAt(j, source, rebuilt), j == SampleCount);
     out += "  ]\n}\n";
     return out;
 }
@@ -371,26 +342,10 @@ std::string SweepJson(const Origin& origin, const analysis::ErrorSweep& sweep)
     std::string out = "{\n";
     AppendOrigin(out, origin);
     out += "  \"sweep\": [\n";
-    for (int n = 1; n <= HighestHarmonic; ++n) {
-        const analysis::SweepPoint& byHarmonic = sweep.Point(Order::ByHarmonic, n);
-        const analysis::SweepPoint& byAmplitude = sweep.Point(Order::ByAmplitude, n);
-        out += "    {";
-        Key(out, "n", true);
-        AppendInteger(out, n);
-        Key(out, "harmonic_order_rms");
-        AppendJsonNumber(out, byHarmonic.rms);
-        Key(out, "harmonic_order_max");
-        AppendInteger(out, byHarmonic.maxError);
-        Key(out, "amplitude_order_rms");
-        AppendJsonNumber(out, byAmplitude.rms);
-        Key(out, "amplitude_order_max");
-        AppendInteger(out, byAmplitude.maxError);
-        Key(out, "amplitude_order_harmonic");
-        AppendJsonNumber(out, byAmplitude.harmonic);
-        out += n < HighestHarmonic ? "},\n" : "}\n";
-    }
+    for (int n = 1; n <= HighestHarmonic; ++n)
+        AppendJsonRow(out, SweepColumns, SweepRowAt(sweep, n), n == HighestHarmonic);
     out += "  ]\n}\n";
     return out;
 }
 
-}  // namespace cli
+}  // namespace report

@@ -6,20 +6,16 @@
 #include <string_view>
 
 #include "analysis/sample_block.h"
+#include "analysis/selection.h"
 #include "analysis/shaping.h"
 #include "analysis/spectrum_tables.h"
 #include "analysis/sweep.h"
 #include "analysis/wave.h"
-#include "audio/sound_file.h"
 
 // The tables, a rebuild and the sweep as CSV and JSON text: what
-// harmonics-cli prints, and what harmonics-lab exports. Toolkit-free.
-namespace cli {
-
-inline constexpr std::string_view TablesCsvHeader = "entry,harmonic,frequency_hz,cos,sin,power,amplitude,phase_deg";
-inline constexpr std::string_view RebuildCsvHeader = "position,source,rebuilt";
-inline constexpr std::string_view SweepCsvHeader =
-    "n,harmonic_order_rms,harmonic_order_max,amplitude_order_rms,amplitude_order_max,amplitude_order_harmonic";
+// harmonics-cli prints, and what harmonics-lab exports. Toolkit-free; the
+// columns are those of report/columns.h.
+namespace report {
 
 // Entries 0..320, one line each, LF line ends, the header first.
 std::string TablesCsv(const analysis::SpectrumTables& tables, int rate);
@@ -31,13 +27,11 @@ std::string SweepCsv(const analysis::ErrorSweep& sweep);
 // Where the numbers came from, for the JSON forms.
 struct Origin {
     std::filesystem::path path;
-    audio::SoundInfo info;  // of a wave, only the rate
-    audio::Selection selection;
+    analysis::SoundInfo info;  // of a wave, only the rate
+    analysis::Selection selection;
     std::optional<analysis::WaveParameters> wave;  // in place of the file and selection
     std::optional<analysis::Switches> switches;    // recorded where the rebuild follows them
 };
-
-std::string OrderKey(analysis::Order order);  // "harmonic", "amplitude"
 
 // text as UTF-8, each maximal part of a byte sequence that is not UTF-8 replaced
 // by U+FFFD (as Unicode recommends): file names are bytes, JSON strings are not.
@@ -48,4 +42,4 @@ std::string RebuildJson(const Origin& origin, analysis::Order order, int n, cons
                         const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt);
 std::string SweepJson(const Origin& origin, const analysis::ErrorSweep& sweep);
 
-}  // namespace cli
+}  // namespace report

@@ -1,9 +1,9 @@
-#include "cli/number_text.h"
+#include "report/number_text.h"
 
 #include <array>
 #include <charconv>
 
-namespace cli {
+namespace report {
 
 namespace {
 
@@ -34,4 +34,4 @@ void AppendInteger(std::string& out, long long value)
     Append(out, value);
 }
 
-}  // namespace cli
+}  // namespace report
