@@ -25,10 +25,13 @@ inline std::int32_t ToInt32(long double v)
         std::clamp<long>(r, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-inline std::int16_t Saturate16(std::int64_t v)
+// The 16-bit store of a sum, saturating; in the sum's own width, so that a
+// 32-bit walk stays 32 bits wide and vectorizes.
+template <typename Int>
+inline std::int16_t Saturate16(Int v)
 {
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int16_t>::min(),
-                                                              std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(
+        std::clamp<Int>(v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 // One term: round(sin * S + cos * C), the products rounded to extended first.
@@ -59,5 +62,56 @@ inline std::int32_t ComputedTerm(int j, long double harmonic, long double cosCoe
     const long double angle = AngleOf(j * harmonic);
     return Term(cosl(angle), sinl(angle), cosCoef, sinCoef);
 }
+
+// The terms of whole-harmonic table entries, two entries per walk over the
+// positions: their rounding chains overlap, and a target touched once per
+// position takes both. Add an entry with where its terms go; take(target, x, term)
+// receives term x (position x + 1) of each, in the order added. Finish() walks
+// an entry still held back alone.
+template <typename Target, typename Take>
+class PairedTermWalk {
+public:
+    PairedTermWalk(const AngleTable& angles, Take take) : angles_(angles), take_(take) {}
+
+    void Add(int harmonic, long double cosCoef, long double sinCoef, Target target)
+    {
+        const Entry entry{harmonic, cosCoef, sinCoef, target};
+        if (!waiting_) {
+            held_ = entry;
+            waiting_ = true;
+            return;
+        }
+        const auto a = angles_.Row(held_.harmonic);
+        const auto b = angles_.Row(entry.harmonic);
+        for (int x = 0; x < SampleCount; ++x) {
+            take_(held_.target, x, Term(a[x].cos.Value(), a[x].sin.Value(), held_.cosCoef, held_.sinCoef));
+            take_(entry.target, x, Term(b[x].cos.Value(), b[x].sin.Value(), entry.cosCoef, entry.sinCoef));
+        }
+        waiting_ = false;
+    }
+
+    void Finish()
+    {
+        if (!waiting_)
+            return;
+        const auto a = angles_.Row(held_.harmonic);
+        for (int x = 0; x < SampleCount; ++x)
+            take_(held_.target, x, Term(a[x].cos.Value(), a[x].sin.Value(), held_.cosCoef, held_.sinCoef));
+        waiting_ = false;
+    }
+
+private:
+    struct Entry {
+        int harmonic = 0;
+        long double cosCoef = 0.0L;
+        long double sinCoef = 0.0L;
+        Target target{};
+    };
+
+    const AngleTable& angles_;
+    Take take_;
+    Entry held_{};
+    bool waiting_ = false;
+};
 
 }  // namespace analysis::detail

@@ -18,25 +18,6 @@ using detail::Term;
 
 using Sums = std::array<std::int64_t, SampleCount>;
 
-void AddFromTable(const AngleTable& angles, int harmonic, long double cosCoef, long double sinCoef, Sums& sums)
-{
-    const auto row = angles.Row(harmonic);
-    for (int x = 0; x < SampleCount; ++x)
-        sums[x] += Term(row[x].cos.Value(), row[x].sin.Value(), cosCoef, sinCoef);
-}
-
-// Two entries per walk over the positions: their terms overlap, and the
-// sums are loaded and stored once for both.
-void AddPairFromTable(const AngleTable& angles, const std::array<int, 2>& harmonic,
-                      const std::array<long double, 2>& cosCoef, const std::array<long double, 2>& sinCoef, Sums& sums)
-{
-    const auto a = angles.Row(harmonic[0]);
-    const auto b = angles.Row(harmonic[1]);
-    for (int x = 0; x < SampleCount; ++x)
-        sums[x] += static_cast<std::int64_t>(Term(a[x].cos.Value(), a[x].sin.Value(), cosCoef[0], sinCoef[0])) +
-                   Term(b[x].cos.Value(), b[x].sin.Value(), cosCoef[1], sinCoef[1]);
-}
-
 void AddComputed(long double harmonic, long double cosCoef, long double sinCoef, Sums& sums)
 {
     for (int j = 1; j <= SampleCount; ++j)
@@ -54,9 +35,8 @@ void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
     Sums sums{};
 
     const int last = std::min<int>(n, static_cast<int>(TableSize) - 1);
-    bool waiting = false;  // an entry held back to pair with the next one
-    std::array<int, 2> harmonic{};
-    std::array<long double, 2> cosCoef{}, sinCoef{};
+    const auto add = [&sums](int, int x, std::int32_t term) { sums[x] += term; };
+    detail::PairedTermWalk<int, decltype(add)> walk(angles, add);  // one set of sums: no target to tell apart
     for (int k = 1; k <= last; ++k) {
         const float h = tables.Harmonic[k];
         if (!InTable(h)) {
@@ -65,16 +45,9 @@ void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
         }
         if (tables.CosCoef[k] == 0.0f && tables.SinCoef[k] == 0.0f)  // adds exactly 0 everywhere
             continue;
-        const int slot = waiting ? 1 : 0;
-        harmonic[slot] = static_cast<int>(h);
-        cosCoef[slot] = tables.CosCoef[k];
-        sinCoef[slot] = tables.SinCoef[k];
-        if (waiting)
-            AddPairFromTable(angles, harmonic, cosCoef, sinCoef, sums);
-        waiting = !waiting;
+        walk.Add(static_cast<int>(h), tables.CosCoef[k], tables.SinCoef[k], 0);
     }
-    if (waiting)
-        AddFromTable(angles, harmonic[0], cosCoef[0], sinCoef[0], sums);
+    walk.Finish();
     for (int j = 1; j <= SampleCount; ++j)
         approx[j] = Saturate16(mean + sums[j - 1]);
 }

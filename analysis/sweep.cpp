@@ -32,72 +32,26 @@ using Terms = std::array<std::int32_t, SampleCount>;
 // can write with vector stores.
 using Samples = std::array<std::int16_t, SampleCount>;
 
+// Stores each term where its entry's terms go.
+constexpr auto StoreTerm = [](Terms* out, int x, std::int32_t term) { (*out)[x] = term; };
+using TermWalk = detail::PairedTermWalk<Terms*, decltype(StoreTerm)>;
+
 // The terms of one entry, position j at index j - 1, as Resynthesize forms
-// them: from the table for a whole harmonic 0..320, on the spot for anything
-// else. Table entries are queued and filled two per walk over the positions,
-// whose rounding chains then overlap.
-class TermFiller {
-public:
-    explicit TermFiller(const AngleTable& angles) : angles_(angles) {}
-
-    void Fill(float harmonic, float cosCoef, float sinCoef, Terms& out)
-    {
-        if (!InTable(harmonic)) {
-            for (int j = 1; j <= SampleCount; ++j)
-                out[j - 1] = ComputedTerm(j, harmonic, cosCoef, sinCoef);
-            return;
-        }
-        if (cosCoef == 0.0f && sinCoef == 0.0f) {  // every term is exactly 0
-            out.fill(0);
-            return;
-        }
-        const Job job{static_cast<int>(harmonic), cosCoef, sinCoef, &out};
-        if (!waiting_) {
-            held_ = job;
-            waiting_ = true;
-            return;
-        }
-        FillPair(held_, job);
-        waiting_ = false;
+// them: from the table (two entries per walk) for a whole harmonic 0..320, on
+// the spot for anything else.
+void FillTerms(TermWalk& walk, float harmonic, float cosCoef, float sinCoef, Terms& out)
+{
+    if (!InTable(harmonic)) {
+        for (int j = 1; j <= SampleCount; ++j)
+            out[j - 1] = ComputedTerm(j, harmonic, cosCoef, sinCoef);
+        return;
     }
-
-    // Fills the entry still held back, if any.
-    void Finish()
-    {
-        if (waiting_)
-            FillOne(held_);
-        waiting_ = false;
+    if (cosCoef == 0.0f && sinCoef == 0.0f) {  // every term is exactly 0
+        out.fill(0);
+        return;
     }
-
-private:
-    struct Job {
-        int harmonic;
-        long double cosCoef;
-        long double sinCoef;
-        Terms* out;
-    };
-
-    void FillOne(const Job& a) const
-    {
-        const auto row = angles_.Row(a.harmonic);
-        for (int x = 0; x < SampleCount; ++x)
-            (*a.out)[x] = Term(row[x].cos.Value(), row[x].sin.Value(), a.cosCoef, a.sinCoef);
-    }
-
-    void FillPair(const Job& a, const Job& b) const
-    {
-        const auto rowA = angles_.Row(a.harmonic);
-        const auto rowB = angles_.Row(b.harmonic);
-        for (int x = 0; x < SampleCount; ++x) {
-            (*a.out)[x] = Term(rowA[x].cos.Value(), rowA[x].sin.Value(), a.cosCoef, a.sinCoef);
-            (*b.out)[x] = Term(rowB[x].cos.Value(), rowB[x].sin.Value(), b.cosCoef, b.sinCoef);
-        }
-    }
-
-    const AngleTable& angles_;
-    Job held_{};
-    bool waiting_ = false;
-};
+    walk.Add(static_cast<int>(harmonic), cosCoef, sinCoef, &out);
+}
 
 bool SameEntry(const SpectrumTables& a, int k, const SpectrumTables& b, int e)
 {
@@ -149,12 +103,6 @@ bool SumsFitInt32(const SpectrumTables& tables)
         bound += std::fabs(static_cast<long double>(tables.CosCoef[k])) +
                  std::fabs(static_cast<long double>(tables.SinCoef[k])) + 1;
     return bound < Int32SafeBound;  // false for a NaN as well
-}
-
-inline std::int16_t Saturate16(std::int32_t v)
-{
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
-                                                              std::numeric_limits<std::int16_t>::max()));
 }
 
 struct StepError {
@@ -249,10 +197,10 @@ void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarm
     Store& s = *store_;
 
     // A left-out entry is one emptied: C = S = 0 gives a term of exactly 0.
-    TermFiller filler(angles);
+    TermWalk filler(angles, StoreTerm);
     const auto fill = [&](const SpectrumTables& t, int k, Terms& out) {
         if (EntryUsed(switches, t.Harmonic[k]))
-            filler.Fill(t.Harmonic[k], t.CosCoef[k], t.SinCoef[k], out);
+            FillTerms(filler, t.Harmonic[k], t.CosCoef[k], t.SinCoef[k], out);
         else
             out.fill(0);
     };
