@@ -18,17 +18,15 @@
 #include "audio/file_descriptor.h"
 #include "audio/frames.h"
 #include "audio/sample_store.h"
+#include "audio/sndfile_support.h"
 
 namespace audio {
 namespace {
 
 using analysis::SampleCount;
 using detail::FileDescriptor;
-
-struct SndfileCloser {
-    void operator()(SNDFILE* file) const noexcept { sf_close(file); }
-};
-using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
+using detail::Named;
+using detail::SndfilePtr;
 
 std::string FormatName(int format)
 {
@@ -42,11 +40,6 @@ std::string FormatName(int format)
     if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &sub, sizeof sub) == 0 && sub.name)
         name += (name.empty() ? "" : ", ") + std::string(sub.name);
     return name;
-}
-
-std::string Named(const std::filesystem::path& path, const std::string& why)
-{
-    return path.string() + ": " + why;
 }
 
 // O_NONBLOCK keeps a FIFO from stalling the open; anything but a regular file

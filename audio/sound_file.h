@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -70,6 +71,14 @@ private:
 // knows them, the rate from the selection). Throws SoundError.
 analysis::SampleBlock ReadSelection(const std::filesystem::path& path, const Selection& selection,
                                     SoundInfo* info = nullptr);
+
+// How long a loop is written or played unless asked otherwise.
+inline constexpr double DefaultLoopSeconds = 2.0;
+
+// The format a loop is written in, told by the extension (either case); none
+// for any other name.
+enum class LoopFormat { Wav, Flac };
+std::optional<LoopFormat> LoopFormatOf(const std::filesystem::path& out);
 
 // block repeated for seconds at rate, mono 16-bit, to out (.wav or .flac by its
 // extension), whole or not at all (files::AtomicFile). A WAV whose data would

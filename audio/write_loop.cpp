@@ -4,8 +4,10 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "audio/sndfile_support.h"
 #include "audio/sound_file.h"
 #include "files/atomic_file.h"
 
@@ -16,25 +18,15 @@ using analysis::SampleCount;
 
 constexpr int BytesPerFrame = 2;  // mono 16-bit
 
-std::string Named(const std::filesystem::path& path, const std::string& why)
-{
-    return path.string() + ": " + why;
-}
-
-std::string LowerExtension(const std::filesystem::path& path)
-{
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext;
-}
+using detail::Named;
 
 int FormatFor(const std::filesystem::path& out, std::int64_t frames)
 {
-    const std::string ext = LowerExtension(out);
-    if (ext == ".wav")
+    const std::optional<LoopFormat> format = LoopFormatOf(out);
+    if (format == LoopFormat::Wav)
         return (WavContainerFor(frames, BytesPerFrame) == WavContainer::Riff ? SF_FORMAT_WAV : SF_FORMAT_RF64) |
                SF_FORMAT_PCM_16;
-    if (ext == ".flac")
+    if (format == LoopFormat::Flac)
         return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
     throw SoundError(Named(out, "cannot tell the sound format from the name; use .wav or .flac"));
 }
@@ -62,6 +54,17 @@ SF_VIRTUAL_IO VirtualIo()
 }
 
 }  // namespace
+
+std::optional<LoopFormat> LoopFormatOf(const std::filesystem::path& out)
+{
+    std::string ext = out.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".wav")
+        return LoopFormat::Wav;
+    if (ext == ".flac")
+        return LoopFormat::Flac;
+    return std::nullopt;
+}
 
 // out(i) = block[(i mod 640) + 1] for i = 0..round(seconds * rate) - 1
 void WriteLoop(const std::filesystem::path& out, const analysis::SampleBlock& block, int rate, double seconds)

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "cli/command.h"
+#include "cli/loop_options.h"
 #include "cli/signal_options.h"
 #include "cli/stretch.h"
 #include "files/atomic_file.h"
@@ -19,8 +20,6 @@ namespace cli {
 
 namespace {
 
-constexpr double DefaultSeconds = 2.0;
-constexpr double MaxSeconds = 3600.0;
 constexpr double MillisecondsPerSecond = 1000.0;
 
 // Qt's PulseAudio backend prints lines of its own when the server is missing
@@ -81,29 +80,12 @@ QString PlaybackErrorText(playback::Error error, int rate)
 
 int Run(std::span<const std::string> raw)
 {
-    const Arguments args(raw, SelectionOptionsAnd({{"-n", true},
-                                                   {"--order", true},
-                                                   {"--source", false},
-                                                   {"--seconds", true},
-                                                   {"--mute", true},
-                                                   {"--solo", true}}));
-    SelectionRequest request = ParseSelection(args);
-    request.switches = ParseSwitches(args);
-    const bool source = args.Has("--source");
-    const int n = source && !args.Has("-n") ? 0 : ParseN(args);
-    const analysis::Order order = ParseOrder(args);
-    const auto secondsText = args.Value("--seconds");
-    const double seconds = secondsText ? ParseSeconds("--seconds", *secondsText, false, MaxSeconds) : DefaultSeconds;
-    const std::filesystem::path file = InputFile(args);
-
-    const Stretch stretch = LoadStretch(file, request);
-    analysis::SampleBlock block = stretch.parts->source;
-    if (!source)
-        stretch.parts->sweep.Rebuilt(order, n, block);
-
-    const std::string what =
-        source ? std::string("the source") :
-                 "the rebuild from N = " + std::to_string(n) + " by " + std::string(analysis::OrderKey(order));
+    const Arguments args(raw, LoopOptionsAnd({}));
+    const LoopRequest loop = ParseLoop(args);
+    const Stretch stretch = LoadStretch(loop.file, loop.stretch);
+    const analysis::SampleBlock block = LoopBlock(stretch, loop);
+    const double seconds = loop.seconds;
+    const std::string what = LoopText(loop);
     char duration[32];
     std::snprintf(duration, sizeof duration, "%g s", seconds);
     PlayAndExit(block, stretch.Rate(), seconds,

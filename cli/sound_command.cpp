@@ -1,8 +1,7 @@
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "cli/command.h"
+#include "cli/loop_options.h"
 #include "cli/signal_options.h"
 #include "cli/stretch.h"
 
@@ -10,51 +9,24 @@ namespace cli {
 
 namespace {
 
-constexpr double DefaultSeconds = 2.0;
-constexpr double MaxSeconds = 3600.0;
-
-bool IsSoundName(const std::filesystem::path& out)
-{
-    std::string ext = out.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".wav" || ext == ".flac";
-}
-
 int Run(std::span<const std::string> raw)
 {
-    const Arguments args(raw, SelectionOptionsAnd({{"-n", true},
-                                                   {"--order", true},
-                                                   {"--source", false},
-                                                   {"--seconds", true},
-                                                   {"--out", true},
-                                                   {"--mute", true},
-                                                   {"--solo", true}}));
-    SelectionRequest request = ParseSelection(args);
-    request.switches = ParseSwitches(args);
-    const bool source = args.Has("--source");
-    const int n = source && !args.Has("-n") ? 0 : ParseN(args);
-    const analysis::Order order = ParseOrder(args);
-    const auto secondsText = args.Value("--seconds");
-    const double seconds = secondsText ? ParseSeconds("--seconds", *secondsText, false, MaxSeconds) : DefaultSeconds;
-    const std::filesystem::path file = InputFile(args);
-    const std::filesystem::path out = OutputFile(args, file);
-    if (!IsSoundName(out))
+    const Arguments args(raw, LoopOptionsAnd({{"--out", true}}));
+    const LoopRequest loop = ParseLoop(args);
+    const std::filesystem::path out = OutputFile(args, loop.file);
+    if (!audio::LoopFormatOf(out))
         throw UsageError("--out " + out.string() + ": a sound is written as .wav or .flac");
 
-    const Stretch stretch = LoadStretch(file, request);
+    const Stretch stretch = LoadStretch(loop.file, loop.stretch);
     // A length that holds no whole frame would make an empty file.
-    if (seconds * stretch.Rate() < 1.0) {
-        throw UsageError("--seconds " + secondsText.value_or("") + " is shorter than one frame at " +
+    if (loop.seconds * stretch.Rate() < 1.0) {
+        throw UsageError("--seconds " + loop.secondsText.value_or("") + " is shorter than one frame at " +
                          std::to_string(stretch.Rate()) + " Hz");
     }
-    analysis::SampleBlock block = stretch.parts->source;
-    if (!source)
-        stretch.parts->sweep.Rebuilt(order, n, block);
-    audio::WriteLoop(out, block, stretch.Rate(), seconds);
+    audio::WriteLoop(out, LoopBlock(stretch, loop), stretch.Rate(), loop.seconds);
 
-    const std::string what =
-        source ? std::string("the source") :
-                 "the rebuild from N = " + std::to_string(n) + " by " + std::string(analysis::OrderKey(order));
+    const double seconds = loop.seconds;
+    const std::string what = LoopText(loop);
     std::printf("Wrote %s: %g s of %s of %s, %s, at %d Hz.\n", out.c_str(), seconds, what.c_str(),
                 SourceName(stretch.origin).c_str(), SelectionText(stretch.origin).c_str(), stretch.Rate());
     return ExitSuccess;

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "audio/sound_file.h"
+
 class QWidget;
 
 namespace lab {
@@ -17,7 +19,7 @@ class Exports : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr double SoundSeconds = 2.0;  // as harmonics-cli sound
+    static constexpr double SoundSeconds = audio::DefaultLoopSeconds;  // as harmonics-cli sound
 
     Exports(const SessionController* session, RecentFiles* recent, QWidget* window);
 
