@@ -104,6 +104,39 @@ TEST_F(Overview, EnvelopeIsTheExtremesOfEachStretch)
         }
 }
 
+// Fewer frames than columns: each column holds the one frame under it, so
+// every frame is shown and neighbouring columns repeat it; none is empty.
+struct ShortFileCase {
+    const char* name;
+    std::vector<std::int16_t> values;  // mono
+    int columns;
+    std::vector<std::int16_t> shown;  // each column's frame
+};
+
+class ShortFileEnvelope : public ::testing::TestWithParam<ShortFileCase> {};
+
+TEST_P(ShortFileEnvelope, RepeatsEachFrameOverItsColumns)
+{
+    const ShortFileCase& c = GetParam();
+    TempDir dir;
+    sound_fixtures::WriteShorts(dir / "short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, c.values);
+    SoundFile file(dir / "short.wav");
+    const auto envelope = audio::ComputeEnvelope(file, 1, c.columns);
+    ASSERT_TRUE(envelope.has_value());
+    std::vector<EnvelopeColumn> want;
+    for (std::int16_t v : c.shown)
+        want.push_back({v, v});
+    EXPECT_EQ(*envelope, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortFileEnvelope,
+    ::testing::Values(ShortFileCase{"OneFrame", {-7}, 3, {-7, -7, -7}},
+                      ShortFileCase{
+                          "ThreeFramesEightColumns", {100, -200, 300}, 8, {100, 100, 100, -200, -200, -200, 300, 300}},
+                      ShortFileCase{"TwoFramesThreeColumns", {32767, -32768}, 3, {32767, 32767, -32768}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(Overview, LoudestStretchIsTheEarliestOfTheLoudest)
 {
     SoundFile file(dir_ / "long.wav");

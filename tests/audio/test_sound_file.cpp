@@ -1,9 +1,17 @@
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <random>
@@ -331,11 +339,47 @@ INSTANTIATE_TEST_SUITE_P(
                   StereoThousand,
                   {.start = INT64_MAX},
                   "{file} holds 1000 frames; frames 9223372036854775807..9223372036854776446 are needed"},
+        // The header still counts 1000 frames; the data of the last 500 is cut off.
+        ErrorCase{"TruncatedWav",
+                  [](const auto& d) {
+                      StereoThousand(d);
+                      constexpr int BytesPerStereoFrame = 4;
+                      std::filesystem::resize_file(
+                          d / "input.wav", std::filesystem::file_size(d / "input.wav") - 500 * BytesPerStereoFrame);
+                  },
+                  {.start = 100},
+                  "{file} holds 500 frames; frames 100..739 are needed"},
         ErrorCase{"NoSuchChannel", StereoThousand, {.channel = 3}, "{file} has 2 channels; there is no channel 3"},
         ErrorCase{"NegativeChannel", StereoThousand, {.channel = -1}, "{file} has 2 channels; there is no channel -1"},
         ErrorCase{"ClassicMissing", [](const auto&) {}, {.classic = true}, "{file}: cannot be opened"},
         ErrorCase{"ClassicTooShort", StereoThousand, {.classic = true}, "{file}: too short for the classic stretch"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A FIFO with no writer is refused at once, for the window's reads as for the
+// command line's. Should the open wait for a writer after all, the test opens
+// the other end itself, so that a fault fails here instead of hanging.
+TEST(BadInput, FifoIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    const auto path = dir / "fifo.wav";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    auto read = std::async(std::launch::async, [&]() -> std::string {
+        try {
+            SoundFile file(path);
+            return "opened";
+        } catch (const SoundError& e) {
+            return e.what();
+        }
+    });
+    constexpr auto Patience = std::chrono::seconds(10);  // far beyond an open and an fstat under load
+    if (read.wait_for(Patience) != std::future_status::ready) {
+        ADD_FAILURE() << "the open waits for a writer";
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    EXPECT_EQ(read.get(), path.string() + ": not a regular file");
+}
 
 TEST(BadInput, TheLastStretchIsStillFine)
 {

@@ -503,6 +503,8 @@ TEST_F(CliTest, ExitStatusAndMessages)
         {{"sweep", "--help"}, 0, "Usage: harmonics-cli sweep FILE"},
         {{"plot", "--help"}, 0, "Usage: harmonics-cli plot FILE -n N"},
         {{"sound", "--help"}, 0, "Usage: harmonics-cli sound FILE -n N"},
+        {{"play", "--help"}, 0, "Usage: harmonics-cli play FILE -n N"},
+        {{"tables", "--", "{fixture}"}, 0, "entry,harmonic,"},
         {{"transform", "{fixture}"}, 2, "no command \"transform\""},
         {{"tables"}, 2, "FILE is missing"},
         {{"tables", "{fixture}", "{fixture}"}, 2, "one too many"},
@@ -511,6 +513,10 @@ TEST_F(CliTest, ExitStatusAndMessages)
         {{"tables", "{fixture}", "--start"}, 2, "--start needs a value"},
         {{"tables", "{fixture}", "--start", "1", "--start=2"}, 2, "--start is given twice"},
         {{"tables", "{fixture}", "--start", "-1"}, 2, "--start wants a whole number"},
+        {{"tables", "{fixture}", "--classic=1"}, 2, "--classic takes no value"},
+        {{"tables", "{fixture}", "--", "--start", "5"}, 2, "\"--start\" is one too many"},
+        {{"tables", "{fixture}", "--", "--help"}, 2, "\"--help\" is one too many"},
+        {{"tables", "{fixture}", "--at", "inf"}, 2, "--at wants a number of seconds, not \"inf\""},
         {{"tables", "{fixture}", "--start", "12x"}, 2, "--start wants a whole number"},
         {{"rebuild", "{fixture}"}, 2, "-n N is needed"},
         {{"rebuild", "{fixture}", "-n", "0"}, 2, "-n wants a whole number from 1 to 320"},
@@ -552,6 +558,7 @@ TEST_F(CliTest, ExitStatusAndMessages)
         EXPECT_EQ(r.code, c.code) << r.err;
         if (c.code == 0) {
             EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("Playing"), std::string::npos) << "help plays nothing";
             EXPECT_EQ(r.err, "");
         } else {
             EXPECT_EQ(r.out, "");
