@@ -1,9 +1,12 @@
 // harmonics-lab's window, offscreen, from a change to every view repainted
 // into its image: a change of N, a move of the stretch, and the overview of a
 // 1-hour 44.1 kHz stereo 16-bit WAV that the run writes first (about 635 MB,
-// removed at the end).
+// removed at the end); then moves and a drag in hour-long WAV, Ogg/Vorbis and
+// MP3 files once their overview has been scanned (the compressed ones are
+// written by the first benchmark that needs them, which takes minutes).
 
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -33,6 +36,8 @@ struct Fixture {
     std::filesystem::path demo;
     std::filesystem::path hour;  // written by the first benchmark that needs it
     bool hourWritten = false;
+    std::filesystem::path folder;
+    std::vector<bool> compressedWritten = std::vector<bool>(3, false);
 };
 Fixture* fixture = nullptr;
 
@@ -44,6 +49,26 @@ const std::filesystem::path& HourFile()
         fixture->hourWritten = true;
     }
     return fixture->hour;
+}
+
+enum Container { Wav = 0, Vorbis = 1, Mp3 = 2 };
+
+// The hour-long sound in the container, written on first use.
+std::filesystem::path HourFileIn(int container)
+{
+    static const char* const Names[] = {"hour.wav", "hour.ogg", "hour.mp3"};
+    static const int Formats[] = {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                                  SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III};
+    if (container == Wav)
+        return HourFile();
+    const auto index = static_cast<std::size_t>(container);
+    const std::filesystem::path path = fixture->folder / Names[index];
+    if (!fixture->compressedWritten[index]) {
+        std::cout << "writing a 1-hour 44.1 kHz stereo sound to " << path << " ..." << std::endl;
+        bench_support::WriteStereo(path, bench_support::HourFrames, Formats[index]);
+        fixture->compressedWritten[index] = true;
+    }
+    return path;
 }
 
 // The demo sound open in a shown window, its overview done.
@@ -108,6 +133,111 @@ void MoveStretch(benchmark::State& state)
 }
 BENCHMARK(MoveStretch)->Unit(benchmark::kMillisecond);
 
+// The file open in the window and its overview scan done (for a compressed
+// file, the scan keeps the decoded samples that later moves read).
+void OpenScanned(lab::MainWindow& window, const std::filesystem::path& path)
+{
+    QEventLoop loop;
+    const auto connection = QObject::connect(&window, &lab::MainWindow::overviewReady, &loop, &QEventLoop::quit);
+    window.OpenFile(QString::fromStdString(path.string()));
+    loop.exec();
+    QObject::disconnect(connection);
+    WaitUntilShown(window);
+    if (window.State().Path() != path)
+        throw std::runtime_error("cannot open " + path.string());
+}
+
+// Jumps backwards through the last minutes of the hour-long file, the case a
+// decoder without exact seeking pays for most: from the request to every view
+// shown.
+void MoveStretchHour(benchmark::State& state)
+{
+    const std::filesystem::path path = HourFileIn(static_cast<int>(state.range(0)));
+    lab::MainWindow window;
+    window.show();
+    OpenScanned(window, path);
+    window.SetN(40);
+    constexpr std::int64_t Step = 997;
+    const std::int64_t last = bench_support::HourFrames - analysis::SampleCount;
+    std::int64_t start = last;
+    for (auto _ : state) {
+        start = start > last - 10'000'000 ? start - Step : last;
+        window.SetStart(start);
+        WaitUntilShown(window);
+    }
+    if (window.State().Start() != start)
+        state.SkipWithError("the stretch shown is not the one asked for");
+}
+BENCHMARK(MoveStretchHour)
+    ->ArgName("wav0_vorbis1_mp32")
+    ->Arg(Wav)
+    ->Arg(Vorbis)
+    ->Arg(Mp3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+// A 10-second drag back and forth over the whole hour of Ogg/Vorbis, a pointer
+// move every 8 ms as a mouse reports them: the longest the window went without
+// answering a timer that asks every few milliseconds, and whether the stretch
+// shown when the drag stops is the one under the pointer.
+void DragHour(benchmark::State& state)
+{
+    constexpr int MoveMs = 8;
+    constexpr qint64 DragMs = 10'000;
+    const std::filesystem::path path = HourFileIn(static_cast<int>(state.range(0)));
+    lab::MainWindow window;
+    window.show();
+    OpenScanned(window, path);
+    const std::int64_t last = bench_support::HourFrames - analysis::SampleCount;
+    double longestGap = 0.0;
+    bool landed = true;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(TickMs);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (sinceTick.isValid())
+                longestGap = std::max(longestGap, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.start();
+        });
+        QElapsedTimer drag;
+        std::int64_t pointer = 0;
+        QTimer mover;
+        mover.setInterval(MoveMs);
+        QObject::connect(&mover, &QTimer::timeout, [&] {
+            const qint64 elapsed = drag.elapsed();
+            if (elapsed >= DragMs) {
+                mover.stop();
+                loop.quit();
+                return;
+            }
+            // Two sweeps over the file each way: a triangle in time.
+            const double phase = std::fmod(static_cast<double>(elapsed) / (DragMs / 2.0), 1.0);
+            const double across = phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase;
+            pointer = std::llround(across * static_cast<double>(last));
+            window.SetStart(pointer);
+        });
+        drag.start();
+        ticker.start();
+        mover.start();
+        loop.exec();
+        WaitUntilShown(window);
+        ticker.stop();
+        landed = landed && window.State().Start() == pointer;
+    }
+    state.counters["longest_gap_ms"] = longestGap;
+    if (!landed)
+        state.SkipWithError("the stretch shown when the drag stopped is not the one under the pointer");
+}
+BENCHMARK(DragHour)
+    ->ArgName("vorbis1_mp32")
+    ->Arg(Vorbis)
+    ->Arg(Mp3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 // Opening the hour-long file until its overview is on screen, the event loop
 // running throughout. open_ms is the opening itself (the first stretch read
 // and shown); longest_gap_ms is, from the first event-loop pass after it to the
@@ -161,7 +291,7 @@ int main(int argc, char** argv)
     const TempDir dir;
     // Settings go to a folder of their own, not the user's.
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir.Path() / "config").string()));
-    Fixture made{HARMONICS_DEMO_SOUND, dir.Path() / "hour.wav"};
+    Fixture made{HARMONICS_DEMO_SOUND, dir.Path() / "hour.wav", false, dir.Path()};
     fixture = &made;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

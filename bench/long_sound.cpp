@@ -32,10 +32,15 @@ TempDir::~TempDir()
 
 void WriteStereoWav(const std::filesystem::path& path, std::int64_t frames)
 {
+    WriteStereo(path, frames, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
+void WriteStereo(const std::filesystem::path& path, std::int64_t frames, int format)
+{
     SF_INFO info{};
     info.samplerate = LongSoundRate;
     info.channels = LongSoundChannels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_WRITE, &info), sf_close);
     if (!file)
         throw std::runtime_error(path.string() + ": " + sf_strerror(nullptr));

@@ -24,7 +24,10 @@ private:
     std::filesystem::path path_;
 };
 
-// Two detuned tones and a little noise, so that no two blocks are alike.
+// Two detuned tones and a little noise, so that no two blocks are alike, in
+// libsndfile's format (e.g. SF_FORMAT_OGG | SF_FORMAT_VORBIS).
+void WriteStereo(const std::filesystem::path& path, std::int64_t frames, int format);
+// The same as a 16-bit WAV.
 void WriteStereoWav(const std::filesystem::path& path, std::int64_t frames);
 
 }  // namespace bench_support
