@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/overview.h"
-#include "sound_fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using analysis::SampleCount;
 using audio::MixChannel;
 using audio::ScanControl;
 using audio::SoundFile;
-using sound_fixtures::TempDir;
+using fixtures::TempDir;
 
 constexpr int Channels = 3;
 
@@ -73,14 +73,14 @@ protected:
     // Quiet noise with two equally loud bursts: the earlier one must win.
     void SetUp() override
     {
-        interleaved_ = sound_fixtures::MixedValues(static_cast<std::size_t>(Frames) * Channels, 5);
+        interleaved_ = fixtures::MixedValues(static_cast<std::size_t>(Frames) * Channels, 5);
         for (auto& v : interleaved_)
             v = static_cast<std::int16_t>(v / 64);
         for (std::int64_t burst : {BurstA, BurstB})
             for (std::int64_t f = burst; f < burst + SampleCount; ++f)
                 for (int c = 0; c < Channels; ++c)
                     interleaved_[static_cast<std::size_t>(f * Channels + c)] = (f % 2 ? 30000 : -30001) + c;
-        sound_fixtures::WriteShorts(dir_ / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, Channels, 8000, interleaved_);
+        fixtures::WriteShorts(dir_ / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, Channels, 8000, interleaved_);
     }
 
     static constexpr std::int64_t Frames = 10007;
@@ -119,7 +119,7 @@ TEST_P(ShortFileEnvelope, RepeatsEachFrameOverItsColumns)
 {
     const ShortFileCase& c = GetParam();
     TempDir dir;
-    sound_fixtures::WriteShorts(dir / "short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, c.values);
+    fixtures::WriteShorts(dir / "short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, c.values);
     SoundFile file(dir / "short.wav");
     const auto envelope = audio::ComputeEnvelope(file, 1, c.columns);
     ASSERT_TRUE(envelope.has_value());
@@ -183,8 +183,8 @@ TEST_F(Overview, RefusesWhatTheFileDoesNotHold)
     EXPECT_THROW(audio::FindLoudestStretch(file, -2), audio::SoundError);
     EXPECT_THROW(audio::ComputeEnvelope(file, 1, 0), std::invalid_argument);
 
-    sound_fixtures::WriteShorts(dir_ / "short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000,
-                                std::vector<std::int16_t>(639, 5));
+    fixtures::WriteShorts(dir_ / "short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000,
+                          std::vector<std::int16_t>(639, 5));
     SoundFile shortFile(dir_ / "short.wav");
     EXPECT_THROW(audio::FindLoudestStretch(shortFile, 1), audio::SoundError);
     const auto envelope = audio::ComputeEnvelope(shortFile, 1, 3);

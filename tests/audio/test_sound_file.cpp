@@ -25,7 +25,7 @@
 #include "audio/overview.h"
 #include "audio/sample_store.h"
 #include "audio/sound_file.h"
-#include "sound_fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ using analysis::SampleCount;
 using audio::MixChannel;
 using audio::SoundError;
 using audio::SoundFile;
-using sound_fixtures::TempDir;
+using fixtures::TempDir;
 
 constexpr int Rate = 22050;
 constexpr std::int64_t FileFrames = 2000;
@@ -76,8 +76,8 @@ TEST_P(EveryIntegerFormat, GivesTheSameBlock)
     const FormatCase& c = GetParam();
     TempDir dir;
     const auto path = dir / (std::string("sound") + c.extension);
-    const auto values = sound_fixtures::MixedValues(FileFrames, 42);
-    sound_fixtures::WriteShorts(path, c.format, 1, Rate, values);
+    const auto values = fixtures::MixedValues(FileFrames, 42);
+    fixtures::WriteShorts(path, c.format, 1, Rate, values);
 
     SoundFile file(path);
     EXPECT_EQ(file.Info().frames, FileFrames);
@@ -131,7 +131,7 @@ TEST_P(CompressedFormat, BlockIsTheDecodedStretch)
     for (int f = 0; f < Frames; ++f)
         values[static_cast<std::size_t>(f)] =
             static_cast<std::int16_t>(9000 * std::sin(f * 0.031) + (f / 3000 % 2 ? noise(rng) : 0));
-    sound_fixtures::WriteShorts(path, c.format, 1, CompressedRate, values);
+    fixtures::WriteShorts(path, c.format, 1, CompressedRate, values);
 
     SoundFile whole(path);
     EXPECT_NE(whole.Info().format.find(c.formatName), std::string::npos) << whole.Info().format;
@@ -192,7 +192,7 @@ TEST_P(FloatFile, ScalesNormalizedSamplesRoundsAndSaturates)
         samples[i] = special[i % special.size()];
     TempDir dir;
     const auto path = dir / "float.wav";
-    sound_fixtures::WriteFloats(path, GetParam().format, 1, Rate, samples);
+    fixtures::WriteFloats(path, GetParam().format, 1, Rate, samples);
 
     SampleBlock expected;
     for (int j = 1; j <= SampleCount; ++j) {
@@ -212,13 +212,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, FloatFile,
 // channel by channel and mixed.
 TEST(FloatFile, MadeFromSixteenBitPcmGivesItBack)
 {
-    const std::vector<std::int16_t> pcm = sound_fixtures::MixedValues(static_cast<std::size_t>(FileFrames) * 2, 7);
+    const std::vector<std::int16_t> pcm = fixtures::MixedValues(static_cast<std::size_t>(FileFrames) * 2, 7);
     std::vector<float> normalized(pcm.size());
     std::transform(pcm.begin(), pcm.end(), normalized.begin(),
                    [](std::int16_t v) { return static_cast<float>(v) / 32768.0f; });
     TempDir dir;
-    sound_fixtures::WriteFloats(dir / "float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Rate, normalized);
-    sound_fixtures::WriteShorts(dir / "pcm.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, Rate, pcm);
+    fixtures::WriteFloats(dir / "float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Rate, normalized);
+    fixtures::WriteShorts(dir / "pcm.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, Rate, pcm);
 
     SoundFile floats(dir / "float.wav");
     SoundFile shorts(dir / "pcm.wav");
@@ -239,7 +239,7 @@ class ChannelChoice : public ::testing::TestWithParam<MixCase> {};
 TEST_P(ChannelChoice, TakesEachChannelAndRoundsTheMix)
 {
     const int channels = GetParam().channels;
-    auto values = sound_fixtures::MixedValues(static_cast<std::size_t>(FileFrames * channels), 7);
+    auto values = fixtures::MixedValues(static_cast<std::size_t>(FileFrames * channels), 7);
     // Frames whose mean lies exactly halfway, and the extremes.
     const std::vector<std::vector<std::int16_t>> ties = {{1, 0, 0, 0},
                                                          {3, 0, 0, 0},
@@ -257,7 +257,7 @@ TEST_P(ChannelChoice, TakesEachChannelAndRoundsTheMix)
                 ties[t][static_cast<std::size_t>(c)];
     TempDir dir;
     const auto path = dir / "many.wav";
-    sound_fixtures::WriteShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, Rate, values);
+    fixtures::WriteShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, Rate, values);
 
     SoundFile file(path);
     for (int c = 1; c <= channels; ++c)
@@ -309,8 +309,7 @@ TEST_P(BadInput, NamesTheFileAndTheCause)
 
 void StereoThousand(const std::filesystem::path& dir)
 {
-    sound_fixtures::WriteShorts(dir / "input.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, Rate,
-                                sound_fixtures::MixedValues(2000, 3));
+    fixtures::WriteShorts(dir / "input.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, Rate, fixtures::MixedValues(2000, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,11 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"Missing", [](const auto&) {}, {}, "{file}: cannot open: No such file or directory"},
         ErrorCase{"TextFile",
-                  [](const auto& d) { sound_fixtures::WriteText(d / "input.wav", "not a sound, only words\n"); },
+                  [](const auto& d) { fixtures::WriteText(d / "input.wav", "not a sound, only words\n"); },
                   {},
                   "{file}: Format not recognised."},
         ErrorCase{"EmptyFile",
-                  [](const auto& d) { sound_fixtures::WriteText(d / "input.wav", ""); },
+                  [](const auto& d) { fixtures::WriteText(d / "input.wav", ""); },
                   {},
                   "{file}: Format not recognised."},
         ErrorCase{"Folder",
@@ -385,7 +384,7 @@ TEST(BadInput, TheLastStretchIsStillFine)
 {
     TempDir dir;
     StereoThousand(dir.Path());
-    const auto values = sound_fixtures::MixedValues(2000, 3);
+    const auto values = fixtures::MixedValues(2000, 3);
     EXPECT_EQ(audio::ReadSelection(dir / "input.wav", {.start = 360, .channel = 2}), BlockFrom(values, 2, 2, 360));
 }
 
@@ -395,8 +394,8 @@ TEST(ClassicSelection, IsTheClassicReadersBlock)
 {
     TempDir dir;
     const auto path = dir / "long.wav";
-    const auto values = sound_fixtures::MixedValues(2 * 20000, 9);
-    sound_fixtures::WriteShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, values);
+    const auto values = fixtures::MixedValues(2 * 20000, 9);
+    fixtures::WriteShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, values);
 
     audio::SoundInfo info;
     const SampleBlock block = audio::ReadSelection(path, {.classic = true, .classicRate = 8000}, &info);
@@ -406,7 +405,7 @@ TEST(ClassicSelection, IsTheClassicReadersBlock)
     EXPECT_EQ(info.channels, 2);
 
     const auto raw = dir / "raw.bin";
-    sound_fixtures::WriteText(raw, std::string(20000, '\x11'));
+    fixtures::WriteText(raw, std::string(20000, '\x11'));
     EXPECT_EQ(audio::ReadSelection(raw, {.classic = true}, &info), analysis::LoadSourceSamples(raw));
     EXPECT_EQ(info.rate, 44100);
     EXPECT_EQ(info.channels, 0) << "libsndfile does not know the file";
@@ -416,7 +415,7 @@ TEST(ReadFrames, HandsOutInterleavedFramesUpToTheEnd)
 {
     TempDir dir;
     StereoThousand(dir.Path());
-    const auto values = sound_fixtures::MixedValues(2000, 3);
+    const auto values = fixtures::MixedValues(2000, 3);
     SoundFile file(dir / "input.wav");
     std::vector<std::int16_t> out(2 * 300);
     EXPECT_EQ(file.ReadFrames(100, out), 300);
@@ -441,7 +440,7 @@ TEST_P(FloatFile, NotANumberReadsAsSilenceAndInfinitiesSaturate)
         samples[i] = special[i % special.size()];
     TempDir dir;
     const auto path = dir / "special.wav";
-    sound_fixtures::WriteFloats(path, GetParam().format, 1, Rate, samples);
+    fixtures::WriteFloats(path, GetParam().format, 1, Rate, samples);
     const SampleBlock block = SoundFile(path).ReadBlock(Start, 1);
     for (int j = 1; j <= SampleCount; ++j)
         ASSERT_EQ(block[j], want[static_cast<std::size_t>(Start + j - 1) % special.size()]) << "position " << j;
@@ -454,8 +453,8 @@ TEST(TruncatedFlac, ReadsWhatIsLeftAfterAFailedRead)
     TempDir dir;
     const auto path = dir / "cut.flac";
     constexpr int Frames = 44100 * 2;
-    const std::vector<std::int16_t> values = sound_fixtures::MixedValues(Frames, 11);
-    sound_fixtures::WriteShorts(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100, values);
+    const std::vector<std::int16_t> values = fixtures::MixedValues(Frames, 11);
+    fixtures::WriteShorts(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100, values);
     // Noise hardly compresses: about two bytes a frame, so half the file holds about half the frames.
     const auto cutAt = std::filesystem::file_size(path) / 2;
     std::filesystem::resize_file(path, cutAt);
@@ -482,7 +481,7 @@ class SampleStoreLimit : public ::testing::TestWithParam<std::int64_t> {};
 TEST_P(SampleStoreLimit, ReadsBackWhatWasAppended)
 {
     constexpr int Channels = 2;
-    const std::vector<std::int16_t> values = sound_fixtures::MixedValues(20000 * Channels, 4);
+    const std::vector<std::int16_t> values = fixtures::MixedValues(20000 * Channels, 4);
     audio::SampleStore store(Channels, GetParam());
     for (std::size_t at = 0; at < values.size(); at += 3000 * Channels) {
         const std::size_t count = std::min<std::size_t>(3000 * Channels, values.size() - at);
@@ -517,7 +516,7 @@ TEST_P(CompressedFormat, BlockFromTheScansStoreIsExact)
         values[static_cast<std::size_t>(2 * f)] = static_cast<std::int16_t>(9000 * std::sin(f * 0.031));
         values[static_cast<std::size_t>(2 * f + 1)] = static_cast<std::int16_t>(7000 * std::sin(f * 0.0047));
     }
-    sound_fixtures::WriteShorts(path, c.format, 2, CompressedRate, values);
+    fixtures::WriteShorts(path, c.format, 2, CompressedRate, values);
 
     SoundFile scanned(path);
     EXPECT_FALSE(scanned.SeeksExactly());
@@ -570,7 +569,7 @@ TEST(SoundFileMove, KeepsTheOpenFile)
     SoundFile first(dir / "input.wav");
     SoundFile second = std::move(first);
     EXPECT_EQ(second.Path(), dir / "input.wav");
-    EXPECT_EQ(second.ReadBlock(10, 2), BlockFrom(sound_fixtures::MixedValues(2000, 3), 2, 2, 10));
+    EXPECT_EQ(second.ReadBlock(10, 2), BlockFrom(fixtures::MixedValues(2000, 3), 2, 2, 10));
 }
 
 }  // namespace

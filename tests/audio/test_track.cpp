@@ -12,7 +12,7 @@
 #include "analysis/harmonic_analysis.h"
 #include "audio/stretch_reader.h"
 #include "audio/track.h"
-#include "sound_fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using analysis::SampleCount;
 using audio::MixChannel;
 using audio::SoundFile;
 using audio::StretchRange;
-using sound_fixtures::TempDir;
+using fixtures::TempDir;
 
 constexpr int Rate = 8000;
 constexpr int Channels = 2;
@@ -41,11 +41,11 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = std::make_unique<TempDir>();
-        const std::vector<std::int16_t> samples = sound_fixtures::MixedValues(Frames * Channels, 16);
+        const std::vector<std::int16_t> samples = fixtures::MixedValues(Frames * Channels, 16);
         for (const auto& [extension, format] : {std::pair{".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
                                                 std::pair{".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
                                                 std::pair{".ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}})
-            sound_fixtures::WriteShorts(Path(extension), format, Channels, Rate, samples);
+            fixtures::WriteShorts(Path(extension), format, Channels, Rate, samples);
     }
     static void TearDownTestSuite() { dir_.reset(); }
 

@@ -13,14 +13,14 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_file.h"
-#include "sound_fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 using analysis::SampleBlock;
 using analysis::SampleCount;
 using audio::SoundError;
-using sound_fixtures::TempDir;
+using fixtures::TempDir;
 
 SampleBlock Ramp()
 {
@@ -32,7 +32,7 @@ SampleBlock Ramp()
 
 SampleBlock Noise()
 {
-    const std::vector<std::int16_t> values = sound_fixtures::MixedValues(SampleCount, 7);
+    const std::vector<std::int16_t> values = fixtures::MixedValues(SampleCount, 7);
     SampleBlock block;
     for (int j = 1; j <= SampleCount; ++j)
         block[j] = values[static_cast<std::size_t>(j - 1)];
@@ -70,7 +70,7 @@ TEST_P(LoopFile, HoldsTheBlockRepeatedAtTheRate)
     ASSERT_EQ(sf_readf_short(file.get(), samples.data(), info.frames), info.frames);
     for (std::size_t i = 0; i < samples.size(); ++i)
         ASSERT_EQ(samples[i], block[static_cast<int>(i % SampleCount) + 1]) << "frame " << i;
-    EXPECT_EQ(sound_fixtures::Names(dir.Path()), std::vector<std::string>{c.file}) << "nothing else beside it";
+    EXPECT_EQ(fixtures::Names(dir.Path()), std::vector<std::string>{c.file}) << "nothing else beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoopFile,
@@ -84,12 +84,12 @@ TEST(LoopFile, ReplacesAnOlderFileWhole)
 {
     TempDir dir;
     const auto path = dir / "loop.wav";
-    sound_fixtures::WriteText(path, std::string(1000000, 'x'));
+    fixtures::WriteText(path, std::string(1000000, 'x'));
     audio::WriteLoop(path, Ramp(), 8000, 0.08);
     audio::SoundFile file(path);
     EXPECT_EQ(file.Info().frames, 640);
     EXPECT_EQ(file.ReadBlock(0, 1), Ramp());
-    EXPECT_EQ(sound_fixtures::Names(dir.Path()), std::vector<std::string>{"loop.wav"});
+    EXPECT_EQ(fixtures::Names(dir.Path()), std::vector<std::string>{"loop.wav"});
 }
 
 struct FailCase {
@@ -108,7 +108,7 @@ TEST_P(LoopFileRefused, LeavesNothingBehind)
 {
     const FailCase& c = GetParam();
     TempDir dir;
-    sound_fixtures::WriteText(dir / "keep.txt", "x");
+    fixtures::WriteText(dir / "keep.txt", "x");
     const auto path = dir / c.file;
     try {
         audio::WriteLoop(path, Ramp(), c.rate, c.seconds);
@@ -119,7 +119,7 @@ TEST_P(LoopFileRefused, LeavesNothingBehind)
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         EXPECT_NE(message.find(c.why), std::string::npos) << message;
     }
-    EXPECT_EQ(sound_fixtures::Names(dir.Path()), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(fixtures::Names(dir.Path()), std::vector<std::string>{"keep.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoopFileRefused,
@@ -143,7 +143,7 @@ TEST(LoopFile, FailedWriteKeepsTheOlderFile)
         SCOPED_TRACE(name);
         TempDir dir;
         const auto path = dir / name;
-        sound_fixtures::WriteText(path, "the sound from before");
+        fixtures::WriteText(path, "the sound from before");
         std::string message;
         {
             audio::WriteLoop(dir / "warm-up.wav", Ramp(), 8000, 0.01);  // installs the writer's signal set-up
@@ -162,7 +162,7 @@ TEST(LoopFile, FailedWriteKeepsTheOlderFile)
             ::setrlimit(RLIMIT_FSIZE, &saved);
         }
         EXPECT_EQ(message, "cannot write " + path.string() + ": file too large");
-        EXPECT_EQ(sound_fixtures::Names(dir.Path()), std::vector<std::string>{name});
+        EXPECT_EQ(fixtures::Names(dir.Path()), std::vector<std::string>{name});
         std::ifstream in(path);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the sound from before");
     }

@@ -28,12 +28,12 @@
 #include <QJsonValue>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include "analysis/analysis.h"
 #include "analysis/constants.h"
 #include "drawing/figure.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -152,8 +152,7 @@ class CliTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(dir_->isValid());
+        dir_ = std::make_unique<fixtures::TempDir>();
         frames_.resize(FixtureChannels * FixtureFrames);
         // A tone on each channel plus a deterministic ripple; odd sums make the
         // mix's ties to even count.
@@ -166,19 +165,12 @@ protected:
             frames_[2 * i + 1] = static_cast<std::int16_t>(
                 std::lround(6000.0 * std::sin(2.0 * std::numbers::pi * 730.0 * i / FixtureRate)) - ripple / 3);
         }
-        SF_INFO info{};
-        info.samplerate = FixtureRate;
-        info.channels = FixtureChannels;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* file = sf_open(Fixture().c_str(), SFM_WRITE, &info);
-        ASSERT_NE(file, nullptr);
-        ASSERT_EQ(sf_writef_short(file, frames_.data(), FixtureFrames), FixtureFrames);
-        sf_close(file);
+        fixtures::WriteShorts(Fixture(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, FixtureChannels, FixtureRate, frames_);
         std::ofstream(TextFile()) << "not a sound, only a name that says so\n";
     }
     static void TearDownTestSuite() { dir_.reset(); }
 
-    static fs::path Dir() { return dir_->path().toStdString(); }
+    static fs::path Dir() { return dir_->Path(); }
     static fs::path Fixture() { return Dir() / "fixture.wav"; }
     static fs::path TextFile() { return Dir() / "text.wav"; }
 
@@ -228,7 +220,7 @@ protected:
     }
 
     static constexpr std::size_t HarmonicRows = HighestHarmonic + 1;
-    static inline std::unique_ptr<QTemporaryDir> dir_;
+    static inline std::unique_ptr<fixtures::TempDir> dir_;
     static inline std::vector<std::int16_t> frames_;
 };
 

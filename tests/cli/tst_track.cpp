@@ -25,7 +25,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include "analysis/decomposition.h"
 #include "analysis/stretch_summary.h"
@@ -33,6 +32,7 @@
 #include "audio/track.h"
 #include "drawing/colour_map.h"
 #include "drawing/spectrogram_plot.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -116,33 +116,24 @@ std::vector<std::int16_t> FixtureFrames()
 
 void WriteWav(const fs::path& path, const std::vector<std::int16_t>& frames, int channels)
 {
-    SF_INFO info{};
-    info.samplerate = Rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
-    const auto count = static_cast<sf_count_t>(frames.size() / static_cast<std::size_t>(channels));
-    ASSERT_EQ(sf_writef_short(file, frames.data(), count), count);
-    sf_close(file);
+    fixtures::WriteShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, Rate, frames);
 }
 
 class TrackCliTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(dir_->isValid());
+        dir_ = std::make_unique<fixtures::TempDir>();
         WriteWav(Fixture(), FixtureFrames(), Channels);
         WriteWav(Dir() / "short.wav", std::vector<std::int16_t>(600, 5), 1);
         std::ofstream(Dir() / "text.wav") << "not a sound\n";
     }
     static void TearDownTestSuite() { dir_.reset(); }
 
-    static fs::path Dir() { return dir_->path().toStdString(); }
+    static fs::path Dir() { return dir_->Path(); }
     static fs::path Fixture() { return Dir() / "fixture.wav"; }
 
-    static inline std::unique_ptr<QTemporaryDir> dir_;
+    static inline std::unique_ptr<fixtures::TempDir> dir_;
 };
 
 struct Range {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sound_fixtures {
+namespace fixtures {
 
 // A fresh folder under the system's temporary one, removed with everything in it.
 class TempDir {
@@ -42,4 +42,4 @@ std::vector<std::int16_t> MixedValues(std::size_t count, unsigned seed);
 // The names in a folder, for checking that nothing was left behind.
 std::vector<std::string> Names(const std::filesystem::path& dir);
 
-}  // namespace sound_fixtures
+}  // namespace fixtures

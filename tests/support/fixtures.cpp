@@ -1,4 +1,4 @@
-#include "sound_fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <sndfile.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace sound_fixtures {
+namespace fixtures {
 namespace {
 
 constexpr sf_count_t WriteChunk = 4096;
@@ -105,4 +105,4 @@ std::vector<std::string> Names(const std::filesystem::path& dir)
     return names;
 }
 
-}  // namespace sound_fixtures
+}  // namespace fixtures
