@@ -276,6 +276,19 @@ analysis::SampleBlock SoundFile::ReadBlock(std::int64_t start, int channel)
     return block;
 }
 
+std::int64_t ReadChannel(SoundFile& file, std::int64_t start, int channel, std::span<std::int16_t> out)
+{
+    detail::CheckChannel(file, channel);
+    const int channels = file.Info().channels;
+    const std::int64_t wanted =
+        std::clamp<std::int64_t>(file.Info().frames - start, 0, static_cast<std::int64_t>(out.size()));
+    std::vector<std::int16_t> frames(static_cast<std::size_t>(wanted * channels));
+    const std::int64_t got = wanted > 0 ? file.ReadFrames(start, frames) : 0;
+    for (std::int64_t t = 0; t < got; ++t)
+        out[static_cast<std::size_t>(t)] = detail::ValueOf(frames.data() + t * channels, channels, channel);
+    return got;
+}
+
 std::int64_t SoundFile::ReadFrames(std::int64_t start, std::span<std::int16_t> out)
 {
     Handle& h = *handle_;

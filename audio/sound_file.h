@@ -66,6 +66,10 @@ private:
     std::unique_ptr<Handle> handle_;
 };
 
+// Up to out.size() values of channel (or the mix, as ReadBlock makes it) from
+// frame start on; returns how many, fewer only at the file's end. Throws SoundError.
+std::int64_t ReadChannel(SoundFile& file, std::int64_t start, int channel, std::span<std::int16_t> out);
+
 // The 640 samples a selection names; info, when given, receives the file's facts
 // (for a classic selection: frames, channels and format as far as libsndfile
 // knows them, the rate from the selection). Throws SoundError.

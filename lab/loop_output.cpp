@@ -1,5 +1,7 @@
 #include "lab/loop_output.h"
 
+#include <utility>
+
 #include "playback/background_player.h"
 #include "playback/volume.h"
 
@@ -10,6 +12,11 @@ LoopOutput::LoopOutput(QObject* parent) : SoundOutput(parent), player_(new playb
     connect(player_, &playback::BackgroundPlayer::errorOccurred, this, [this](playback::Error error) {
         SetPlaying(false);
         emit errorOccurred(error);
+    });
+    // A file ends by itself; a loop is Stopped only after Stop() or an error.
+    connect(player_, &playback::BackgroundPlayer::stateChanged, this, [this](playback::LoopPlayer::State state) {
+        if (state == playback::LoopPlayer::State::Stopped)
+            SetPlaying(false);
     });
 }
 
@@ -26,6 +33,24 @@ void LoopOutput::SetBlock(const analysis::SampleBlock& block)
 {
     if (playing_)
         player_->setBlock(block);
+}
+
+bool LoopOutput::StartFile(std::shared_ptr<playback::FrameSource> source, std::int64_t first, int rate)
+{
+    player_->startFile(std::move(source), first, rate);
+    SetPlaying(true);
+    return true;
+}
+
+void LoopOutput::SetSource(std::shared_ptr<playback::FrameSource> source)
+{
+    if (playing_)
+        player_->setSource(std::move(source));
+}
+
+std::int64_t LoopOutput::HeardFrame() const
+{
+    return player_->heardFrame();
 }
 
 void LoopOutput::Stop()

@@ -23,6 +23,9 @@ public:
     // Asks the player to start; true at once. A failure arrives as errorOccurred().
     bool Start(const analysis::SampleBlock& block, int rate) override;
     void SetBlock(const analysis::SampleBlock& block) override;
+    bool StartFile(std::shared_ptr<playback::FrameSource> source, std::int64_t first, int rate) override;
+    void SetSource(std::shared_ptr<playback::FrameSource> source) override;
+    std::int64_t HeardFrame() const override;
     void Stop() override;
     void SetVolume(double volume) override;
     // As asked, until an error says otherwise: the player's own states arrive

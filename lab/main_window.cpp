@@ -236,6 +236,7 @@ void MainWindow::Connect()
     connect(spectrogram_, &SpectrogramView::stretchRequested, this, &MainWindow::SetStart);
     connect(spectrogram_, &SpectrogramView::columnsWanted, spectrogramCells_, &SpectrogramController::SetView);
     connect(spectrogramCells_, &SpectrogramController::columnsChanged, spectrogram_, &SpectrogramView::SetColumns);
+    connect(playback_, &PlaybackController::playHeadMoved, this, &MainWindow::SetStart);
     connect(spectrogramCells_, &SpectrogramController::failed, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
 

@@ -75,6 +75,8 @@ public:
     // every change of N, order, channel, stretch and file.
     void PlaySource() { playback_->PlaySource(); }
     void PlayRebuild() { playback_->PlayRebuild(); }
+    // The file itself from the stretch on; the stretch follows the sound.
+    void PlayFile() { playback_->PlayFile(); }
     void StopPlaying() { playback_->Stop(); }
     // Source to rebuild and back at the next turn of the loop (Space).
     void SwitchSourceAndRebuild() { playback_->SwitchSourceAndRebuild(); }
@@ -103,6 +105,7 @@ public:
     QStringList RecentFiles() const;
     QAction* PlaySourceAction() const { return playback_->PlaySourceAction(); }
     QAction* PlayRebuildAction() const { return playback_->PlayRebuildAction(); }
+    QAction* PlayFileAction() const { return playback_->PlayFileAction(); }
     QAction* StopAction() const { return playback_->StopAction(); }
     QAction* SwitchAction() const { return playback_->SwitchAction(); }
     QSlider* VolumeSlider() const { return playback_->VolumeSlider(); }

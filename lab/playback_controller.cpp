@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QSlider>
+#include <QTimer>
 #include <QWidget>
 
+#include "lab/file_frame_source.h"
 #include "lab/sound_output.h"
 #include "playback/error.h"
 
@@ -30,6 +32,12 @@ PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, cons
     playRebuild_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     playRebuild_->setToolTip(tr("Play the rebuild from N sinusoids over and over (Ctrl+P)"));
     connect(playRebuild_, &QAction::triggered, this, &PlaybackController::PlayRebuild);
+    playFile_ = new QAction(tr("Play &file"), window);
+    playFile_->setToolTip(tr("Play the file itself from the stretch on; the views follow the sound"));
+    connect(playFile_, &QAction::triggered, this, &PlaybackController::PlayFile);
+    follow_ = new QTimer(this);
+    follow_->setInterval(FollowMilliseconds);
+    connect(follow_, &QTimer::timeout, this, &PlaybackController::FollowPlayHead);
     stop_ = new QAction(tr("S&top"), window);
     stop_->setShortcut(QKeySequence(Qt::Key_Escape));
     stop_->setToolTip(tr("Stop playing (Esc)"));
@@ -54,6 +62,10 @@ PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, cons
     status_ = new QLabel(window);
 
     connect(output_, &SoundOutput::playingChanged, this, [this](bool playing) {
+        if (!playing && playing_ == Playing::File) {
+            FollowPlayHead();
+            follow_->stop();
+        }
         if (!playing)
             playing_ = Playing::Nothing;
         ShowState();
@@ -72,10 +84,42 @@ int PlaybackController::Volume() const
     return volume_->value();
 }
 
+std::shared_ptr<playback::FrameSource> PlaybackController::FileSource() const
+{
+    const Session& state = session_->State();
+    return std::make_shared<FileFrameSource>(state.Path(), session_->RequestedChannel(), session_->Store());
+}
+
+void PlaybackController::PlayFile()
+{
+    const Session& state = session_->State();
+    if (!state.IsOpen())
+        return;
+    error_.clear();
+    const std::int64_t first = session_->RequestedStart();
+    followed_ = first;
+    playing_ = output_->StartFile(FileSource(), first, state.Rate()) ? Playing::File : Playing::Nothing;
+    if (playing_ == Playing::File)
+        follow_->start();
+    ShowState();
+}
+
+void PlaybackController::FollowPlayHead()
+{
+    const std::int64_t frame = output_->HeardFrame();
+    if (playing_ != Playing::File || frame < 0 || frame == followed_)
+        return;
+    followed_ = frame;
+    emit playHeadMoved(frame);
+}
+
 void PlaybackController::Stop()
 {
     if (playing_ == Playing::Nothing)
         return;
+    if (playing_ == Playing::File)
+        FollowPlayHead();  // the stretch stays where the sound was
+    follow_->stop();
     playing_ = Playing::Nothing;
     output_->Stop();
     ShowState();
@@ -83,7 +127,7 @@ void PlaybackController::Stop()
 
 void PlaybackController::SwitchSourceAndRebuild()
 {
-    if (playing_ != Playing::Nothing)
+    if (playing_ == Playing::Source || playing_ == Playing::Rebuild)
         Play(playing_ == Playing::Source ? Playing::Rebuild : Playing::Source);
 }
 
@@ -97,6 +141,11 @@ void PlaybackController::Play(Playing what)
 {
     if (!session_->State().IsOpen() || what == Playing::Nothing)
         return;
+    if (what == Playing::File) {
+        PlayFile();
+        return;
+    }
+    follow_->stop();
     error_.clear();
     // While playing at the file's rate this only hands over the block: the
     // switch lands on a turn of the loop.
@@ -107,8 +156,14 @@ void PlaybackController::Play(Playing what)
 
 void PlaybackController::Follow(SessionController::Change change)
 {
-    if (playing_ != Playing::Nothing &&
-        (change == SessionController::Change::File || session_->State().Rate() != rate_))
+    if (playing_ == Playing::File) {
+        // The stretch follows the sound, not the other way round; another channel goes on from the same frame.
+        if (change == SessionController::Change::File)
+            Stop();
+        else if (change == SessionController::Change::Channel)
+            output_->SetSource(FileSource());
+    } else if (playing_ != Playing::Nothing &&
+               (change == SessionController::Change::File || session_->State().Rate() != rate_))
         Play(playing_);
     else if (playing_ != Playing::Nothing)
         output_->SetBlock(BlockFor(playing_));
@@ -149,12 +204,15 @@ void PlaybackController::ShowState()
 {
     const bool open = session_->State().IsOpen();
     playSource_->setEnabled(open && playing_ != Playing::Source);
+    playFile_->setEnabled(open && playing_ != Playing::File);
     playRebuild_->setEnabled(open && playing_ != Playing::Rebuild);
     stop_->setEnabled(playing_ != Playing::Nothing);
-    switch_->setEnabled(playing_ != Playing::Nothing);
+    switch_->setEnabled(playing_ == Playing::Source || playing_ == Playing::Rebuild);
     QString text = error_;
     if (playing_ == Playing::Source)
         text = tr("Playing the source (Space: the rebuild)");
+    else if (playing_ == Playing::File)
+        text = tr("Playing the file (Esc: stop)");
     else if (playing_ == Playing::Rebuild)
         text = tr("Playing the rebuild from N = %1 (Space: the source)").arg(session_->State().N());
     // Its text is its accessible name, as the summary's.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <QObject>
@@ -8,10 +9,12 @@
 #include "analysis/sample_block.h"
 #include "lab/session_controller.h"
 #include "playback/error.h"
+#include "playback/frame_source.h"
 
 class QAction;
 class QLabel;
 class QSlider;
+class QTimer;
 class QWidget;
 
 namespace lab {
@@ -25,8 +28,11 @@ class PlaybackController : public QObject {
     Q_OBJECT
 
 public:
-    // What is being played, if anything.
-    enum class Playing { Nothing, Source, Rebuild };
+    // What is being played, if anything: a loop of the stretch or its rebuild, or the file itself.
+    enum class Playing { Nothing, Source, Rebuild, File };
+
+    // How often the play head is looked at while the file plays: the views follow it 40 times a second.
+    static constexpr int FollowMilliseconds = 25;
 
     static constexpr int VolumeSteps = 100;  // the slider's range, 0..100 %
 
@@ -35,6 +41,9 @@ public:
 
     void PlaySource() { Play(Playing::Source); }
     void PlayRebuild() { Play(Playing::Rebuild); }
+    // The file (the channel shown, or the mix) from the stretch on, at its rate.
+    void PlayFile();
+    // Stops; a file stops with the stretch where the sound was.
     void Stop();
     // Source to rebuild and back at the next turn of the loop.
     void SwitchSourceAndRebuild();
@@ -51,13 +60,20 @@ public:
 
     QAction* PlaySourceAction() const { return playSource_; }
     QAction* PlayRebuildAction() const { return playRebuild_; }
+    QAction* PlayFileAction() const { return playFile_; }
     QAction* StopAction() const { return stop_; }
     QAction* SwitchAction() const { return switch_; }
     QSlider* VolumeSlider() const { return volume_; }
     QLabel* Status() const { return status_; }
 
+signals:
+    // Playing the file: the frame now heard, where the stretch goes.
+    void playHeadMoved(std::int64_t frame);
+
 private:
     void Play(Playing what);
+    void FollowPlayHead();
+    std::shared_ptr<playback::FrameSource> FileSource() const;
     void ShowError(playback::Error error);
     analysis::SampleBlock BlockFor(Playing what) const;
 
@@ -68,7 +84,10 @@ private:
     QString error_;  // shown until the next play
     QAction* playSource_ = nullptr;
     QAction* playRebuild_ = nullptr;
+    QAction* playFile_ = nullptr;
     QAction* stop_ = nullptr;
+    QTimer* follow_ = nullptr;
+    std::int64_t followed_ = -1;  // the frame last handed on
     QAction* switch_ = nullptr;
     QSlider* volume_ = nullptr;
     QLabel* status_ = nullptr;

@@ -79,6 +79,7 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     soundMenu = bar->addMenu(tr("S&ound"));
     soundMenu->addAction(playback.PlaySourceAction());
     soundMenu->addAction(playback.PlayRebuildAction());
+    soundMenu->addAction(playback.PlayFileAction());
     soundMenu->addAction(playback.StopAction());
     soundMenu->addAction(playback.SwitchAction());
     soundMenu->addSeparator();
@@ -88,6 +89,7 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     sound->setObjectName(QStringLiteral("soundToolBar"));  // the key saveState() files it under
     sound->addAction(playback.PlaySourceAction());
     sound->addAction(playback.PlayRebuildAction());
+    sound->addAction(playback.PlayFileAction());
     sound->addAction(playback.StopAction());
     sound->addSeparator();
     sound->addWidget(playback.VolumeSlider());

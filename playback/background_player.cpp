@@ -11,9 +11,16 @@ class PlayerWorker : public QObject {
     Q_OBJECT
 
 public:
-    PlayerWorker() : player_(this)
+    explicit PlayerWorker(std::shared_ptr<std::atomic<std::int64_t>> heard)
+        : player_(this), heard_(std::move(heard)), position_(this)
     {
+        position_.setInterval(BackgroundPlayer::PositionMilliseconds);
+        connect(&position_, &QTimer::timeout, this, [this] { heard_->store(player_.heardFrame()); });
         connect(&player_, &LoopPlayer::stateChanged, this, [this](LoopPlayer::State state) {
+            if (state == LoopPlayer::State::Stopped) {
+                position_.stop();
+                heard_->store(-1);
+            }
             emit report(current_, state);
             if (quitWhenStopped_ && state == LoopPlayer::State::Stopped)
                 thread()->quit();
@@ -22,10 +29,15 @@ public:
                 [this](playback::Error error) { emit failed(current_, error); });
     }
 
-    void Run(quint64 request, bool start, bool stop, const analysis::SampleBlock& block, int rate)
+    void Run(quint64 request, bool start, bool stop, const analysis::SampleBlock& block, int rate,
+             const std::shared_ptr<FrameSource>& source, std::int64_t first)
     {
         current_ = request;
-        if (start)
+        if (start && source) {
+            heard_->store(first);
+            if (player_.startFile(source, first, rate))
+                position_.start();
+        } else if (start)
             player_.start(block, rate);
         else if (stop)
             player_.stop();
@@ -34,6 +46,7 @@ public:
     }
 
     void SetBlock(const analysis::SampleBlock& block) { player_.setBlock(block); }
+    void SetSource(const std::shared_ptr<FrameSource>& source) { player_.setSource(source); }
     void SetVolume(double volume) { player_.setVolume(volume); }
 
     // Fades out, then ends the thread.
@@ -51,12 +64,17 @@ signals:
 
 private:
     LoopPlayer player_;
+    std::shared_ptr<std::atomic<std::int64_t>> heard_;
+    QTimer position_;  // while a file plays
     quint64 current_ = 0;
     bool quitWhenStopped_ = false;
 };
 
 BackgroundPlayer::BackgroundPlayer(QObject* parent)
-    : QObject(parent), thread_(std::make_unique<QThread>()), worker_(new PlayerWorker)
+    : QObject(parent),
+      thread_(std::make_unique<QThread>()),
+      heard_(std::make_shared<std::atomic<std::int64_t>>(-1)),
+      worker_(new PlayerWorker(heard_))
 {
     qRegisterMetaType<playback::Error>();
     qRegisterMetaType<playback::LoopPlayer::State>();
@@ -92,6 +110,17 @@ void BackgroundPlayer::setBlock(const analysis::SampleBlock& block)
     QMetaObject::invokeMethod(worker_, [worker = worker_, block] { worker->SetBlock(block); });
 }
 
+void BackgroundPlayer::startFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate)
+{
+    heard_->store(first);
+    post(true, false, {}, rate, std::move(source), first);
+}
+
+void BackgroundPlayer::setSource(std::shared_ptr<FrameSource> source)
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_, source = std::move(source)] { worker->SetSource(source); });
+}
+
 void BackgroundPlayer::stop()
 {
     if (state_ == State::Stopped && !watchdog_.isActive())
@@ -104,14 +133,14 @@ void BackgroundPlayer::setVolume(double volume)
     QMetaObject::invokeMethod(worker_, [worker = worker_, volume] { worker->SetVolume(volume); });
 }
 
-void BackgroundPlayer::post(bool start, bool stop, const analysis::SampleBlock& block, int rate)
+void BackgroundPlayer::post(bool start, bool stop, const analysis::SampleBlock& block, int rate,
+                            std::shared_ptr<FrameSource> source, std::int64_t first)
 {
     const quint64 request = ++request_;
     waitingForStop_ = stop;
     watchdog_.start(stop ? StopAnswerMilliseconds : ServerAnswerMilliseconds);
-    QMetaObject::invokeMethod(worker_, [worker = worker_, request, start, stop, block, rate] {
-        worker->Run(request, start, stop, block, rate);
-    });
+    QMetaObject::invokeMethod(worker_, [worker = worker_, request, start, stop, block, rate, source = std::move(source),
+                                        first] { worker->Run(request, start, stop, block, rate, source, first); });
 }
 
 void BackgroundPlayer::onReport(quint64 request, LoopPlayer::State state)
@@ -137,7 +166,8 @@ void BackgroundPlayer::onNoAnswer()
     // Whatever the player does once the server answers, it ends in silence.
     const quint64 request = ++request_;
     waitingForStop_ = false;
-    QMetaObject::invokeMethod(worker_, [worker = worker_, request] { worker->Run(request, false, true, {}, 0); });
+    QMetaObject::invokeMethod(worker_,
+                              [worker = worker_, request] { worker->Run(request, false, true, {}, 0, nullptr, 0); });
     fail(Error::ServerNotAnswering);
 }
 

@@ -3,10 +3,13 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "analysis/sample_block.h"
 #include "playback/error.h"
+#include "playback/frame_source.h"
 #include "playback/loop_player.h"
 
 QT_BEGIN_NAMESPACE
@@ -40,6 +43,7 @@ public:
     // player's thread to end by itself (only a server that does not answer
     // keeps it that long).
     static constexpr int ShutdownMilliseconds = StopAnswerMilliseconds;
+    static constexpr int PositionMilliseconds = 10;
 
     explicit BackgroundPlayer(QObject* parent = nullptr);
     // Fades out what plays and waits, at most ShutdownMilliseconds, for it.
@@ -49,6 +53,12 @@ public:
     // errorOccurred() tells how it went.
     void start(const analysis::SampleBlock& block, int rate);
     void setBlock(const analysis::SampleBlock& block);
+    // As LoopPlayer's; the source is read on the player's thread from now on.
+    void startFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate);
+    void setSource(std::shared_ptr<FrameSource> source);
+    // Playing a file, the frame heard, as the player last found it every
+    // PositionMilliseconds; -1 when no file plays.
+    std::int64_t heardFrame() const { return heard_->load(); }
     void stop();
     // Linear gain 0..1.
     void setVolume(double volume);
@@ -62,7 +72,8 @@ signals:
     void errorOccurred(playback::Error error);
 
 private:
-    void post(bool start, bool stop, const analysis::SampleBlock& block, int rate);
+    void post(bool start, bool stop, const analysis::SampleBlock& block, int rate,
+              std::shared_ptr<FrameSource> source = nullptr, std::int64_t first = 0);
     void onReport(quint64 request, playback::LoopPlayer::State state);
     void onError(quint64 request, playback::Error error);
     void onNoAnswer();
@@ -70,7 +81,8 @@ private:
     void setState(State state);
 
     std::unique_ptr<QThread> thread_;
-    PlayerWorker* worker_ = nullptr;  // on thread_, deleted when it finishes
+    std::shared_ptr<std::atomic<std::int64_t>> heard_;  // written on the player's thread
+    PlayerWorker* worker_ = nullptr;                    // on thread_, deleted when it finishes
     QTimer watchdog_;
     quint64 request_ = 0;  // the latest start or stop asked for
     bool waitingForStop_ = false;

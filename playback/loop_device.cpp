@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace playback {
 
@@ -29,6 +30,30 @@ void LoopDevice::begin(const analysis::SampleBlock& block)
     }
     if (!isOpen())
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+void LoopDevice::beginFile(std::shared_ptr<FrameSource> source, std::int64_t first)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stream_.StartFile(std::move(source), first);
+        tailLeft_ = 0;
+        ended_ = false;
+    }
+    if (!isOpen())
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+void LoopDevice::setSource(std::shared_ptr<FrameSource> source)
+{
+    const std::lock_guard lock(mutex_);
+    stream_.SetSource(std::move(source));
+}
+
+std::int64_t LoopDevice::framePosition() const
+{
+    const std::lock_guard lock(mutex_);
+    return stream_.FramePosition();
 }
 
 void LoopDevice::setBlock(const analysis::SampleBlock& block)

@@ -3,6 +3,7 @@
 #include <QIODevice>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "analysis/sample_block.h"
@@ -29,7 +30,12 @@ public:
     // Opens the device (read-only, unbuffered: any read-ahead here would delay
     // every change) and starts the stream at block.
     void begin(const analysis::SampleBlock& block);
+    // Opens the device and starts the stream playing source from frame first.
+    void beginFile(std::shared_ptr<FrameSource> source, std::int64_t first);
     void setBlock(const analysis::SampleBlock& block);
+    void setSource(std::shared_ptr<FrameSource> source);
+    // Playing a file: the frame of the next sample the sink will read.
+    std::int64_t framePosition() const;
     void stop();
     // Silence delivered after the fade-out, in samples.
     void setTailSamples(qint64 samples);

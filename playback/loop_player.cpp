@@ -58,17 +58,50 @@ bool LoopPlayer::start(const analysis::SampleBlock& block, int rate)
     if (rate <= 0)
         return fail(Error::UnsupportedRate);
     block_ = block;
-    if (state_ == State::Playing && rate == rate_) {
+    if (state_ == State::Playing && rate == rate_ && !source_) {
         setBlock(block);
         return true;
     }
+    source_.reset();
     closeOutput();
+    watchDevices();
+    return open(block, rate);
+}
+
+bool LoopPlayer::startFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate)
+{
+    if (rate <= 0)
+        return fail(Error::UnsupportedRate);
+    closeOutput();
+    source_ = std::move(source);
+    fileFirst_ = first;
+    watchDevices();
+    return open(block_, rate);
+}
+
+void LoopPlayer::setSource(std::shared_ptr<FrameSource> source)
+{
+    if (state_ == State::Playing && source_ && device_) {
+        source_ = source;
+        device_->setSource(std::move(source));
+    }
+}
+
+std::int64_t LoopPlayer::heardFrame() const
+{
+    if (!source_ || !device_ || !sink_)
+        return -1;
+    const qsizetype queued = std::max<qsizetype>(sink_->bufferSize() - sink_->bytesFree(), 0) / BytesPerSample;
+    return std::max(device_->framePosition() - static_cast<std::int64_t>(queued / hold_), fileFirst_);
+}
+
+void LoopPlayer::watchDevices()
+{
     if (!devices_) {
         // Made here, on the thread that plays: making it connects to the server.
         devices_ = new QMediaDevices(this);
         connect(devices_, &QMediaDevices::audioOutputsChanged, this, &LoopPlayer::onOutputsChanged);
     }
-    return open(block, rate);
 }
 
 bool LoopPlayer::open(const analysis::SampleBlock& block, int rate)
@@ -97,8 +130,12 @@ bool LoopPlayer::open(const analysis::SampleBlock& block, int rate)
     sink_ = sink;
     device_ = device;
     rate_ = rate;
+    hold_ = hold;
 
-    device->begin(block);
+    if (source_)
+        device->beginFile(source_, fileFirst_);
+    else
+        device->begin(block);
     sink->start(device);
     if (IsFailure(sink->error())) {
         const Error error = SinkFailure(sink->error(), true);
@@ -152,7 +189,8 @@ void LoopPlayer::onSinkStateChanged()
 
 void LoopPlayer::onDeviceEnded()
 {
-    if (state_ != State::Stopping)
+    // A loop ends only once stopped; a file also at its end.
+    if (state_ == State::Stopped)
         return;
     closeOutput();
     setState(State::Stopped);
@@ -165,7 +203,9 @@ void LoopPlayer::onOutputsChanged()
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     if (output.isNull() || output.id() == deviceId_)
         return;
-    // Another default output: the loop moves there, from a fade-in.
+    // Another default output: the loop (or the file, from what was heard) moves there, from a fade-in.
+    if (source_)
+        fileFirst_ = heardFrame();
     closeOutput();
     open(block_, rate_);
 }

@@ -5,9 +5,12 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
+#include <memory>
 
 #include "analysis/sample_block.h"
 #include "playback/error.h"
+#include "playback/frame_source.h"
 
 QT_BEGIN_NAMESPACE
 class QAudioSink;
@@ -61,6 +64,15 @@ public:
     // block becomes the loop at the next loop boundary; ignored unless playing.
     void setBlock(const analysis::SampleBlock& block);
 
+    // Plays source from frame first at rate Hz once through, with a fade-in;
+    // the player stops by itself at its end. Whatever plays is cut off first.
+    bool startFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate);
+    // Another source goes on from the same frame (a change of channel); ignored unless playing a file.
+    void setSource(std::shared_ptr<FrameSource> source);
+    // Playing a file: the frame being heard, that is the next one the sink
+    // reads less what waits in the output's buffer; -1 otherwise.
+    std::int64_t heardFrame() const;
+
     // Fades out over 5 ms, then closes the output and becomes Stopped.
     void stop();
 
@@ -82,6 +94,7 @@ signals:
 
 private:
     bool open(const analysis::SampleBlock& block, int rate);
+    void watchDevices();
     void onSinkStateChanged();
     void onDeviceEnded();
     void onOutputsChanged();
@@ -98,7 +111,10 @@ private:
     int rate_ = 0;
     double volume_ = 1.0;
     QByteArray deviceId_;
-    analysis::SampleBlock block_{};  // the latest block handed over, to start again from
+    analysis::SampleBlock block_{};        // the latest block handed over, to start again from
+    std::shared_ptr<FrameSource> source_;  // playing a file: from fileFirst_ on
+    std::int64_t fileFirst_ = 0;
+    int hold_ = 1;
     QString errorString_;
 };
 

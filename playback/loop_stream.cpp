@@ -3,8 +3,15 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace playback {
+
+namespace {
+
+constexpr std::size_t FileChunkFrames = 1024;  // read from a file's source at once
+
+}  // namespace
 
 // round(s * level / length), halves away from zero, in exact integers.
 std::int16_t ScaleSample(std::int16_t s, int level, int length)
@@ -22,6 +29,9 @@ LoopStream::LoopStream(int rate) : rate_(rate), fade_(FadeLength(rate))
 
 void LoopStream::Start(const analysis::SampleBlock& block)
 {
+    source_.reset();
+    chunk_.clear();
+    chunkNext_ = 0;
     block_ = block;
     pending_.reset();
     heldLeft_ = 0;
@@ -29,6 +39,39 @@ void LoopStream::Start(const analysis::SampleBlock& block)
     level_ = 0;
     position_ = 0;
     delivered_ = 0;
+}
+
+void LoopStream::StartFile(std::shared_ptr<FrameSource> source, std::int64_t first)
+{
+    Start({});
+    source_ = std::move(source);
+    chunkFirst_ = first;
+}
+
+void LoopStream::SetSource(std::shared_ptr<FrameSource> source)
+{
+    if (!source_ || !source)
+        return;
+    chunkFirst_ = FramePosition();
+    chunk_.clear();
+    chunkNext_ = 0;
+    source_ = std::move(source);
+}
+
+std::int16_t LoopStream::NextOfFile()
+{
+    if (chunkNext_ == chunk_.size()) {
+        chunkFirst_ += static_cast<std::int64_t>(chunk_.size());
+        chunk_.resize(FileChunkFrames);
+        chunk_.resize(source_->Read(chunkFirst_, chunk_));
+        chunkNext_ = 0;
+        if (chunk_.empty()) {
+            // The end of the sound: silence from here, and the stream is over.
+            phase_ = Phase::Finished;
+            return 0;
+        }
+    }
+    return chunk_[chunkNext_++];
 }
 
 void LoopStream::SetBlock(const analysis::SampleBlock& block)
@@ -50,10 +93,18 @@ std::int16_t LoopStream::Next()
         block_ = *pending_;
         pending_.reset();
     }
+    ++delivered_;
+    if (source_) {
+        const std::int16_t s = NextOfFile();
+        return phase_ == Phase::Finished ? s : Faded(s);
+    }
     const std::int16_t s = block_[position_ + 1];
     position_ = (position_ + 1) % LoopLength;
-    ++delivered_;
+    return Faded(s);
+}
 
+std::int16_t LoopStream::Faded(std::int16_t s)
+{
     switch (phase_) {
     case Phase::FadingIn: {
         const std::int16_t faded = ScaleSample(s, level_, fade_);

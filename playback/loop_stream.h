@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "analysis/constants.h"
 #include "analysis/sample_block.h"
+#include "playback/frame_source.h"
 
 namespace playback {
 
@@ -56,6 +59,16 @@ public:
     // Begins at position 1 of block with a fade-in; drops any pending block.
     void Start(const analysis::SampleBlock& block);
 
+    // Plays source from frame first on, with a fade-in, once through (no
+    // loop): the stream ends, without a fade, where the source ends.
+    void StartFile(std::shared_ptr<FrameSource> source, std::int64_t first);
+    // Another source takes over at the next sample, from the same frame on
+    // (a change of channel). Ignored unless playing a file.
+    void SetSource(std::shared_ptr<FrameSource> source);
+    // Playing a file: the frame of the next sample to be delivered.
+    std::int64_t FramePosition() const { return chunkFirst_ + static_cast<std::int64_t>(chunkNext_); }
+    bool PlaysFile() const { return source_ != nullptr; }
+
     // block becomes the loop from the next turn on (at once if the current turn
     // has not begun). The latest call before a boundary wins.
     void SetBlock(const analysis::SampleBlock& block);
@@ -81,6 +94,9 @@ private:
     enum class Phase { Idle, FadingIn, Steady, FadingOut, Finished };
 
     std::int16_t Next();
+    std::int16_t NextOfFile();
+    // s through the fade in or out under way.
+    std::int16_t Faded(std::int16_t s);
 
     int rate_;
     int fade_;
@@ -90,6 +106,12 @@ private:
     std::int64_t delivered_ = 0;
     analysis::SampleBlock block_{};
     std::optional<analysis::SampleBlock> pending_;
+    // A file's frames are read from source_ a chunk at a time: chunk_ holds
+    // frames chunkFirst_.., of which chunkNext_ is delivered next.
+    std::shared_ptr<FrameSource> source_;
+    std::vector<std::int16_t> chunk_;
+    std::int64_t chunkFirst_ = 0;
+    std::size_t chunkNext_ = 0;
     std::int16_t held_ = 0;  // the sample ReadHeld still owes
     int heldLeft_ = 0;       // and how many more times
 };

@@ -677,6 +677,18 @@
         <source>The audio output stopped working.</source>
         <translation>Устройство вывода звука перестало работать.</translation>
     </message>
+    <message>
+        <source>Play &amp;file</source>
+        <translation>Играть &amp;файл</translation>
+    </message>
+    <message>
+        <source>Play the file itself from the stretch on; the views follow the sound</source>
+        <translation>Играть сам файл с отрезка дальше; виды следуют за звуком</translation>
+    </message>
+    <message>
+        <source>Playing the file (Esc: stop)</source>
+        <translation>Играет файл (Esc: стоп)</translation>
+    </message>
 </context>
 <context>
     <name>lab::RecentFiles</name>

@@ -34,6 +34,7 @@
 #include "lab/control_panel.h"
 #include "lab/loop_output.h"
 #include "lab/main_window.h"
+#include "lab/overview_view.h"
 #include "lab/sound_output.h"
 #include "lab_test_support.h"
 #include "playback/error.h"
@@ -49,7 +50,10 @@ class RecordingOutput : public lab::SoundOutput {
 public:
     struct Log {
         std::vector<int> startRates;
-        std::vector<analysis::SampleBlock> handed;  // by Start and SetBlock, in order
+        std::vector<analysis::SampleBlock> handed;                    // by Start and SetBlock, in order
+        std::vector<std::int64_t> fileFirsts;                         // by StartFile
+        std::vector<std::shared_ptr<playback::FrameSource>> sources;  // by StartFile and SetSource
+        std::int64_t heard = -1;                                      // the play head, as the test moves it
         int stops = 0;
         double volume = -1.0;
         bool failStart = false;
@@ -74,11 +78,28 @@ public:
         if (playing_)
             log_->handed.push_back(block);
     }
+    bool StartFile(std::shared_ptr<playback::FrameSource> source, std::int64_t first, int rate) override
+    {
+        log_->startRates.push_back(rate);
+        log_->fileFirsts.push_back(first);
+        log_->sources.push_back(std::move(source));
+        log_->heard = first;
+        SetPlaying(true);
+        return true;
+    }
+    void SetSource(std::shared_ptr<playback::FrameSource> source) override
+    {
+        if (playing_)
+            log_->sources.push_back(std::move(source));
+    }
+    std::int64_t HeardFrame() const override { return playing_ ? log_->heard : -1; }
     void Stop() override
     {
         ++log_->stops;
         SetPlaying(false);
     }
+    // The file has played to its end.
+    void End() { SetPlaying(false); }
     void SetVolume(double volume) override { log_->volume = volume; }
     bool IsPlaying() const override { return playing_; }
 
@@ -174,6 +195,7 @@ private slots:
     void rebuildFollowsTheControls();
     void sourceFollowsTheStretchAndANewFileStartsAgain();
     void spaceSwitchesSourceAndRebuild();
+    void fileFollowsThePlayHead();
     void noDeviceShowsInTheStatusBar();
     void volumeIsKept();
     void anyRateThroughTheRealOutput_data();
@@ -392,6 +414,74 @@ void LabSoundTest::spaceSwitchesSourceAndRebuild()
     }
     QCOMPARE(log_->startRates.size(), std::size_t{5});  // each a hand-over at the same rate
     QCOMPARE(log_->stops, 0);
+}
+
+// Empty when source gives the frames of channel from first on as the file holds them.
+QString SourceReads(playback::FrameSource& source, const QString& path, std::int64_t first, int channel)
+{
+    std::vector<std::int16_t> got(analysis::SampleCount);
+    if (source.Read(first, got) != got.size())
+        return QStringLiteral("the source ends early");
+    audio::SoundFile file(path.toStdString());
+    const analysis::SampleBlock block = file.ReadBlock(first, channel);
+    for (int j = 1; j <= analysis::SampleCount; ++j)
+        if (got[static_cast<std::size_t>(j - 1)] != block[j])
+            return QStringLiteral("frame %1 of channel %2 differs").arg(first + j - 1).arg(channel);
+    return {};
+}
+
+void LabSoundTest::fileFollowsThePlayHead()
+{
+    QVERIFY(window_->SoundMenu()->actions().contains(window_->PlayFileAction()));
+    QVERIFY(ButtonOf(*window_, window_->PlayFileAction()));
+    window_->SetStart(1000);
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
+    window_->PlayFileAction()->trigger();
+    QVERIFY(window_->NowPlaying() == MainWindow::Playing::File);
+    QVERIFY(!window_->PlayFileAction()->isEnabled() && window_->StopAction()->isEnabled());
+    QVERIFY(!window_->SwitchAction()->isEnabled());  // Space compares loops only
+    QCOMPARE(log_->fileFirsts, std::vector<std::int64_t>{1000});
+    QCOMPARE(log_->startRates, std::vector<int>{lab_test::FixtureRate});
+    LAB_VERIFY_FINE(SourceReads(*log_->sources.back(), fixture_, 1000, 1));
+
+    // The stretch goes where the sound is, each time the play head moves.
+    for (const std::int64_t heard : {1500, 3000, 3001}) {
+        log_->heard = heard;
+        QTRY_COMPARE_WITH_TIMEOUT(window_->State().Start(), heard, lab_test::WaitMs);
+    }
+    QCOMPARE(window_->Overview()->Plot().stretchStart, std::int64_t{3001});
+
+    // Another channel while playing: the sound goes on from the same frame there.
+    window_->SetChannel(2);
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
+    QVERIFY(window_->NowPlaying() == MainWindow::Playing::File);
+    QCOMPARE(log_->sources.size(), std::size_t{2});
+    QCOMPARE(log_->fileFirsts.size(), std::size_t{1});
+    LAB_VERIFY_FINE(SourceReads(*log_->sources.back(), fixture_, 3001, 2));
+    log_->heard = 4000;
+    QTRY_COMPARE_WITH_TIMEOUT(window_->State().Start(), std::int64_t{4000}, lab_test::WaitMs);
+    QCOMPARE(window_->State().Channel(), 2);
+
+    // Stop leaves the stretch where the sound was heard last, even between two looks at the play head.
+    log_->heard = 4321;
+    window_->StopAction()->trigger();
+    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
+    QCOMPARE(window_->State().Start(), std::int64_t{4321});
+    QCOMPARE(log_->stops, 1);
+    log_->heard = 5000;  // nothing follows now
+    QTest::qWait(4 * lab::PlaybackController::FollowMilliseconds);
+    QCOMPARE(window_->State().Start(), std::int64_t{4321});
+
+    // A file that plays to its end stops by itself.
+    window_->PlayFile();
+    QVERIFY(window_->NowPlaying() == MainWindow::Playing::File);
+    QCOMPARE(log_->fileFirsts.back(), std::int64_t{4321});
+    auto* output = window_->findChild<RecordingOutput*>();
+    QVERIFY(output);
+    output->End();
+    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+    QVERIFY(window_->PlayFileAction()->isEnabled());
 }
 
 void LabSoundTest::noDeviceShowsInTheStatusBar()

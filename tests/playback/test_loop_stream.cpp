@@ -332,3 +332,71 @@ TEST(LoopStream, ReadHeldRepeatsEverySampleAcrossReads)
 }
 
 }  // namespace
+
+namespace {
+
+// frames of a sound held in memory; Read as a file's source would.
+class VectorSource : public playback::FrameSource {
+public:
+    explicit VectorSource(std::vector<std::int16_t> frames) : frames_(std::move(frames)) {}
+    std::size_t Read(std::int64_t first, std::span<std::int16_t> out) override
+    {
+        std::size_t n = 0;
+        for (; n < out.size() && first + static_cast<std::int64_t>(n) < static_cast<std::int64_t>(frames_.size()); ++n)
+            out[n] = frames_[static_cast<std::size_t>(first) + n];
+        return n;
+    }
+
+private:
+    std::vector<std::int16_t> frames_;
+};
+
+std::vector<std::int16_t> Ramp(std::size_t length, int offset)
+{
+    std::vector<std::int16_t> frames(length);
+    for (std::size_t i = 0; i < length; ++i)
+        frames[i] = static_cast<std::int16_t>(static_cast<int>(i % 30000) + offset);
+    return frames;
+}
+
+}  // namespace
+
+// A file plays once from its first frame: faded in, then its own samples, a
+// new source going on from the same frame, and the end of the source ends it.
+TEST(LoopStreamFile, PlaysTheSourceFromAFrameToItsEnd)
+{
+    constexpr int Rate = 8000;
+    constexpr std::size_t Length = 5000;
+    constexpr std::int64_t First = 1234;
+    const std::vector<std::int16_t> one = Ramp(Length, 0);
+    const std::vector<std::int16_t> two = Ramp(Length, -1000);
+    LoopStream stream(Rate);
+    stream.StartFile(std::make_shared<VectorSource>(one), First);
+    EXPECT_TRUE(stream.PlaysFile());
+    std::vector<std::int16_t> out(1500);
+    ASSERT_EQ(stream.Read(out), out.size());
+    const int fade = FadeLength(Rate);
+    for (int k = 0; k < fade; ++k)
+        EXPECT_EQ(out[static_cast<std::size_t>(k)], playback::ScaleSample(one[First + k], k, fade)) << k;
+    for (std::size_t k = static_cast<std::size_t>(fade); k < out.size(); ++k)
+        ASSERT_EQ(out[k], one[First + static_cast<std::int64_t>(k)]) << k;
+    EXPECT_EQ(stream.FramePosition(), First + 1500);
+
+    stream.SetSource(std::make_shared<VectorSource>(two));
+    ASSERT_EQ(stream.Read(std::span(out).first(100)), 100u);
+    for (std::size_t k = 0; k < 100; ++k)
+        ASSERT_EQ(out[k], two[First + 1500 + static_cast<std::int64_t>(k)]) << k;
+
+    // The rest of the source, then one silent sample where it ends, then nothing.
+    std::vector<std::int16_t> rest(Length);
+    const std::size_t left = Length - static_cast<std::size_t>(First + 1600);
+    EXPECT_EQ(stream.Read(rest), left + 1);
+    EXPECT_EQ(rest[left - 1], two.back());
+    EXPECT_EQ(rest[left], 0);
+    EXPECT_TRUE(stream.Finished());
+    EXPECT_EQ(stream.Read(rest), 0u);
+
+    // A loop started afterwards plays its block, not the file.
+    stream.Start(ConstantBlock(7));
+    EXPECT_FALSE(stream.PlaysFile());
+}
