@@ -37,6 +37,10 @@ public:
         playing_ = false;
         emit playingChanged(false);
     }
+    // Loops only: no file is played here.
+    bool StartFile(std::shared_ptr<playback::FrameSource>, std::int64_t, int) override { return false; }
+    void SetSource(std::shared_ptr<playback::FrameSource>) override {}
+    std::int64_t HeardFrame() const override { return -1; }
     void SetVolume(double) override {}
     bool IsPlaying() const override { return playing_; }
 
