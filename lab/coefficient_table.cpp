@@ -83,7 +83,7 @@ int CoefficientTable::FullWidth() const
 
 QString CoefficientTable::Caption() const
 {
-    if (model_->rowCount() == 0)
+    if (model_ == nullptr || model_->rowCount() == 0)
         return tr("Coefficients: no sound open.");
     const int n = model_->N();
     return tr("Coefficients of the 321 entries in the order in use: entry 0 is the mean term, entries 1 to %1 "
@@ -104,6 +104,8 @@ void CoefficientTable::UpdateCaption()
 
 QString CoefficientTable::SelectedText() const
 {
+    if (model_ == nullptr)
+        return {};
     QList<int> shown;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         shown.push_back(index.row());
@@ -176,7 +178,7 @@ void CoefficientTable::keyPressEvent(QKeyEvent* event)
 void CoefficientTable::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange)
+    if (model_ != nullptr && (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange))
         FitColumns();
     if (event->type() == QEvent::LanguageChange)
         UpdateCaption();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QTableView>
 
 namespace lab {
@@ -43,7 +44,7 @@ private:
     void FitColumns();
     void UpdateCaption();
 
-    CoefficientModel* model_;
+    QPointer<CoefficientModel> model_;  // the window may delete it first
 };
 
 }  // namespace lab

@@ -1,8 +1,10 @@
 #include "lab/control_panel.h"
 
+#include <QAbstractItemView>
 #include <algorithm>
 #include <limits>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -155,7 +157,7 @@ void ControlPanel::changeEvent(QEvent* event)
 
 void ControlPanel::Retranslate()
 {
-    // Mnemonics: the window's menus take F, S, V, O and H (Ф, О, В, З and С in Russian).
+    // Mnemonics: the window's menus take F, E, S, R, V, O and H (Ф, П, О, Т, В, З and С in Russian).
     nLabel_->setText(tr("&N:"));
     nSpin_->setAccessibleName(tr("N"));
     nSpin_->setToolTip(tr("Number of sinusoids in the rebuild, 1 to 320 (+ and - change it anywhere)"));
@@ -165,16 +167,18 @@ void ControlPanel::Retranslate()
     nSlider_->setAccessibleName(tr("N slider"));
     nSlider_->setToolTip(nSpin_->toolTip());
     nSlider_->setWhatsThis(nSpin_->whatsThis());
-    orderLabel_->setText(tr("O&rder:"));
+    orderLabel_->setText(tr("Or&der:"));
     orderBox_->setItemText(0, drawing::OrderName(analysis::Order::ByHarmonic));
     orderBox_->setItemText(1, drawing::OrderName(analysis::Order::ByAmplitude));
     orderBox_->setAccessibleName(tr("Order"));
+    orderBox_->view()->setAccessibleName(tr("Orders"));  // the open list, which can take the focus
     orderBox_->setToolTip(tr("Which sinusoids come first in the rebuild"));
     orderBox_->setWhatsThis(
         tr("<p><b>Order</b>: by harmonic, the rebuild from N sinusoids takes harmonics 1 "
            "to N; by amplitude, it takes the N loudest.</p>"));
     channelLabel_->setText(tr("&Channel:"));
     channelBox_->setAccessibleName(tr("Channel"));
+    channelBox_->view()->setAccessibleName(tr("Channels"));
     channelBox_->setToolTip(tr("The channel analysed, or the mix of all channels"));
     channelBox_->setWhatsThis(
         tr("<p><b>Channel</b>: which channel of the file is analysed; mix is the "

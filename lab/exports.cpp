@@ -12,6 +12,7 @@
 #include "audio/sound_file.h"
 #include "drawing/figure.h"
 #include "files/atomic_file.h"
+#include "lab/export_name.h"
 #include "lab/recent_files.h"
 #include "lab/session_controller.h"
 #include "report/export.h"
@@ -51,14 +52,14 @@ QString Exports::SelectionText() const
 QString Exports::SaveFileName(const QString& title, const QString& suffix, const QString& filter)
 {
     const Session& state = session_->State();
-    const QString base =
+    const QString source =
         state.Kind() == SourceKind::File ?
-            QFileInfo(QFile::decodeName(state.Path().c_str())).completeBaseName() :
+            QFile::decodeName(state.Path().c_str()) :
             QString::fromLatin1(state.Kind() == SourceKind::Wave ? analysis::WaveName(state.Wave().shape) :
                                                                    std::string_view("drawn"));
     const QString suggested =
         QDir(recent_->LastFolder())
-            .filePath(QStringLiteral("%1-%2-n%3.%4").arg(base).arg(state.Start()).arg(state.N()).arg(suffix));
+            .filePath(SuggestedExportName(source, state.Start(), state.Channel(), state.N(), state.Order(), suffix));
     return QFileDialog::getSaveFileName(window_, title, suggested, filter);
 }
 

@@ -21,20 +21,27 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 
 #include "lab/coefficient_model.h"
+#include "lab/coefficient_pane.h"
 #include "lab/coefficient_table.h"
 #include "lab/components_view.h"
 #include "lab/control_panel.h"
 #include "lab/error_curve_view.h"
 #include "lab/exports.h"
 #include "lab/file_scanner.h"
+#include "lab/guide_dialog.h"
 #include "lab/loop_output.h"
 #include "lab/overview_view.h"
 #include "lab/recent_files.h"
+#include "lab/screen_number.h"
 #include "lab/settings.h"
 #include "lab/shape_actions.h"
 #include "lab/signal_view.h"
@@ -50,15 +57,13 @@ namespace lab {
 
 namespace {
 
-constexpr QSize DefaultWindowSize{1280, 860};
+// Where a window without a screen (none known yet) is laid out.
+constexpr QRect FallbackArea{0, 0, 1280, 860};
+constexpr int SecondsDecimals = 3;
 // The overview envelope's resolution: fine enough that a zoomed view shows a
 // stretch several pixels wide even in an hour-long file, 4 MiB at most.
 constexpr int EnvelopeColumns = 1 << 20;
 constexpr int ProgressBarWidth = 160;
-// First-run sizes of the docks, in pixels; after that the saved layout rules.
-constexpr int OverviewHeight = 150;
-constexpr int LowerPlotsHeight = 300;
-constexpr int TableWidth = 460;
 
 std::filesystem::path NativePath(const QString& path)
 {
@@ -89,7 +94,6 @@ MainWindow::MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent) : Q
     exports_ = new Exports(controller_, recent_, this);
     CreateStatusBar();
     Connect();
-    resize(DefaultWindowSize);
     ReadSettings();
     ShowNothing();
 }
@@ -120,60 +124,135 @@ void MainWindow::CreateViews()
     errorCurve_ = new ErrorCurveView;
     components_ = new ComponentsView;
     model_ = new CoefficientModel(this);
-    table_ = new CoefficientTable(model_);
 
     setCentralWidget(signal_);
     setDockNestingEnabled(true);
     controls_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QDockWidget* controlsDock = AddDock(controls_, QStringLiteral("controls"), tr("Controls"), Qt::TopDockWidgetArea);
-    QDockWidget* overviewDock = AddDock(overview_, QStringLiteral("overview"), tr("Overview"), Qt::TopDockWidgetArea);
-    splitDockWidget(controlsDock, overviewDock, Qt::Vertical);
     source_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QDockWidget* sourceDock =
-        AddDock(source_, QStringLiteral("signalSource"), tr("Signal Source"), Qt::TopDockWidgetArea);
-    splitDockWidget(controlsDock, sourceDock, Qt::Vertical);
-    QDockWidget* spectrumDock =
-        AddDock(spectrum_, QStringLiteral("spectrum"), tr("Spectrum"), Qt::BottomDockWidgetArea);
-    QDockWidget* errorDock =
-        AddDock(errorCurve_, QStringLiteral("errorCurve"), tr("Error curve"), Qt::BottomDockWidgetArea);
-    splitDockWidget(spectrumDock, errorDock, Qt::Horizontal);
-    // Tabs behind the spectrum: the plots above keep their room.
-    QDockWidget* spectrogramDock =
-        AddDock(spectrogram_, QStringLiteral("spectrogram"), tr("Spectrogram"), Qt::BottomDockWidgetArea);
-    tabifyDockWidget(spectrumDock, spectrogramDock);
-    QDockWidget* componentsDock =
-        AddDock(components_, QStringLiteral("components"), tr("Components"), Qt::BottomDockWidgetArea);
-    tabifyDockWidget(spectrumDock, componentsDock);
-    spectrumDock->raise();
-    QDockWidget* tableDock =
-        AddDock(table_, QStringLiteral("coefficients"), tr("Coefficients"), Qt::RightDockWidgetArea);
-    // The table runs the full height beside the plots.
-    setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
-    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
-    resizeDocks({overviewDock, spectrumDock}, {OverviewHeight, LowerPlotsHeight}, Qt::Vertical);
-    resizeDocks({tableDock}, {TableWidth}, Qt::Horizontal);
+    tablePane_ = new CoefficientPane(model_);
+    table_ = tablePane_->Table();
+    docks_.top = {
+        AddDock(controls_, QStringLiteral("controls"), tr("Controls")),
+        AddDock(source_, QStringLiteral("signalSource"), tr("Signal Source")),
+    };
+    docks_.overview = AddDock(overview_, QStringLiteral("overview"), tr("Overview"));
+    // The views beside the signal and the table, the first two side by side on
+    // a roomy screen: a new view is one more line here.
+    docks_.secondary = {
+        AddDock(spectrum_, QStringLiteral("spectrum"), tr("Spectrum")),
+        AddDock(errorCurve_, QStringLiteral("errorCurve"), tr("Error curve")),
+        AddDock(spectrogram_, QStringLiteral("spectrogram"), tr("Spectrogram")),
+        AddDock(components_, QStringLiteral("components"), tr("Components")),
+    };
+    docks_.table = AddDock(tablePane_, QStringLiteral("coefficients"), tr("Coefficients"));
+    // The docks are laid out at the size the first window has, so that their saved sizes hold.
+    const QRect available = AvailableArea();
+    resize(FirstFrameGeometry(available).size());
+    builtFor_ = available.size();
+    defaultLayouts_ = MakeDefaultLayouts(*this, docks_, available.size(), tablePane_->FullWidth());
 
-    // Tab walks the window top to bottom, as it is laid out.
-    setTabOrder(controls_->NSlider(), controls_->NSpinBox());
-    setTabOrder(controls_->NSpinBox(), controls_->OrderBox());
-    setTabOrder(controls_->OrderBox(), controls_->ChannelBox());
-    setTabOrder(controls_->ChannelBox(), controls_->StartSpinBox());
-    setTabOrder(controls_->StartSpinBox(), source_->SourceBox());
-    setTabOrder(source_->SeedSpinBox(), overview_);
-    setTabOrder(overview_, spectrogram_);
-    setTabOrder(spectrogram_, table_);
+    // Tab walks the window in reading order: the controls, the source panel
+    // (its own order inside), the views, the table.
+    struct Stop {
+        QWidget* first;
+        QWidget* last;
+    };
+    QList<Stop> stops{{controls_->NSlider(), controls_->NSlider()},
+                      {controls_->NSpinBox(), controls_->NSpinBox()},
+                      {controls_->OrderBox(), controls_->OrderBox()},
+                      {controls_->ChannelBox(), controls_->ChannelBox()},
+                      {controls_->StartSpinBox(), controls_->StartSpinBox()},
+                      {controls_->LoudestButton(), controls_->LoudestButton()},
+                      {source_->SourceBox(), source_->SeedSpinBox()},
+                      {overview_, overview_},
+                      {signal_, signal_}};
+    for (const QDockWidget* dock : docks_.secondary)
+        stops.push_back({dock->widget(), dock->widget()});
+    stops.push_back({table_, table_});
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        setTabOrder(stops[i - 1].last, stops[i].first);
 
-    controls_->NSpinBox()->installEventFilter(this);
-    controls_->StartSpinBox()->installEventFilter(this);
+    for (QWidget* keeper : std::initializer_list<QWidget*>{controls_->NSpinBox(), controls_->StartSpinBox(),
+                                                           controls_->OrderBox(), controls_->ChannelBox(), table_})
+        keeper->installEventFilter(this);
 }
 
-QDockWidget* MainWindow::AddDock(QWidget* widget, const QString& name, const QString& title, Qt::DockWidgetArea area)
+QDockWidget* MainWindow::AddDock(QWidget* widget, const QString& name, const QString& title)
 {
     auto* dock = new QDockWidget(title, this);
     dock->setObjectName(name);  // the key saveState() files it under
     dock->setWidget(widget);
-    addDockWidget(area, dock);
-    return dock;
+    return dock;  // MakeDefaultLayouts puts it in its place
+}
+
+QRect MainWindow::AvailableArea() const
+{
+    const QScreen* shown = screen();
+    return shown != nullptr ? shown->availableGeometry() : FallbackArea;
+}
+
+void MainWindow::ResetLayout()
+{
+    restoreState(defaultLayouts_.For(AvailableArea().size()), LayoutVersion);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Once, as the window is first shown (see FitToScreen).
+    if (!fittedToScreen_) {
+        fittedToScreen_ = true;
+        FitToScreen();
+    }
+}
+
+void MainWindow::FitToScreen()
+{
+    // A state restored on a hidden window is kept by Qt until the window has its
+    // final size, holding layout items that any later change of the docks frees:
+    // the saved layout is restored here, on the shown window, and nowhere earlier.
+    const QRect available = AvailableArea();
+    const bool restored = !savedLayout_.isEmpty() && restoreState(savedLayout_, LayoutVersion);
+    savedLayout_.clear();
+    // The window was built for the screen it was made on; shown on another kind, it takes that one's layout.
+    if (!restored && IsCompactScreen(available.size()) != IsCompactScreen(builtFor_))
+        ResetLayout();
+
+    if (!isMaximized() && !isFullScreen() && !available.contains(frameGeometry())) {
+        const QRect frame = BroughtInside(frameGeometry(), available);
+        const QSize decoration = frameGeometry().size() - geometry().size();
+        resize(frame.size() - decoration);
+        move(frame.topLeft());
+        // A screen lower than the window's least height: it takes the whole screen then.
+        if (!available.contains(QRect(frame.topLeft(), size() + decoration)))
+            setWindowState(Qt::WindowMaximized);
+    }
+    // A saved layout that no longer fits this screen gives way to the default,
+    // measured once the window has taken its new size.
+    if (restored)
+        QTimer::singleShot(0, this, [this] {
+            if (!LayoutProblem(*this, *signal_, docks_, AvailableArea()).isEmpty())
+                ResetLayout();
+        });
+}
+
+void MainWindow::childEvent(QChildEvent* event)
+{
+    QMainWindow::childEvent(event);
+    // The window makes a tab bar for each group of tabbed views, whenever docks
+    // are tabbed: each gets a name for screen readers.
+    if (event->polished())
+        if (auto* tabs = qobject_cast<QTabBar*>(event->child()))
+            tabs->setAccessibleName(tr("Views"));
+}
+
+void MainWindow::ShowGuide()
+{
+    if (guide_ == nullptr)
+        guide_ = new GuideDialog(this);
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
 }
 
 void MainWindow::AddShapeMenus()
@@ -213,6 +292,8 @@ void MainWindow::Connect()
     connect(actions_->moreN, &QAction::triggered, this, [this] { SetN(State().N() + 1); });
     connect(actions_->fewerN, &QAction::triggered, this, [this] { SetN(State().N() - 1); });
     connect(actions_->about, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(actions_->guide, &QAction::triggered, this, &MainWindow::ShowGuide);
+    connect(actions_->resetLayout, &QAction::triggered, this, &MainWindow::ResetLayout);
     connect(actions_->residual, &QAction::toggled, signal_, &SignalView::SetShowResidual);
     connect(actions_->fullRange, &QAction::toggled, this, [this](bool full) {
         signal_->SetRange(full ? drawing::ValueRange::Full16Bit : drawing::ValueRange::Fitted);
@@ -285,8 +366,16 @@ void MainWindow::Connect()
 void MainWindow::ReadSettings()
 {
     const QSettings stored(settings::Organization, settings::Application);
-    restoreGeometry(stored.value(settings::Geometry).toByteArray());
-    restoreState(stored.value(settings::WindowState).toByteArray());
+    if (!restoreGeometry(stored.value(settings::Geometry).toByteArray())) {
+        // The first window: the whole of a laptop's screen, most of a larger one.
+        const QRect available = AvailableArea();
+        const QRect frame = FirstFrameGeometry(available);
+        resize(frame.size());
+        move(frame.topLeft());
+        if (IsCompactScreen(available.size()))
+            setWindowState(Qt::WindowMaximized);
+    }
+    savedLayout_ = stored.value(settings::WindowState).toByteArray();
     actions_->residual->setChecked(stored.value(settings::ShowResidual, false).toBool());
     actions_->fullRange->setChecked(stored.value(settings::FullRange, false).toBool());
     actions_->decibel->setChecked(stored.value(settings::Decibel, false).toBool());
@@ -297,7 +386,7 @@ void MainWindow::WriteSettings() const
 {
     QSettings stored(settings::Organization, settings::Application);
     stored.setValue(settings::Geometry, saveGeometry());
-    stored.setValue(settings::WindowState, saveState());
+    stored.setValue(settings::WindowState, saveState(LayoutVersion));
     stored.setValue(settings::ShowResidual, actions_->residual->isChecked());
     stored.setValue(settings::FullRange, actions_->fullRange->isChecked());
     stored.setValue(settings::Decibel, actions_->decibel->isChecked());
@@ -319,8 +408,8 @@ void MainWindow::ShowFile()
     setWindowTitle(tr("%1 — harmonics-lab").arg(DisplayName(state.Path())));
     const audio::SoundInfo& info = state.Info();
     fileFacts_->setText(tr("%1 Hz, %n channel(s), %2 s", nullptr, info.channels)
-                            .arg(info.rate)
-                            .arg(QLocale().toString(static_cast<double>(info.frames) / info.rate, 'f', 3)));
+                            .arg(ScreenNumber(static_cast<long long>(info.rate)))
+                            .arg(ScreenNumber(static_cast<double>(info.frames) / info.rate, SecondsDecimals)));
     fileFacts_->setToolTip(QString::fromStdString(info.format));
     controls_->SetChannels(info.channels, state.Channel());
     controls_->SetStartRange(state.LastStart(), info.rate);
@@ -459,12 +548,19 @@ void MainWindow::ShowError(const QString& text, const QString& detail)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // A spin box would keep + and - (and Space) as text; N's keys and the
-    // source/rebuild switch are the window's.
+    // A spin box would keep + and - (and Space) as text, and its line edit
+    // claims keys such as Ctrl+E (end of line) and the table Ctrl+A: N's keys,
+    // the source/rebuild switch and every shortcut of the window's actions are
+    // the window's.
     if (event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
         if (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Equal || key == Qt::Key_Space)
             return true;
+        const QKeySequence pressed(keyEvent->keyCombination());
+        for (const QAction* action : findChildren<QAction*>())
+            if (action->isEnabled() && action->shortcuts().contains(pressed))
+                return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

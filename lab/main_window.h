@@ -11,6 +11,7 @@
 #include "analysis/sweep.h"
 #include "lab/playback_controller.h"
 #include "lab/session_controller.h"
+#include "lab/window_layout.h"
 
 class QAction;
 class QDockWidget;
@@ -22,12 +23,14 @@ class QSlider;
 namespace lab {
 
 class CoefficientModel;
+class CoefficientPane;
 class CoefficientTable;
 class ComponentsView;
 class ControlPanel;
 class ErrorCurveView;
 class Exports;
 class FileScanner;
+class GuideDialog;
 class OverviewView;
 class RecentFiles;
 class ShapeActions;
@@ -112,6 +115,11 @@ public:
     QLabel* PlaybackStatus() const { return playback_->Status(); }
     // The message box shown, if any: there is never more than one.
     QMessageBox* ErrorBox() const { return errorBox_; }
+    WindowActions* Actions() const { return actions_; }
+    GuideDialog* Guide() const { return guide_; }
+
+    // The arrangement of the views that fits the window's screen (View → Reset Layout).
+    void ResetLayout();
 
 signals:
     // After any change of the file, stretch, channel, N or order is shown.
@@ -121,6 +129,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void childEvent(QChildEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,7 +141,12 @@ private:
     void CreateViews();
     void AddShapeMenus();
     void CreateStatusBar();
-    QDockWidget* AddDock(QWidget* widget, const QString& name, const QString& title, Qt::DockWidgetArea area);
+    QDockWidget* AddDock(QWidget* widget, const QString& name, const QString& title);
+    QRect AvailableArea() const;
+    // Brings a window restored from the settings inside the screen, and its
+    // layout back to the default when the saved one no longer fits.
+    void FitToScreen();
+    void ShowGuide();
     void Connect();
     void ReadSettings();
     void WriteSettings() const;
@@ -163,6 +178,13 @@ private:
     ComponentsView* components_ = nullptr;
     CoefficientModel* model_ = nullptr;
     CoefficientTable* table_ = nullptr;
+    CoefficientPane* tablePane_ = nullptr;
+    LayoutDocks docks_;
+    DefaultLayouts defaultLayouts_;
+    QSize builtFor_;          // the available area the docks were first laid out for
+    QByteArray savedLayout_;  // restored once the window is shown (see FitToScreen)
+    bool fittedToScreen_ = false;
+    GuideDialog* guide_ = nullptr;
 
     QLabel* summary_ = nullptr;
     QLabel* fileFacts_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QSlider>
 #include <QToolBar>
+#include <QWhatsThis>
 
 #include "lab/playback_controller.h"
 
@@ -21,7 +22,7 @@ WindowActions::WindowActions(QMainWindow* window) : QObject(window)
     exportPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     exportTable = new QAction(tr("Export &Table…"), window);
     exportTable->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    exportSound = new QAction(tr("Save Rebuild as &Sound…"), window);
+    exportSound = new QAction(tr("Save Rebuild as Sou&nd…"), window);
 
     quit = new QAction(tr("&Quit"), window);
     quit->setShortcut(QKeySequence::Quit);
@@ -47,6 +48,14 @@ WindowActions::WindowActions(QMainWindow* window) : QObject(window)
     decibel->setCheckable(true);
     decibel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
 
+    resetLayout = new QAction(tr("Reset &Layout"), window);
+    resetLayout->setToolTip(tr("Put the views back where they fit this screen"));
+
+    guide = new QAction(tr("&Guide"), window);
+    guide->setShortcut(QKeySequence::HelpContents);
+    guide->setToolTip(tr("What the views show and what N, order, entry and harmonic mean (F1)"));
+    whatsThis = QWhatsThis::createAction(window);
+    whatsThis->setText(tr("What's &This?"));
     about = new QAction(tr("&About harmonics-lab"), window);
 }
 
@@ -62,11 +71,14 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     file->addSeparator();
     file->addAction(quit);
 
+    // Each menu holds what acts on one thing. Mnemonics are unique across the
+    // menu bar and the controls' labels (see ControlPanel), in both languages.
     QMenu* stretch = bar->addMenu(tr("&Stretch"));
     stretch->addAction(loudest);
-    stretch->addSeparator();
-    stretch->addAction(moreN);
-    stretch->addAction(fewerN);
+
+    QMenu* rebuild = bar->addMenu(tr("&Rebuild"));
+    rebuild->addAction(moreN);
+    rebuild->addAction(fewerN);
 
     viewMenu = bar->addMenu(tr("&View"));
     viewMenu->addAction(residual);
@@ -94,8 +106,13 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     sound->addSeparator();
     sound->addWidget(playback.VolumeSlider());
     viewMenu->addAction(sound->toggleViewAction());
+    viewMenu->addSeparator();
+    viewMenu->addAction(resetLayout);
 
     QMenu* help = bar->addMenu(tr("&Help"));
+    help->addAction(guide);
+    help->addAction(whatsThis);
+    help->addSeparator();
     help->addAction(about);
 }
 

@@ -35,6 +35,9 @@ public:
     QAction* residual = nullptr;
     QAction* fullRange = nullptr;
     QAction* decibel = nullptr;
+    QAction* resetLayout = nullptr;
+    QAction* guide = nullptr;
+    QAction* whatsThis = nullptr;
     QAction* about = nullptr;
     QMenu* fileMenu = nullptr;
     QMenu* recentMenu = nullptr;

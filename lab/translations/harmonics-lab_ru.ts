@@ -320,10 +320,6 @@
         <translation>&lt;p&gt;&lt;b&gt;N&lt;/b&gt;: сколько синусоид складывает восстановление, с начала выбранного порядка. + и - меняют его, где бы ни был фокус.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>O&amp;rder:</source>
-        <translation>&amp;Порядок:</translation>
-    </message>
-    <message>
         <source>Order</source>
         <translation>Порядок</translation>
     </message>
@@ -354,6 +350,18 @@
     <message>
         <source>The start frame&apos;s time</source>
         <translation>Время первого кадра</translation>
+    </message>
+    <message>
+        <source>Or&amp;der:</source>
+        <translation>Поря&amp;док:</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>Порядки</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Каналы</translation>
     </message>
 </context>
 <context>
@@ -574,6 +582,10 @@
     <message>
         <source>Components</source>
         <translation>Составляющие</translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation>Панели</translation>
     </message>
 </context>
 <context>
@@ -1032,16 +1044,12 @@ Phase %4°</source>
         <translation>Экспорт &amp;таблицы…</translation>
     </message>
     <message>
-        <source>Save Rebuild as &amp;Sound…</source>
-        <translation>Сохранить восстановление как &amp;звук…</translation>
-    </message>
-    <message>
         <source>&amp;Quit</source>
         <translation>В&amp;ыход</translation>
     </message>
     <message>
         <source>&amp;Loudest stretch</source>
-        <translation>&amp;Самый громкий отрезок</translation>
+        <translation>Самый &amp;громкий отрезок</translation>
     </message>
     <message>
         <source>Move the stretch to the 640 frames of most energy (Ctrl+L)</source>
@@ -1098,6 +1106,34 @@ Phase %4°</source>
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>Save Rebuild as Sou&amp;nd…</source>
+        <translation>Сохранить восстановление как &amp;звук…</translation>
+    </message>
+    <message>
+        <source>Reset &amp;Layout</source>
+        <translation>Восстановить &amp;расположение</translation>
+    </message>
+    <message>
+        <source>Put the views back where they fit this screen</source>
+        <translation>Вернуть панели туда, где они помещаются на этом экране</translation>
+    </message>
+    <message>
+        <source>&amp;Guide</source>
+        <translation>&amp;Руководство</translation>
+    </message>
+    <message>
+        <source>What the views show and what N, order, entry and harmonic mean (F1)</source>
+        <translation>Что показывают панели и что значат N, порядок, элемент и гармоника (F1)</translation>
+    </message>
+    <message>
+        <source>What&apos;s &amp;This?</source>
+        <translation>&amp;Что это?</translation>
+    </message>
+    <message>
+        <source>&amp;Rebuild</source>
+        <translation>Восс&amp;тановление</translation>
     </message>
 </context>
 <context>

@@ -125,6 +125,35 @@ def keys(*names):
     run("xdotool", "key", "--clearmodifiers", *names)
 
 
+def bring_forward(lab, view, name):
+    """Shows a view that may be a tab behind another one (as on a screen
+    smaller than a projector's) by pressing its tab, as a screen reader does,
+    and waits until it lies inside the window. (Qt 6.4 calls a view behind a
+    tab showing, at a place off the window, and gives its tab no usable
+    position for a click.)"""
+    tab = lab.find(lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB and o.name == name)
+    if tab is not None and not tab.getState().contains(pyatspi.STATE_SELECTED):
+        actions = tab.queryAction()
+        actions.doAction(next(i for i in range(actions.nActions) if actions.getName(i).lower() == "press"))
+
+    def inside():
+        x, y, width, height = extents(view)
+        fx, fy, fwidth, fheight = extents(lab.frame)
+        return x >= fx and y >= fy and x + width <= fx + fwidth and y + height <= fy + fheight
+
+    wait_for(f"the {name} view in front", inside)
+
+
+def unnamed_focusable(lab):
+    """Every object that can take the focus but has no name to read, described.
+    Hidden ones are left out: they cannot take it (Qt keeps an empty tab bar
+    hidden for later, say)."""
+    def unnamed(o):
+        state = o.getState()
+        return state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_VISIBLE) and not o.name.strip()
+    return [f"{o.getRoleName()} in {o.parent.getRoleName() if o.parent else 'nothing'}" for o in lab.find_all(unnamed)]
+
+
 def screenshot(path):
     """The root window as rows of (r, g, b), read from a binary PPM."""
     run("import", "-window", "root", "-depth", "8", path)
@@ -208,6 +237,9 @@ def check(lab, shot_path):
         labels = [r.getTarget(0).name for r in combo.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
         assert label in labels, labels
     lab.wait_summary(0, 1, 12, "harmonic")
+    # A screen reader has a name to read for everything the focus can reach.
+    unnamed = unnamed_focusable(lab)
+    assert not unnamed, unnamed
 
     # Keyboard: + and - change N anywhere in the window.
     run("xdotool", "search", "--sync", "--onlyvisible", "--name", "harmonics-lab$", "windowactivate", "--sync")
@@ -219,6 +251,7 @@ def check(lab, shot_path):
     lab.wait_summary(0, 1, 40, "harmonic")
 
     # A click on the error curve sets N.
+    bring_forward(lab, views["Error curve"], "Error curve")
     x0, y0, width, height = extents(views["Error curve"])
     cx, cy = map(int, run(lab.probe, "error-x", lab.fixture, str(width), str(height), "100").split())
     click(x0 + cx, y0 + cy)

@@ -9,8 +9,10 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
@@ -20,6 +22,9 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -32,10 +37,12 @@
 #include "lab/control_panel.h"
 #include "lab/error_curve_view.h"
 #include "lab/file_scanner.h"
+#include "lab/guide_dialog.h"
 #include "lab/main_window.h"
 #include "lab/overview_view.h"
 #include "lab/signal_view.h"
 #include "lab/spectrum_view.h"
+#include "lab/window_actions.h"
 #include "lab_test_support.h"
 #include "report/export.h"
 
@@ -98,6 +105,66 @@ QString Mismatch(const char* what, const T& got, const T& want)
     return QStringLiteral("%1: got %2, want %3").arg(QLatin1String(what)).arg(got).arg(want);
 }
 
+// The character after a lone '&', lower case, or nothing.
+QString Mnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return {};
+}
+
+// Texts that share a mnemonic (or a menu without one), or empty.
+QString Clash(const QStringList& texts, bool everyOneNeedsOne)
+{
+    QHash<QString, QString> seen;
+    for (const QString& text : texts) {
+        const QString key = Mnemonic(text);
+        if (key.isEmpty()) {
+            if (everyOneNeedsOne)
+                return QStringLiteral("no mnemonic in %1").arg(text);
+            continue;
+        }
+        if (seen.contains(key))
+            return QStringLiteral("%1 and %2 both take %3").arg(seen[key], text, key);
+        seen.insert(key, text);
+    }
+    return {};
+}
+
+// Every mnemonic of the window at its level (menu bar titles, labels of
+// controls, buttons) and in each menu is unique; empty when so.
+QString MnemonicClash(MainWindow& window)
+{
+    QStringList windowLevel;
+    for (const QAction* action : window.menuBar()->actions())
+        windowLevel << action->text();
+    const QString menus = Clash(windowLevel, true);
+    if (!menus.isEmpty())
+        return menus;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy() != nullptr)
+            windowLevel << label->text();
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        windowLevel << button->text();
+    QString clash = Clash(windowLevel, false);
+    for (const QMenu* menu : window.findChildren<QMenu*>()) {
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        if (clash.isEmpty())
+            clash = Clash(items, false);
+    }
+    return clash;
+}
+
 }  // namespace
 
 class LabWindowTest : public QObject {
@@ -126,6 +193,10 @@ private slots:
     void failedScanReachesTheStatusBar();
     void knownToneShowsItsAmplitudeAndPhase_data();
     void knownToneShowsItsAmplitudeAndPhase();
+    void mnemonicsAreUniqueInBothLanguages();
+    void shortcutsWorkWhereverTheFocusIs();
+    void tabWalksTheWindowAndLeavesTheTable();
+    void f1OpensTheGuide();
 
 private:
     // Waits until the window has read what it was asked for; then what the
@@ -266,6 +337,11 @@ void LabWindowTest::keysMoveTheStretchAndChangeN()
 void LabWindowTest::mouseOnOverviewAndErrorCurve()
 {
     lab::ErrorCurveView* errors = window_->ErrorCurve();
+    // On a small screen the secondary views are tabs: the error curve's comes to the front.
+    for (QDockWidget* dock : window_->findChildren<QDockWidget*>())
+        if (dock->widget() == errors)
+            dock->raise();
+    QTRY_VERIFY(errors->isVisible());
     for (const int n : {37, 1, 320}) {
         const QPoint at(errors->Mapping().X(n), errors->Mapping().Area().center().y());
         QTest::mouseClick(errors, Qt::LeftButton, {}, at);
@@ -702,6 +778,83 @@ void LabWindowTest::knownToneShowsItsAmplitudeAndPhase()
     const analysis::SampleBlock rebuilt = window_->State().Rebuild();
     for (int t = 1; t <= analysis::SampleCount; ++t)
         QVERIFY2(std::abs(rebuilt[t] - tone[static_cast<std::size_t>(t - 1)]) <= 1, qPrintable(QString::number(t)));
+}
+
+void LabWindowTest::mnemonicsAreUniqueInBothLanguages()
+{
+    QCOMPARE(MnemonicClash(*window_), QString());
+    QTranslator russian;
+    QVERIFY(russian.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("harmonics-lab"),
+                         QStringLiteral("_"), QStringLiteral(":/i18n")));
+    QApplication::installTranslator(&russian);
+    MainWindow translated;
+    QApplication::removeTranslator(&russian);
+    QVERIFY(translated.menuBar()->actions().first()->text().contains(QStringLiteral("Файл")));
+    QCOMPARE(MnemonicClash(translated), QString());
+}
+
+// Keys that a spin box's line edit claims for itself (Ctrl+E: end of line,
+// Ctrl+D: delete) still reach the window's actions.
+void LabWindowTest::shortcutsWorkWhereverTheFocusIs()
+{
+    QSpinBox* spin = window_->Controls()->NSpinBox();
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    QAction* decibel = nullptr;
+    for (QAction* action : window_->findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_D))
+            decibel = action;
+    QVERIFY(decibel != nullptr);
+    const bool before = decibel->isChecked();
+    QTest::keyClick(spin, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(decibel->isChecked(), !before);
+
+    QSignalSpy exported(window_->Actions()->exportPicture, &QAction::triggered);
+    // The save dialog it opens is closed at once.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    QTest::keyClick(spin, Qt::Key_E, Qt::ControlModifier);
+    QTRY_COMPARE(exported.count(), 1);
+}
+
+void LabWindowTest::tabWalksTheWindowAndLeavesTheTable()
+{
+    lab::ControlPanel* controls = window_->Controls();
+    const QList<QWidget*> expected{controls->NSlider(),    controls->NSpinBox(),     controls->OrderBox(),
+                                   controls->ChannelBox(), controls->StartSpinBox(), controls->LoudestButton(),
+                                   window_->Overview(),    window_->Signal(),        window_->Coefficients()};
+    controls->NSlider()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(controls->NSlider()->hasFocus());
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (int step = 0; step < 40 && (visited.size() < 2 || visited.last() != visited.first()); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    // Every control, view and the table once, in reading order; the table is left for the next stop.
+    qsizetype from = 0;
+    for (QWidget* widget : expected) {
+        const qsizetype at = visited.indexOf(widget, from);
+        QVERIFY2(at >= 0, qPrintable(widget->accessibleName() + QStringLiteral(" not reached in order")));
+        from = at + 1;
+    }
+    QCOMPARE(visited.count(window_->Coefficients()), 1);
+    QVERIFY(visited.last() == visited.first());
+    window_->Coefficients()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(window_->Coefficients()->hasFocus());
+    QTest::keyClick(window_->Coefficients(), Qt::Key_Backtab);
+    QVERIFY(QApplication::focusWidget() != window_->Coefficients());
+}
+
+void LabWindowTest::f1OpensTheGuide()
+{
+    QCOMPARE(window_->Actions()->guide->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    window_->Overview()->setFocus();
+    QTRY_VERIFY(window_->Overview()->hasFocus());
+    QTest::keyClick(window_->Overview(), Qt::Key_F1);
+    QTRY_VERIFY(window_->Guide() != nullptr && window_->Guide()->isVisible());
+    QVERIFY(window_->Guide()->Browser()->toPlainText().contains(QLatin1String("periodic 640-sample series")));
 }
 
 QTEST_MAIN(LabWindowTest)

@@ -9,6 +9,9 @@
 # it has put _NET_SUPPORTING_WM_CHECK on the root window. If either does not
 # come up within WITH_DISPLAY_TIMEOUT seconds (default 30), this says why and
 # fails; it never retries, so a slow start shows as a failure, not as a flake.
+#
+# WITH_DISPLAY_SCREEN sets the screen as WIDTHxHEIGHTxDEPTH (default 1280x1024x24),
+# for tests of how a program fits a laptop's screen, say.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
@@ -17,6 +20,8 @@ if [ $# -eq 0 ]; then
 fi
 
 limit="${WITH_DISPLAY_TIMEOUT:-30}"
+screen="${WITH_DISPLAY_SCREEN:-1280x1024x24}"
+[[ "$screen" =~ ^[0-9]+x[0-9]+x[0-9]+$ ]] || { echo "with_display.sh: WITH_DISPLAY_SCREEN must be WIDTHxHEIGHTxDEPTH, not $screen" >&2; exit 2; }
 poll_interval=0.05  # seconds between looks at the window manager's state
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/with_display.XXXXXX")"
@@ -73,7 +78,7 @@ xauth -q -f "$server_auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
 # Xvfb writes the display number to the pipe once it accepts connections;
 # reading it is the wait, and the end of the pipe without a number means Xvfb died.
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$server_auth" \
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -auth "$server_auth" \
   3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 number=""
