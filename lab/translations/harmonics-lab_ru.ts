@@ -284,14 +284,6 @@
         <translation>Ползунок N</translation>
     </message>
     <message>
-        <source>by harmonic</source>
-        <translation>по гармоникам</translation>
-    </message>
-    <message>
-        <source>by amplitude</source>
-        <translation>по амплитуде</translation>
-    </message>
-    <message>
         <source>Which sinusoids come first in the rebuild</source>
         <translation>Какие синусоиды идут в восстановление первыми</translation>
     </message>
@@ -1000,14 +992,6 @@ Phase %4°</source>
 </context>
 <context>
     <name>lab::Summary</name>
-    <message>
-        <source>by amplitude</source>
-        <translation>по амплитуде</translation>
-    </message>
-    <message>
-        <source>by harmonic</source>
-        <translation>по гармоникам</translation>
-    </message>
     <message>
         <source>N = %1 of %2, %3: RMS error %4, largest error %5</source>
         <translation>N = %1 из %2, %3: СКО %4, наибольшая ошибка %5</translation>
