@@ -56,6 +56,10 @@ ComponentsView::ComponentsView(QWidget* parent) : PlotView(parent)
 {
     setAccessibleName(tr("Components"));
     setToolTip(tr("The first sinusoids of the rebuild, each in its own colour: with the mean term they add up to it"));
+    setWhatsThis(
+        tr("<p><b>Components</b>: the first 12 sinusoids of the rebuild, in the order in use, each "
+           "drawn on its own in its own colour. Added together with the mean term they give the "
+           "rebuild; a muted harmonic is left out.</p>"));
 }
 
 void ComponentsView::SetTables(const analysis::SpectrumTables& tables, int n, const analysis::Switches& switches)

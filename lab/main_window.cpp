@@ -269,6 +269,11 @@ void MainWindow::CreateStatusBar()
     // Its text is its accessible name: a screen reader reads the line as it stands.
     summary_ = new QLabel(this);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary_->setToolTip(tr("N in use, the order, and how far the rebuild is from the 640 samples"));
+    summary_->setWhatsThis(
+        tr("<p>The <b>status line</b>: N of 320 in the order in use, the harmonics muted or soloed, "
+           "and the rebuild's RMS error and largest error against the 640 samples, in sample "
+           "values.</p>"));
     fileFacts_ = new QLabel(this);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, FileScanner::ProgressRange);

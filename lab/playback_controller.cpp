@@ -56,6 +56,9 @@ PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, cons
     volume_->setMaximumWidth(VolumeSliderWidth);
     volume_->setAccessibleName(tr("Volume"));
     volume_->setToolTip(tr("Volume"));
+    volume_->setWhatsThis(
+        tr("<p><b>Volume</b> of what plays, on a scale that sounds even; kept with the "
+           "settings.</p>"));
     connect(volume_, &QSlider::valueChanged, this,
             [this](int value) { output_->SetVolume(static_cast<double>(value) / VolumeSteps); });
 

@@ -68,24 +68,48 @@ SourcePanel::SourcePanel(QWidget* parent)
     source_->addItem(tr("Wave"), static_cast<int>(SourceKind::Wave));
     source_->addItem(tr("Drawn"), static_cast<int>(SourceKind::Drawn));
     source_->setToolTip(tr("Where the 640 samples come from: the file's stretch, a built-in wave or your drawing"));
+    source_->setWhatsThis(
+        tr("<p><b>Source</b>: File analyses the stretch of the open file; Wave a built-in wave made "
+           "from the settings beside it; Drawn the samples you draw on the signal (Edit → Draw). "
+           "Moving the stretch or opening a file makes the file the source again.</p>"));
     for (analysis::WaveShape shape : analysis::AllWaveShapes)
         shape_->addItem(WaveTitle(shape), static_cast<int>(shape));
+    shape_->setToolTip(tr("The built-in wave: sine, cosine, square, sawtooth, triangle or noise"));
+    shape_->setWhatsThis(
+        tr("<p><b>Wave</b>: the shape made over the 640 samples, exactly as harmonics-cli --wave "
+           "makes it. Its rate is the open file's, or 44100 Hz.</p>"));
 
     const analysis::WaveParameters defaults;
     cycles_->setDecimals(CyclesDecimals);
     cycles_->setRange(FewestCycles, analysis::MaxCycles);
     cycles_->setToolTip(tr("Periods over the 640 samples, not only whole ones"));
+    cycles_->setWhatsThis(
+        tr("<p><b>Cycles</b>: how many periods of the wave fit in the 640 samples. A whole number "
+           "puts all of it on harmonic multiples of that number; any other leaves a jump where the "
+           "series repeats the block.</p>"));
+    amplitude_->setToolTip(tr("The wave's peak value, 1 to 32767"));
+    amplitude_->setWhatsThis(tr("<p><b>Amplitude</b>: the wave's peak, in 16-bit sample values.</p>"));
     amplitude_->setRange(analysis::MinWaveAmplitude, analysis::MaxWaveAmplitude);
     phase_->setDecimals(PhaseDecimals);
     phase_->setRange(-WidestPhase, WidestPhase);
     phase_->setSuffix(QStringLiteral("°"));
+    phase_->setToolTip(tr("Where in its period the wave starts, in degrees"));
+    phase_->setWhatsThis(
+        tr("<p><b>Phase</b>: the angle at which the wave's first sample is taken; 360° "
+           "is a whole period.</p>"));
     duty_->setDecimals(DutyDecimals);
     duty_->setRange(LeastDuty, MostDuty);
     duty_->setSingleStep(DutyStep);
     duty_->setToolTip(tr("The part of each period a square wave spends at +amplitude"));
+    duty_->setWhatsThis(
+        tr("<p><b>Duty</b>: for a square wave, the fraction of each period spent high; "
+           "0.5 makes it symmetric.</p>"));
     seed_->setDecimals(0);
     seed_->setRange(0, static_cast<double>(analysis::MaxSeed));
     seed_->setToolTip(tr("The noise generator's seed (std::mt19937)"));
+    seed_->setWhatsThis(
+        tr("<p><b>Seed</b>: the same seed makes the same noise, here and in "
+           "harmonics-cli --wave noise.</p>"));
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(LabelFor(source_, tr("Source:"), tr("Source")));

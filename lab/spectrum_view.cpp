@@ -36,6 +36,7 @@ SpectrumView::SpectrumView(QWidget* parent) : PlotView(parent)
 {
     setAccessibleName(tr("Spectrum"));
     setMouseTracking(true);
+    setToolTip(tr("The amplitude of every harmonic; hover a bar to read it"));
     setWhatsThis(
         tr("<p><b>Spectrum</b>: the amplitude of each of the 320 harmonics of the 640 samples. "
            "The N harmonics of the rebuild are orange, the others grey.</p>"
@@ -226,11 +227,9 @@ bool SpectrumView::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
+        // Over a bar its harmonic; elsewhere what the view shows.
         const QString text = ToolTipAt(help->pos().x());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, this);
+        QToolTip::showText(help->globalPos(), text.isEmpty() ? toolTip() : text, this);
         return true;
     }
     return PlotView::event(event);

@@ -30,6 +30,9 @@ WindowActions::WindowActions(QMainWindow* window) : QObject(window)
     loudest = new QAction(tr("&Loudest stretch"), window);
     loudest->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     loudest->setToolTip(tr("Move the stretch to the 640 frames of most energy (Ctrl+L)"));
+    loudest->setWhatsThis(
+        tr("<p><b>Loudest stretch</b>: moves the stretch to the 640 frames of the channel shown whose "
+           "sum of squares is greatest, found over the whole file.</p>"));
 
     // + and - work anywhere in the window; the spin boxes let them through (see MainWindow::eventFilter).
     moreN = new QAction(tr("&More Sinusoids"), window);

@@ -264,6 +264,10 @@
         <source>h%1</source>
         <translation>г%1</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Components&lt;/b&gt;: the first 12 sinusoids of the rebuild, in the order in use, each drawn on its own in its own colour. Added together with the mean term they give the rebuild; a muted harmonic is left out.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Составляющие&lt;/b&gt;: первые 12 синусоид восстановления в выбранном порядке, каждая отдельно и своим цветом. Вместе со средним членом они дают восстановление; заглушённая гармоника не входит.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>lab::ControlPanel</name>
@@ -579,6 +583,14 @@
         <source>Views</source>
         <translation>Панели</translation>
     </message>
+    <message>
+        <source>N in use, the order, and how far the rebuild is from the 640 samples</source>
+        <translation>N, порядок и насколько восстановление отличается от 640 отсчётов</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The &lt;b&gt;status line&lt;/b&gt;: N of 320 in the order in use, the harmonics muted or soloed, and the rebuild&apos;s RMS error and largest error against the 640 samples, in sample values.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Строка состояния&lt;/b&gt;: N из 320 в выбранном порядке, заглушённые или выделенные гармоники, СКО и наибольшая ошибка восстановления относительно 640 отсчётов, в значениях отсчётов.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>lab::OverviewView</name>
@@ -692,6 +704,10 @@
     <message>
         <source>Playing the file (Esc: stop)</source>
         <translation>Играет файл (Esc: стоп)</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Volume&lt;/b&gt; of what plays, on a scale that sounds even; kept with the settings.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Громкость&lt;/b&gt; звучания, по шкале, равномерной на слух; сохраняется в настройках.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -904,6 +920,46 @@
         <source>Seed</source>
         <translation>Зерно</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Source&lt;/b&gt;: File analyses the stretch of the open file; Wave a built-in wave made from the settings beside it; Drawn the samples you draw on the signal (Edit → Draw). Moving the stretch or opening a file makes the file the source again.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Источник&lt;/b&gt;: «Файл» — отрезок открытого файла; «Волна» — встроенная волна с параметрами рядом; «Рисунок» — отсчёты, нарисованные на сигнале (Правка → Рисовать). Сдвиг отрезка или открытие файла снова делают источником файл.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The built-in wave: sine, cosine, square, sawtooth, triangle or noise</source>
+        <translation>Встроенная волна: синус, косинус, меандр, пила, треугольник или шум</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Wave&lt;/b&gt;: the shape made over the 640 samples, exactly as harmonics-cli --wave makes it. Its rate is the open file&apos;s, or 44100 Hz.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Волна&lt;/b&gt;: форма на 640 отсчётах, в точности как её делает harmonics-cli --wave. Частота дискретизации — открытого файла или 44100 Гц.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Cycles&lt;/b&gt;: how many periods of the wave fit in the 640 samples. A whole number puts all of it on harmonic multiples of that number; any other leaves a jump where the series repeats the block.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Периоды&lt;/b&gt;: сколько периодов волны укладывается в 640 отсчётов. При целом числе вся волна приходится на гармоники, кратные ему; при дробном остаётся скачок там, где ряд повторяет блок.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The wave&apos;s peak value, 1 to 32767</source>
+        <translation>Пиковое значение волны, от 1 до 32767</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Amplitude&lt;/b&gt;: the wave&apos;s peak, in 16-bit sample values.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Амплитуда&lt;/b&gt;: пик волны в значениях 16-битных отсчётов.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Where in its period the wave starts, in degrees</source>
+        <translation>С какого места периода начинается волна, в градусах</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Phase&lt;/b&gt;: the angle at which the wave&apos;s first sample is taken; 360° is a whole period.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Фаза&lt;/b&gt;: угол, в котором берётся первый отсчёт волны; 360° — целый период.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Seed&lt;/b&gt;: the same seed makes the same noise, here and in harmonics-cli --wave noise.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Зерно&lt;/b&gt;: одно и то же зерно даёт один и тот же шум, здесь и в harmonics-cli --wave noise.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Duty&lt;/b&gt;: for a square wave, the fraction of each period spent high; 0.5 makes it symmetric.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Заполнение&lt;/b&gt;: для меандра — доля каждого периода на верхнем уровне; при 0,5 он симметричен.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>lab::SpectrogramComputer</name>
@@ -988,6 +1044,10 @@ Phase %4°</source>
     <message>
         <source>Note %1</source>
         <translation>Нота %1</translation>
+    </message>
+    <message>
+        <source>The amplitude of every harmonic; hover a bar to read it</source>
+        <translation>Амплитуда каждой гармоники; наведите на столбик, чтобы прочитать её</translation>
     </message>
 </context>
 <context>
@@ -1118,6 +1178,10 @@ Phase %4°</source>
     <message>
         <source>&amp;Rebuild</source>
         <translation>Восс&amp;тановление</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Loudest stretch&lt;/b&gt;: moves the stretch to the 640 frames of the channel shown whose sum of squares is greatest, found over the whole file.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Самый громкий отрезок&lt;/b&gt;: переносит отрезок на те 640 кадров показанного канала, у которых сумма квадратов наибольшая во всём файле.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

@@ -7,20 +7,24 @@
 #include <memory>
 #include <numbers>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -165,6 +169,19 @@ QString MnemonicClash(MainWindow& window)
     return clash;
 }
 
+// What a widget still lacks of the two explanations: a tooltip for the pointer
+// and What's This (Shift+F1) for the keyboard; empty when it has both. A
+// table's tooltips are its headers' and cells', from its model.
+QString MissingExplanations(const QWidget& widget)
+{
+    QStringList missing;
+    if (widget.toolTip().trimmed().isEmpty() && !qobject_cast<const QAbstractItemView*>(&widget))
+        missing << QStringLiteral("tooltip");
+    if (widget.whatsThis().trimmed().isEmpty())
+        missing << QStringLiteral("What's This");
+    return missing.join(QStringLiteral(" and "));
+}
+
 }  // namespace
 
 class LabWindowTest : public QObject {
@@ -189,6 +206,7 @@ private slots:
     void settingsKeepRecentFiles();
     void accessibleNamesAndRussian();
     void everyFocusableWidgetHasAName();
+    void everyControlAndHeaderExplainsItself();
     void oneMessageBoxAtATime();
     void failedScanReachesTheStatusBar();
     void knownToneShowsItsAmplitudeAndPhase_data();
@@ -672,6 +690,40 @@ void LabWindowTest::everyFocusableWidgetHasAName()
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
     constexpr int fewestFocusable = 8;  // the controls, the overview and the table at least
     QVERIFY2(checked >= fewestFocusable, qPrintable(QString::number(checked)));
+}
+
+// Every control and view that takes the focus, in every dock (those behind a
+// tab too), and every header of the table.
+void LabWindowTest::everyControlAndHeaderExplainsItself()
+{
+    int checked = 0;
+    QStringList unexplained;
+    for (QWidget* widget : window_->findChildren<QWidget*>()) {
+        // Scroll bars, tab bars (with their buttons) and headers belong to the
+        // widget they serve; a widget that hands its focus on is explained by
+        // the one it hands it to.
+        if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy() || qobject_cast<QScrollBar*>(widget) ||
+            qobject_cast<QTabBar*>(widget) || qobject_cast<QTabBar*>(widget->parentWidget()) ||
+            qobject_cast<QHeaderView*>(widget) || widget->window() != window_.get())
+            continue;
+        if (const QString missing = MissingExplanations(*widget); !missing.isEmpty()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            unexplained << QStringLiteral("%1 \"%2\" in %3 lacks %4")
+                               .arg(QLatin1String(widget->metaObject()->className()),
+                                    accessible ? accessible->text(QAccessible::Name) : QString(),
+                                    QLatin1String(widget->parentWidget()->metaObject()->className()), missing);
+        }
+        ++checked;
+    }
+    QVERIFY2(unexplained.isEmpty(), qPrintable(unexplained.join(QStringLiteral("; "))));
+    constexpr int fewestControls = 12;  // the controls, the source panel, the views and the table at least
+    QVERIFY2(checked >= fewestControls, qPrintable(QString::number(checked)));
+
+    const QAbstractItemModel* model = window_->Coefficients()->model();
+    QVERIFY(model->columnCount() > 0);
+    for (int column = 0; column < model->columnCount(); ++column)
+        QVERIFY2(!model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().trimmed().isEmpty(),
+                 qPrintable(model->headerData(column, Qt::Horizontal).toString()));
 }
 
 // A file that goes bad while open: every move of a drag over it fails to read,
