@@ -171,9 +171,6 @@ void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, 
     QFont bold = PlotFont(style);
     bold.setBold(true);
     const double baseline = rect.top() + em * 1.2;
-    painter.setPen(QColor::fromRgb(TextColor));
-    painter.setFont(bold);
-    painter.drawText(QPointF(rect.left() + em * 0.3, baseline), caption);
 
     // Right-aligned: measure first, then draw left to right.
     const QFont font = PlotFont(style);
@@ -185,6 +182,15 @@ void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, 
     for (const LegendItem& item : legend)
         width += swatch + gap + metrics.horizontalAdvance(item.text) + spacing;
     double x = rect.right() - em * RightLines + spacing - width;
+
+    // In a narrow plot the legend wins: the caption repeats what the view's
+    // title and axis already say, the legend says which line is which.
+    const double captionLeft = rect.left() + em * 0.3;
+    if (captionLeft + QFontMetricsF(bold).horizontalAdvance(caption) + spacing <= x) {
+        painter.setPen(QColor::fromRgb(TextColor));
+        painter.setFont(bold);
+        painter.drawText(QPointF(captionLeft, baseline), caption);
+    }
     painter.setFont(font);
     const double middle = baseline - metrics.ascent() * 0.35;
     for (const LegendItem& item : legend) {

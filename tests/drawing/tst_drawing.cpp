@@ -16,6 +16,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/decomposition.h"
+#include "drawing/axes.h"
 #include "drawing/error_plot.h"
 #include "drawing/figure.h"
 #include "drawing/overview_plot.h"
@@ -243,6 +244,27 @@ TEST_P(ErrorCurveTest, CurveOfTheOrderInUseAndTheMarkerOfN)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ErrorCurveTest, ::testing::ValuesIn(Frames),
                          [](const auto& param) { return std::to_string(param.param.image.width()); });
+
+// A header line too narrow for both shows the legend and leaves out the
+// caption, instead of drawing one over the other; a wide one shows both.
+TEST(Header, CaptionGivesWayToALegendWithoutRoom)
+{
+    const drawing::PlotStyle style;
+    const std::vector<drawing::detail::LegendItem> legend{{qRgb(0, 128, 0), QStringLiteral("by harmonic")},
+                                                          {qRgb(128, 0, 128), QStringLiteral("by amplitude")},
+                                                          {qRgb(255, 128, 0), QStringLiteral("N = 12")}};
+    const auto header = [&](int width, const QString& caption) {
+        QImage image = Canvas(QSize(width, 40));
+        QPainter painter(&image);
+        drawing::detail::PaintHeader(painter, QRectF(0, 0, width, 40), style, caption, legend);
+        return image;
+    };
+    constexpr int narrow = 260;  // the error curve's width in a tab on a projector
+    constexpr int wide = 800;
+    EXPECT_EQ(header(narrow, QStringLiteral("RMS error")), header(narrow, QString()));
+    EXPECT_NE(header(wide, QStringLiteral("RMS error")), header(wide, QString()));
+    EXPECT_NE(header(narrow, QString()), Canvas(QSize(narrow, 40))) << "the legend must stay";
+}
 
 TEST(Overview, EnvelopeAndStretchBand)
 {

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Retakes docs/lab-laptop.png (1366x768, the window maximised) and docs/lab.png
+# (1920x1080) from the real harmonics-lab on a virtual display:
+#   scripts/lab_pictures.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build}"
+lab="$build/lab/harmonics-lab"
+[ -x "$lab" ] || { echo "lab_pictures.sh: build harmonics-lab first ($lab)" >&2; exit 1; }
+for picture in 1366x768:lab-laptop.png 1920x1080:lab.png; do
+  WITH_DISPLAY_SCREEN="${picture%%:*}x24" dbus-run-session -- "$root/tests/support/with_display.sh" \
+    /usr/bin/python3 "$root/scripts/lab_pictures.py" "$lab" "$root/docs/${picture#*:}"
+done
