@@ -7,6 +7,7 @@
 //   lab_e2e_probe error-x FILE WIDTH HEIGHT N
 //   lab_e2e_probe overview-x FILE WIDTH HEIGHT FRAME
 //   lab_e2e_probe wave-summary SHAPE N ORDER MUTED SOLOED
+//   lab_e2e_probe spectrogram-rows WIDTH HEIGHT HARMONIC...
 //
 // CHANNEL is 1-based or "mix"; ORDER is "harmonic" or "amplitude"; SHAPE a
 // built-in wave with its default parameters; MUTED and SOLOED comma-separated
@@ -28,6 +29,7 @@
 #include "drawing/error_plot.h"
 #include "drawing/overview_plot.h"
 #include "drawing/signal_plot.h"
+#include "drawing/spectrogram_plot.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ QString SummaryOf(const analysis::SweepPoint& point, int n, analysis::Order orde
 
 int Usage()
 {
-    std::fputs("usage: lab_e2e_probe summary|signal|error-x|overview-x FILE ...\n", stderr);
+    std::fputs("usage: lab_e2e_probe summary|wave-summary|signal|error-x|overview-x|spectrogram-rows ...\n", stderr);
     return 2;
 }
 
@@ -149,6 +151,19 @@ int main(int argc, char** argv)
         const drawing::OverviewMapping mapping =
             drawing::MapOverview(plot, QRectF(0, 0, std::atoi(argv[3]), std::atoi(argv[4])));
         std::printf("%d %d\n", static_cast<int>(mapping.X(std::atoll(argv[5]))), mapping.Area().center().y());
+        return 0;
+    }
+    if (command == "spectrogram-rows" && argc >= 5) {
+        // The lab's spectrogram area in a view of W x H, then the rows of each harmonic asked for.
+        drawing::SpectrogramPlot plot;
+        const drawing::SpectrogramMapping mapping =
+            drawing::MapSpectrogram(plot, QRectF(0, 0, std::atoi(argv[2]), std::atoi(argv[3])));
+        const QRect area = mapping.Area();
+        std::printf("%d %d %d %d\n", area.left(), area.top(), area.width(), area.height());
+        for (int i = 4; i < argc; ++i) {
+            const int harmonic = std::atoi(argv[i]);
+            std::printf("%d %d %d\n", harmonic, mapping.RowTop(harmonic), mapping.RowTop(harmonic - 1) - 1);
+        }
         return 0;
     }
     return Usage();
