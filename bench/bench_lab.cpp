@@ -24,13 +24,14 @@
 #include <QTimer>
 
 #include "analysis/angle_table.h"
+#include "event_loop_gaps.h"
 #include "lab/main_window.h"
 #include "long_sound.h"
 
 namespace {
 
+using bench_support::EventLoopGaps;
 using bench_support::TempDir;
-constexpr int TickMs = 5;  // how often the event loop is asked to answer while the overview is made
 
 struct Fixture {
     std::filesystem::path demo;
@@ -193,14 +194,6 @@ void DragHour(benchmark::State& state)
     bool landed = true;
     for (auto _ : state) {
         QEventLoop loop;
-        QElapsedTimer sinceTick;
-        QTimer ticker;
-        ticker.setInterval(TickMs);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (sinceTick.isValid())
-                longestGap = std::max(longestGap, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.start();
-        });
         QElapsedTimer drag;
         std::int64_t pointer = 0;
         QTimer mover;
@@ -218,12 +211,12 @@ void DragHour(benchmark::State& state)
             pointer = std::llround(across * static_cast<double>(last));
             window.SetStart(pointer);
         });
+        const EventLoopGaps gaps;
         drag.start();
-        ticker.start();
         mover.start();
         loop.exec();
         WaitUntilShown(window);
-        ticker.stop();
+        longestGap = std::max(longestGap, gaps.LongestMs());
         landed = landed && window.State().Start() == pointer;
     }
     state.counters["longest_gap_ms"] = longestGap;
@@ -252,14 +245,6 @@ void OverviewHour(benchmark::State& state)
     double longestOpen = 0.0;
     for (auto _ : state) {
         QEventLoop loop;
-        QElapsedTimer sinceTick;
-        QTimer ticker;
-        ticker.setInterval(TickMs);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (sinceTick.isValid())
-                longestGap = std::max(longestGap, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.start();
-        });
         const auto connection = QObject::connect(&window, &lab::MainWindow::overviewReady, &loop, &QEventLoop::quit);
         QElapsedTimer opening;
         opening.start();
@@ -268,9 +253,11 @@ void OverviewHour(benchmark::State& state)
         if (window.State().Path() != HourFile())
             throw std::runtime_error("cannot open the hour-long file");
         longestOpen = std::max(longestOpen, static_cast<double>(opening.nsecsElapsed()) / 1e6);
-        ticker.start();
-        loop.exec();
-        ticker.stop();
+        {
+            const EventLoopGaps gaps;
+            loop.exec();
+            longestGap = std::max(longestGap, gaps.LongestMs());
+        }
         QObject::disconnect(connection);
     }
     state.counters["open_ms"] = longestOpen;
