@@ -48,17 +48,21 @@ SampleBlock BlockFrom(const std::vector<std::int16_t>& interleaved, int channels
     return block;
 }
 
-// The message names the file first, then says why.
-void ExpectNamedError(const std::function<void()>& action, const std::filesystem::path& file, const std::string& why)
+// The message names the file first, then says why: empty when action fails
+// with such a message, else what it did instead.
+std::string NamedError(const std::function<void()>& action, const std::filesystem::path& file, const std::string& why)
 {
     try {
         action();
-        ADD_FAILURE() << "no error for " << file;
     } catch (const SoundError& e) {
         const std::string message = e.what();
-        EXPECT_EQ(message.rfind(file.string(), 0), 0u) << message;
-        EXPECT_NE(message.find(why), std::string::npos) << message;
+        if (message.rfind(file.string(), 0) != 0)
+            return "the message does not start with the file's name: " + message;
+        if (message.find(why) == std::string::npos)
+            return "the message does not say \"" + why + "\": " + message;
+        return {};
     }
+    return "no error for " + file.string();
 }
 
 struct FormatCase {
@@ -304,7 +308,8 @@ TEST_P(BadInput, NamesTheFileAndTheCause)
     std::string why = c.why;
     if (const auto at = why.find(placeholder); at != std::string::npos)
         why.replace(at, placeholder.size(), path.string());
-    ExpectNamedError([&] { audio::ReadSelection(path, c.selection); }, path, why);
+    const std::string problem = NamedError([&] { audio::ReadSelection(path, c.selection); }, path, why);
+    EXPECT_TRUE(problem.empty()) << problem;
 }
 
 void StereoThousand(const std::filesystem::path& dir)

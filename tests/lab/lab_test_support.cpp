@@ -1,6 +1,9 @@
 #include "lab_test_support.h"
 
+#include <sndfile.h>
+
 #include <cmath>
+#include <exception>
 #include <numbers>
 
 #include <QCoreApplication>
@@ -12,12 +15,6 @@
 namespace lab_test {
 
 namespace {
-
-void PutLe(QByteArray& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.append(static_cast<char>((value >> (8 * i)) & 0xff));
-}
 
 std::int16_t Clip(double value)
 {
@@ -80,31 +77,28 @@ std::vector<std::int16_t> FixtureFrameValues()
     return frames;
 }
 
-bool WriteWave(const QString& path, const std::vector<std::int16_t>& interleaved, int channels, int rate)
+QString TempDir::path() const
 {
-    constexpr int bytesPerSample = 2;
-    const auto dataBytes = static_cast<std::uint32_t>(interleaved.size() * bytesPerSample);
-    QByteArray out;
-    out.append("RIFF");
-    PutLe(out, 36 + dataBytes, 4);
-    out.append("WAVEfmt ");
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2);  // PCM
-    PutLe(out, static_cast<std::uint32_t>(channels), 2);
-    PutLe(out, static_cast<std::uint32_t>(rate), 4);
-    // The header's byte rate is 32 bits wide; the tests' highest rate (2^31 - 1 Hz, mono) fits only unsigned.
-    PutLe(out, static_cast<std::uint32_t>(rate) * static_cast<std::uint32_t>(channels * bytesPerSample), 4);
-    PutLe(out, static_cast<std::uint32_t>(channels * bytesPerSample), 2);
-    PutLe(out, 8 * bytesPerSample, 2);
-    out.append("data");
-    PutLe(out, dataBytes, 4);
-    for (const std::int16_t value : interleaved)
-        PutLe(out, static_cast<std::uint16_t>(value), bytesPerSample);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+    return QFile::decodeName(Path().c_str());
 }
 
-bool WriteFixture(const QString& path)
+QString TempDir::filePath(const QString& name) const
+{
+    return QFile::decodeName((Path() / QFile::encodeName(name).toStdString()).c_str());
+}
+
+QString WriteWave(const QString& path, const std::vector<std::int16_t>& interleaved, int channels, int rate)
+{
+    try {
+        fixtures::WriteShorts(QFile::encodeName(path).toStdString(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, rate,
+                              interleaved);
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
+
+QString WriteFixture(const QString& path)
 {
     return WriteWave(path, FixtureFrameValues(), 2, FixtureRate);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "analysis/sample_block.h"
+#include "tests/support/fixtures.h"
 
 namespace lab {
 class MainWindow;
@@ -41,9 +42,17 @@ inline constexpr int BurstStart = 3001;
 // Interleaved frames of the fixture.
 std::vector<std::int16_t> FixtureFrameValues();
 
-// Writes interleaved 16-bit frames as a RIFF/WAVE file; false when it cannot.
-bool WriteWave(const QString& path, const std::vector<std::int16_t>& interleaved, int channels, int rate);
-bool WriteFixture(const QString& path);
+// The shared temporary folder, naming its files as the window takes them.
+class TempDir : public fixtures::TempDir {
+public:
+    QString path() const;
+    QString filePath(const QString& name) const;
+};
+
+// Writes interleaved 16-bit frames as a 16-bit WAV with the shared writer;
+// empty when written, else why not.
+QString WriteWave(const QString& path, const std::vector<std::int16_t>& interleaved, int channels, int rate);
+QString WriteFixture(const QString& path);
 
 // Whether a line through the points of the trace can touch pixel (x, y): the
 // pixel lies in the bounding box of a segment between neighbouring points, or

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -91,7 +90,7 @@ private:
     QRect Available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
     std::unique_ptr<MainWindow> Shown();
 
-    QTemporaryDir dir_;
+    lab_test::TempDir dir_;
     QString fixture_;
 };
 
@@ -102,9 +101,8 @@ void LabLayoutTest::initTestCase()
     QVERIFY2(!expected.isEmpty(), "LAB_SCREEN names the screen size the test runs on");
     const QSize screen = QGuiApplication::primaryScreen()->size();
     QCOMPARE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), expected);
-    QVERIFY(dir_.isValid());
     fixture_ = dir_.filePath(QStringLiteral("fixture.wav"));
-    QVERIFY(lab_test::WriteFixture(fixture_));
+    LAB_VERIFY_FINE(lab_test::WriteFixture(fixture_));
 }
 
 void LabLayoutTest::init()

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "analysis/decomposition.h"
@@ -160,7 +159,7 @@ private:
     // Chooses item `kind` of the source box as a user would, with the keyboard.
     void ChooseSource(SourceKind kind);
 
-    QTemporaryDir dir_;
+    lab_test::TempDir dir_;
     QString fixture_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -168,9 +167,8 @@ private:
 void LabShapeTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(dir_.isValid());
     fixture_ = dir_.filePath(QStringLiteral("fixture.wav"));
-    QVERIFY(lab_test::WriteFixture(fixture_));
+    LAB_VERIFY_FINE(lab_test::WriteFixture(fixture_));
 }
 
 void LabShapeTest::init()

@@ -23,7 +23,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -210,7 +209,7 @@ private:
     // Empty when the play, stop and switch actions are enabled as given.
     QString ExpectActions(bool source, bool rebuild, bool stop) const;
 
-    QTemporaryDir dir_;
+    lab_test::TempDir dir_;
     QString fixture_;
     std::shared_ptr<RecordingOutput::Log> log_;
     std::unique_ptr<MainWindow> window_;
@@ -220,9 +219,8 @@ void LabSoundTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QSettings(QStringLiteral("harmonics"), QStringLiteral("harmonics-lab")).clear();
-    QVERIFY(dir_.isValid());
     fixture_ = dir_.filePath(QStringLiteral("fixture.wav"));
-    QVERIFY(lab_test::WriteFixture(fixture_));
+    LAB_VERIFY_FINE(lab_test::WriteFixture(fixture_));
 }
 
 void LabSoundTest::MakeWindow()
@@ -372,7 +370,7 @@ void LabSoundTest::sourceFollowsTheStretchAndANewFileStartsAgain()
     // The same frames at another rate: the player starts again at that rate.
     constexpr int otherRate = 11025;
     const QString other = dir_.filePath(QStringLiteral("other.wav"));
-    QVERIFY(lab_test::WriteWave(other, lab_test::FixtureFrameValues(), 2, otherRate));
+    LAB_VERIFY_FINE(lab_test::WriteWave(other, lab_test::FixtureFrameValues(), 2, otherRate));
     LAB_VERIFY_FINE(lab_test::Opened(*window_, other));
     QCOMPARE(log_->startRates, (std::vector<int>{lab_test::FixtureRate, otherRate}));
     QVERIFY(window_->NowPlaying() == MainWindow::Playing::Source);
@@ -536,7 +534,7 @@ void LabSoundTest::anyRateThroughTheRealOutput()
     QFETCH(int, rate);
     QFETCH(QString, error);
     const QString file = dir_.filePath(QStringLiteral("rate%1.wav").arg(rate));
-    QVERIFY(lab_test::WriteWave(file, lab_test::FixtureFrameValues(), 2, rate));
+    LAB_VERIFY_FINE(lab_test::WriteWave(file, lab_test::FixtureFrameValues(), 2, rate));
     LAB_VERIFY_FINE(MakeRealWindow(file));
     QCOMPARE(SinkInputs(), 0);
 

@@ -11,7 +11,6 @@
 #include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "analysis/harmonic_analysis.h"
@@ -117,9 +116,8 @@ class LabSpectrogramTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
         path_ = dir_.filePath(QStringLiteral("halfway.wav"));
-        QVERIFY(lab_test::WriteWave(path_, HalfwayFrames(), 1, Rate));
+        LAB_VERIFY_FINE(lab_test::WriteWave(path_, HalfwayFrames(), 1, Rate));
     }
 
     void gridStartsAreOnePerColumn_data()
@@ -342,7 +340,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir dir_;
+    lab_test::TempDir dir_;
     QString path_;
 };
 

@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTranslator>
 #include <QtTest>
@@ -98,14 +97,14 @@ private:
         return block;
     }
 
-    QTemporaryDir dir_;
+    lab_test::TempDir dir_;
     std::shared_ptr<analysis::Decomposition> decomposition_ = std::make_shared<analysis::Decomposition>();
 };
 
 void LabViewsTest::initTestCase()
 {
     const QString fixture = dir_.filePath(QStringLiteral("fixture.wav"));
-    QVERIFY(lab_test::WriteFixture(fixture));
+    LAB_VERIFY_FINE(lab_test::WriteFixture(fixture));
     audio::Selection selection;
     selection.start = 1234;
     analysis::Decompose(audio::ReadSelection(fixture.toStdString(), selection), *decomposition_);

@@ -25,7 +25,6 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -221,7 +220,7 @@ private:
     // views and controls show must be the core's for this state. Empty when so.
     QString CheckState(std::int64_t start, int channel, int n, Order order);
 
-    QTemporaryDir dir_;
+    lab_test::TempDir dir_;
     QString fixture_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -230,9 +229,8 @@ void LabWindowTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QSettings(QStringLiteral("harmonics"), QStringLiteral("harmonics-lab")).clear();
-    QVERIFY(dir_.isValid());
     fixture_ = dir_.filePath(QStringLiteral("fixture.wav"));
-    QVERIFY(lab_test::WriteFixture(fixture_));
+    LAB_VERIFY_FINE(lab_test::WriteFixture(fixture_));
 }
 
 void LabWindowTest::init()
@@ -427,7 +425,7 @@ void LabWindowTest::badFilesLeaveTheEarlierOne()
     notes.write("these are notes, not a sound\n");
     notes.close();
     const QString tiny = dir_.filePath(QStringLiteral("tiny.wav"));
-    QVERIFY(lab_test::WriteWave(tiny, std::vector<std::int16_t>(100, 7), 1, 8000));
+    LAB_VERIFY_FINE(lab_test::WriteWave(tiny, std::vector<std::int16_t>(100, 7), 1, 8000));
     const QString missing = dir_.filePath(QStringLiteral("missing.wav"));
 
     for (const QString& bad : {text, tiny, missing}) {
@@ -517,7 +515,7 @@ void LabWindowTest::exportsAreWholeOrNothing()
             return window_->ExportPicture(path);
         return window_->ExportSound(path);
     };
-    QTemporaryDir dir;
+    const lab_test::TempDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
     const QString real = dir.filePath(QStringLiteral("elsewhere/real.%1").arg(suffix));
     const QString link = dir.filePath(QStringLiteral("link.%1").arg(suffix));
@@ -811,7 +809,7 @@ void LabWindowTest::knownToneShowsItsAmplitudeAndPhase()
             std::lround(amplitude * std::cos(2.0 * std::numbers::pi * harmonic * t / analysis::SampleCount -
                                              phaseDeg * std::numbers::pi / 180.0)));
     const QString path = dir_.filePath(QStringLiteral("tone-%1.wav").arg(harmonic));
-    QVERIFY(lab_test::WriteWave(path, tone, 1, rate));
+    LAB_VERIFY_FINE(lab_test::WriteWave(path, tone, 1, rate));
     LAB_VERIFY_FINE(lab_test::Opened(*window_, path));
     window_->SetOrder(Order::ByAmplitude);
     window_->SetN(1);

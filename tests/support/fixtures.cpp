@@ -35,7 +35,7 @@ File OpenForWriting(const std::filesystem::path& path, int format, int channels,
 
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "harmonics-audio-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "harmonics-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;
@@ -75,6 +75,35 @@ void WriteFloats(const std::filesystem::path& path, int format, int channels, in
     const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
     if (sf_writef_float(file.get(), samples.data(), frames) != frames)
         throw std::runtime_error(path.string() + ": short write");
+}
+
+void WriteStereo(const std::filesystem::path& path, std::int64_t frames, int format)
+{
+    File file = OpenForWriting(path, format, LongSoundChannels, LongSoundRate);
+    // Larger blocks than the small files': an hour is 160 million values.
+    constexpr std::int64_t blockFrames = 1 << 16;
+    std::vector<std::int16_t> block(static_cast<std::size_t>(blockFrames) * LongSoundChannels);
+    std::uint32_t noise = 1;
+    for (std::int64_t done = 0; done < frames;) {
+        const std::int64_t count = std::min(blockFrames, frames - done);
+        for (std::int64_t f = 0; f < count; ++f) {
+            const std::int64_t t = done + f;
+            noise = noise * 1664525u + 1013904223u;  // a fixed sequence, so every run writes the same sound
+            const auto left = static_cast<int>((t * 37) % 20000) - 10000;
+            const auto right = static_cast<int>((t * 53) % 16000) - 8000;
+            const int jitter = static_cast<int>(noise >> 24) - 128;
+            block[static_cast<std::size_t>(f * LongSoundChannels)] = static_cast<std::int16_t>(left + jitter);
+            block[static_cast<std::size_t>(f * LongSoundChannels + 1)] = static_cast<std::int16_t>(right - jitter);
+        }
+        if (sf_writef_short(file.get(), block.data(), count) != count)
+            throw std::runtime_error(path.string() + ": short write");
+        done += count;
+    }
+}
+
+void WriteStereoWav(const std::filesystem::path& path, std::int64_t frames)
+{
+    WriteStereo(path, frames, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& text)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small sound files made by the tests themselves, with libsndfile, in a
-// folder of their own that is removed afterwards.
+// Sound files made by the tests and benchmarks themselves, with libsndfile,
+// in a folder of their own that is removed afterwards.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +33,16 @@ void WriteShorts(const std::filesystem::path& path, int format, int channels, in
 // Interleaved floats, written as they are (no scaling) to a float file.
 void WriteFloats(const std::filesystem::path& path, int format, int channels, int rate,
                  const std::vector<float>& samples);
+
+// A long stereo 16-bit sound, LongSoundRate Hz: two detuned ramps and a
+// little noise, so that no two blocks are alike. Written block by block, so
+// that an hour of it never sits in memory; format is libsndfile's (e.g.
+// SF_FORMAT_OGG | SF_FORMAT_VORBIS).
+inline constexpr int LongSoundRate = 44100;
+inline constexpr int LongSoundChannels = 2;
+void WriteStereo(const std::filesystem::path& path, std::int64_t frames, int format);
+// The same as a 16-bit WAV.
+void WriteStereoWav(const std::filesystem::path& path, std::int64_t frames);
 
 void WriteText(const std::filesystem::path& path, const std::string& text);
 
