@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <QLocale>
 #include <QString>
 
 namespace cli {
@@ -22,6 +23,8 @@ OffscreenGui::OffscreenGui()
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
+    // Pictures come out the same whatever the user's locale, like the text.
+    QLocale::setDefault(QLocale::c());
     app_ = std::make_unique<QGuiApplication>(argc_, argv_);
 }
 

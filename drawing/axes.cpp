@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPaintEngine>
 #include <QPen>
 
@@ -68,7 +69,8 @@ QString NumberText(double value)
 {
     if (std::abs(value) < 1e-12)
         return QStringLiteral("0");
-    return QString::number(value, 'g', 7);
+    // The locale's separators, like every other number on the screen.
+    return QLocale().toString(value, 'g', 7);
 }
 
 QPen TracePen(QRgb color, int width)

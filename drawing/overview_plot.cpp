@@ -70,7 +70,7 @@ void PaintOverview(QPainter& painter, const QRectF& rect, const OverviewPlot& pl
         xTicks.push_back({mapping.X(static_cast<std::int64_t>(std::llround(v * unit))), detail::NumberText(v)});
     std::vector<detail::Tick> yTicks;
     for (const int v : {-32768, 0, 32767})
-        yTicks.push_back({double(mapping.Y(v)), QString::number(v)});
+        yTicks.push_back({double(mapping.Y(v)), detail::NumberText(v)});
 
     detail::PaintBackground(painter, rect, area, xTicks, yTicks);
     const QRect band = mapping.Band(plot.stretchStart);

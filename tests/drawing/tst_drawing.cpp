@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -264,6 +265,34 @@ TEST(Header, CaptionGivesWayToALegendWithoutRoom)
     EXPECT_EQ(header(narrow, QStringLiteral("RMS error")), header(narrow, QString()));
     EXPECT_NE(header(wide, QStringLiteral("RMS error")), header(wide, QString()));
     EXPECT_NE(header(narrow, QString()), Canvas(QSize(narrow, 40))) << "the legend must stay";
+}
+
+// Tick labels are written as the locale writes numbers, so that the plots and
+// the status line beside them agree; the C locale (the CLI's) as before.
+TEST(TickText, FollowsTheLocale)
+{
+    struct Case {
+        QLocale locale;
+        double value;
+        QString text;
+    };
+    const QString noBreakSpace(QChar(0x00a0));
+    const Case cases[] = {
+        {QLocale::c(), 0.1, QStringLiteral("0.1")},
+        {QLocale::c(), -32768, QStringLiteral("-32768")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 0.25, QStringLiteral("0.25")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), -32768, QStringLiteral("-32,768")},
+        {QLocale(QLocale::Russian, QLocale::Russia), 0.1, QStringLiteral("0,1")},
+        {QLocale(QLocale::Russian, QLocale::Russia), 32767,
+         QStringLiteral("32") + noBreakSpace + QStringLiteral("767")},
+        {QLocale(QLocale::Russian, QLocale::Russia), 0.0, QStringLiteral("0")},
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(drawing::detail::NumberText(c.value), c.text) << c.locale.name().toStdString() << " " << c.value;
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(Overview, EnvelopeAndStretchBand)
