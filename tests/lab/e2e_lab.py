@@ -203,18 +203,25 @@ def traces_shown(lab, shot_path, view, *state):
     return True
 
 
-def main():
+def run_lab_test(check, make_fixture=write_fixture):
+    """The lab of argv[1] (with the probe of argv[2]) on a fixture.wav made by
+    make_fixture in a folder of its own, checked by check(lab, work folder),
+    and quit through its own shortcut, which must end it with status 0."""
     executable, probe = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as work:
         fixture = os.path.join(work, "fixture.wav")
-        write_fixture(fixture)
+        make_fixture(fixture)
         lab = Lab(executable, probe, fixture, os.path.join(work, "config"))
         try:
-            check(lab, os.path.join(work, "shot.ppm"))
+            check(lab, work)
         finally:
             status = lab.stop()
         assert status == 0, f"harmonics-lab quit with status {status}"
     print("1 passed, 0 failed")
+
+
+def main():
+    run_lab_test(lambda lab, work: check(lab, os.path.join(work, "shot.ppm")))
 
 
 def check(lab, shot_path):

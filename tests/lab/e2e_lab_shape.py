@@ -7,28 +7,14 @@ Run by Debian's /usr/bin/python3 inside with_display.sh and dbus-run-session:
   e2e_lab_shape.py HARMONICS_LAB LAB_E2E_PROBE
 """
 
-import os
-import sys
-import tempfile
-
 import pyatspi
 
 from atspi_support import wait_for
-from e2e_lab import Lab, click, extents, keys, run, write_fixture
+from e2e_lab import click, extents, keys, run, run_lab_test
 
 
 def main():
-    executable, probe = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory() as work:
-        fixture = os.path.join(work, "fixture.wav")
-        write_fixture(fixture)
-        lab = Lab(executable, probe, fixture, os.path.join(work, "config"))
-        try:
-            check(lab)
-        finally:
-            status = lab.stop()
-        assert status == 0, f"harmonics-lab quit with status {status}"
-    print("1 passed, 0 failed")
+    run_lab_test(lambda lab, work: check(lab))
 
 
 def wave_summary(lab, muted, soloed):

@@ -14,14 +14,12 @@ import math
 import os
 import re
 import struct
-import sys
-import tempfile
 import wave
 
 import pyatspi
 
 from atspi_support import wait_for
-from e2e_lab import Lab, bring_forward, click, extents, run, screenshot
+from e2e_lab import bring_forward, click, extents, run, run_lab_test, screenshot
 
 RATE = 44100
 FRAMES = 2 * RATE
@@ -62,17 +60,7 @@ def marked_frame(view):
 
 
 def main():
-    executable, probe = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory() as work:
-        fixture = os.path.join(work, "fixture.wav")
-        write_fixture(fixture)
-        lab = Lab(executable, probe, fixture, os.path.join(work, "config"))
-        try:
-            check(lab, os.path.join(work, "shot.ppm"))
-        finally:
-            status = lab.stop()
-        assert status == 0, f"harmonics-lab quit with status {status}"
-    print("1 passed, 0 failed")
+    run_lab_test(lambda lab, work: check(lab, os.path.join(work, "shot.ppm")), write_fixture)
 
 
 def check(lab, shot_path):
