@@ -1,8 +1,10 @@
-// A command must not touch the heap: every operator new in this binary is
-// counted, and a whole command after the first one must count none.
+// Neither a command nor a decomposition once built may touch the heap: every
+// operator new in this binary is counted, and what runs after the first time
+// must count none.
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,23 @@ TEST(Command, AllocatesNothingOnceStarted)
     }
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_NE(approx, SampleBlock{});
+}
+
+TEST(Decompose, AllocatesNothingOnceBuilt)
+{
+    SampleBlock source;
+    for (int j = 1; j <= SampleCount; ++j)
+        source[j] = static_cast<std::int16_t>((j * 7919) % 20001 - 10000);
+    auto d = std::make_unique<Decomposition>();
+    Decompose(source, *d);  // the first one may build what is shared
+
+    const long before = allocations.load();
+    Decompose(source, *d);
+    d->sweep.Compute(d->source, d->byHarmonic, d->byAmplitude);
+    SampleBlock out;
+    d->sweep.Rebuilt(Order::ByAmplitude, 17, out);
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_NE(out, SampleBlock{});
 }
 
 }  // namespace
