@@ -18,7 +18,7 @@ import wave
 
 import pyatspi
 
-from atspi_support import wait_for
+from atspi_support import TIMEOUT, wait_for
 from e2e_lab import bring_forward, click, extents, run, run_lab_test, screenshot
 
 RATE = 44100
@@ -29,6 +29,7 @@ BEFORE, AFTER = 5, 40  # the loud harmonic in the first and in the second half
 # The colour map's lightness rises with the level: the loud row must be this
 # much lighter (in 0..255 luma) than the quiet one, which lies near 100 dB below.
 LIGHTER_BY = 60
+COLUMNS_TIMEOUT = 3 * TIMEOUT
 
 
 def write_fixture(path):
@@ -68,8 +69,10 @@ def check(lab, shot_path):
     start_box = lab.named(pyatspi.ROLE_SPIN_BUTTON, "Start frame")
     view = lab.named(pyatspi.ROLE_FILLER, "Spectrogram")
     bring_forward(lab, view, "Spectrogram")
+    # Some hundred stretches analysed: a sanitized build takes ten times as long.
     wait_for("every column of the spectrogram", lambda: (
-        lambda counts: counts and counts[0] == counts[1] and counts[1] > 0)(columns_computed(view)))
+        lambda counts: counts and counts[0] == counts[1] and counts[1] > 0)(columns_computed(view)),
+        timeout=COLUMNS_TIMEOUT)
 
     x0, y0, width, height = extents(view)
     lines = run(lab.probe, "spectrogram-rows", str(width), str(height), str(BEFORE), str(AFTER)).splitlines()
