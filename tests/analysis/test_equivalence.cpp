@@ -1,4 +1,5 @@
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,24 @@ constexpr int RandomBlocks = 240;
 constexpr int Ns[] = {1, 2, 37, 160, 319, 320};
 
 // The library against the plain transcription, tables and rebuilt samples bit
-// for bit.
-void ExpectSameCommand(const SampleBlock& source, bool ordered, int n)
+// for bit: empty when they agree, else the first step that differs.
+std::string CommandDiffers(const SampleBlock& source, bool ordered, int n)
 {
     SpectrumTables fast, slow;
     AnalyzeHarmonics(source, fast);
     reference::Analyze(source, slow);
-    ASSERT_TRUE(SameBits(fast, slow)) << "analysis";
+    if (!SameBits(fast, slow))
+        return "analysis";
     if (ordered) {
         OrderByAmplitude(fast);
         reference::Order(slow);
-        ASSERT_TRUE(SameBits(fast, slow)) << "ordering";
+        if (!SameBits(fast, slow))
+            return "ordering";
     }
     SampleBlock fastOut, slowOut;
     Resynthesize(fast, n, fastOut);
     reference::Resynthesize(slow, n, slowOut);
-    ASSERT_EQ(fastOut, slowOut) << "rebuild, N=" << n;
+    return fastOut == slowOut ? std::string() : "rebuild, N=" + std::to_string(n);
 }
 
 TEST(Equivalence, RandomBlocks)
@@ -41,7 +44,7 @@ TEST(Equivalence, RandomBlocks)
         const SampleBlock source = testing_support::RandomBlock(rng, amplitudes[b % 5]);
         const bool ordered = (b / 5) % 2 == 1;
         const int n = Ns[(b / 10) % 6];
-        ASSERT_NO_FATAL_FAILURE(ExpectSameCommand(source, ordered, n)) << "block " << b;
+        ASSERT_EQ(CommandDiffers(source, ordered, n), "") << "block " << b;
     }
 }
 
@@ -54,7 +57,7 @@ TEST(Equivalence, ExtremeBlocks)
     for (const SampleBlock& source : blocks)
         for (bool ordered : {false, true})
             for (int n : {1, 320})
-                ASSERT_NO_FATAL_FAILURE(ExpectSameCommand(source, ordered, n));
+                ASSERT_EQ(CommandDiffers(source, ordered, n), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/analysis.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -33,18 +34,6 @@ constexpr std::size_t LastSampleByte = SampleByte(analysis::SampleCount);
 // A private folder for one test's files, removed afterwards.
 class LoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "harmonics-loader-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override
-    {
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(folder_);
-    }
-
     std::filesystem::path Write(const std::vector<unsigned char>& bytes, const std::string& name = "1.wav")
     {
         const auto path = folder_ / name;
@@ -59,18 +48,20 @@ protected:
         bytes[at + 1] = static_cast<unsigned char>(static_cast<std::uint16_t>(word) >> 8);
     }
 
+    // Empty when loading path fails with an Error that says text, else what it did instead.
     template <class Error>
-    static void ExpectError(const std::filesystem::path& path, const std::string& text)
+    static std::string ErrorOtherThan(const std::filesystem::path& path, const std::string& text)
     {
         try {
             LoadSourceSamples(path);
-            ADD_FAILURE() << "no error for " << path;
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), text);
+            return e.what() == text ? std::string() : "says \"" + std::string(e.what()) + "\"";
         }
+        return "no error for " + path.string();
     }
 
-    std::filesystem::path folder_;
+    const fixtures::TempDir dir_;
+    const std::filesystem::path& folder_ = dir_.Path();
 };
 
 TEST(FileWordScaling, TruncatesTowardZeroAndSaturates)
@@ -145,33 +136,37 @@ TEST_F(LoaderTest, ShortFilesFailAtTheRead)
     for (std::size_t size : {std::size_t{0}, std::size_t{4000}, std::size_t{analysis::WaveDataOffset},
                              LastSampleByte + 2, MinimumFileSize - 1}) {
         std::vector<unsigned char> bytes(size, 0x55);
-        ExpectError<EReadError>(Write(bytes), "Stream read error");
+        EXPECT_EQ(ErrorOtherThan<EReadError>(Write(bytes), "Stream read error"), "");
     }
 }
 
 TEST_F(LoaderTest, WhatCannotBeOpenedNamesTheFileAsGiven)
 {
-    ExpectError<EFOpenError>("1.wav-that-is-not-here", "Cannot open file 1.wav-that-is-not-here");
-    ExpectError<EFOpenError>(folder_ / "1.wav", "Cannot open file " + (folder_ / "1.wav").string());
+    EXPECT_EQ(ErrorOtherThan<EFOpenError>("1.wav-that-is-not-here", "Cannot open file 1.wav-that-is-not-here"), "");
+    EXPECT_EQ(ErrorOtherThan<EFOpenError>(folder_ / "1.wav", "Cannot open file " + (folder_ / "1.wav").string()), "");
 
     std::filesystem::create_directory(folder_ / "dir.wav");
-    ExpectError<EFOpenError>(folder_ / "dir.wav", "Cannot open file " + (folder_ / "dir.wav").string());
+    EXPECT_EQ(ErrorOtherThan<EFOpenError>(folder_ / "dir.wav", "Cannot open file " + (folder_ / "dir.wav").string()),
+              "");
 
     std::filesystem::create_symlink(folder_ / "gone", folder_ / "dangling.wav");
-    ExpectError<EFOpenError>(folder_ / "dangling.wav", "Cannot open file " + (folder_ / "dangling.wav").string());
+    EXPECT_EQ(ErrorOtherThan<EFOpenError>(folder_ / "dangling.wav",
+                                          "Cannot open file " + (folder_ / "dangling.wav").string()),
+              "");
 
     // A FIFO without a writer would block a plain open forever.
     ASSERT_EQ(::mkfifo((folder_ / "fifo.wav").c_str(), 0600), 0);
-    ExpectError<EFOpenError>(folder_ / "fifo.wav", "Cannot open file " + (folder_ / "fifo.wav").string());
+    EXPECT_EQ(ErrorOtherThan<EFOpenError>(folder_ / "fifo.wav", "Cannot open file " + (folder_ / "fifo.wav").string()),
+              "");
 
-    ExpectError<EFOpenError>("/dev/zero", "Cannot open file /dev/zero");
+    EXPECT_EQ(ErrorOtherThan<EFOpenError>("/dev/zero", "Cannot open file /dev/zero"), "");
 }
 
 TEST_F(LoaderTest, DefaultNameIsResolvedInTheWorkingDirectory)
 {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
-    ExpectError<EFOpenError>(analysis::WaveFileName, "Cannot open file 1.wav");
+    EXPECT_EQ(ErrorOtherThan<EFOpenError>(analysis::WaveFileName, "Cannot open file 1.wav"), "");
     std::vector<unsigned char> bytes(MinimumFileSize, 0);
     PutWord(bytes, SampleByte(1), -1);
     Write(bytes);
@@ -185,7 +180,7 @@ TEST_F(LoaderTest, UnreadableFileCannotBeOpened)
         GTEST_SKIP() << "root reads every file";
     const auto path = Write(std::vector<unsigned char>(MinimumFileSize, 1));
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    ExpectError<EFOpenError>(path, "Cannot open file " + path.string());
+    EXPECT_EQ(ErrorOtherThan<EFOpenError>(path, "Cannot open file " + path.string()), "");
 }
 
 }  // namespace

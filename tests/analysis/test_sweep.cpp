@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -43,9 +44,10 @@ PlainPoint PlainSweepPoint(const SampleBlock& source, const SpectrumTables& tabl
     return p;
 }
 
-// Every N of both orders against the plain way, bit for bit and figure for figure.
-void ExpectSweepMatchesPlain(const SampleBlock& source, const SpectrumTables& byHarmonic,
-                             const SpectrumTables& byAmplitude)
+// Every N of both orders against the plain way, bit for bit and figure for
+// figure: empty when all match, else the first that does not.
+std::string SweepDiffersFromPlain(const SampleBlock& source, const SpectrumTables& byHarmonic,
+                                  const SpectrumTables& byAmplitude)
 {
     ErrorSweep sweep;
     sweep.Compute(source, byHarmonic, byAmplitude);
@@ -56,15 +58,26 @@ void ExpectSweepMatchesPlain(const SampleBlock& source, const SpectrumTables& by
             SampleBlock rebuilt = Constant(12345);  // nothing of it may survive
             sweep.Rebuilt(order, n, rebuilt);
             const SweepPoint& point = sweep.Point(order, n);
-            const auto where = [&] {
-                return (order == Order::ByAmplitude ? "by amplitude, N=" : "by harmonic, N=") + std::to_string(n);
-            };
-            ASSERT_EQ(rebuilt, plain.rebuilt) << where();
-            ASSERT_EQ(point.rms, plain.rms) << where();
-            ASSERT_EQ(point.maxError, plain.maxError) << where();
-            ASSERT_EQ(testing_support::Bits(point.harmonic), testing_support::Bits(tables.Harmonic[n])) << where();
+            std::ostringstream where;
+            where.precision(std::numeric_limits<double>::max_digits10);
+            where << (order == Order::ByAmplitude ? "by amplitude, N=" : "by harmonic, N=") << n << ": ";
+            if (rebuilt != plain.rebuilt)
+                return where.str() + "the rebuilt samples differ";
+            if (point.rms != plain.rms) {
+                where << "rms " << point.rms << " instead of " << plain.rms;
+                return where.str();
+            }
+            if (point.maxError != plain.maxError) {
+                where << "largest error " << point.maxError << " instead of " << plain.maxError;
+                return where.str();
+            }
+            if (testing_support::Bits(point.harmonic) != testing_support::Bits(tables.Harmonic[n])) {
+                where << "harmonic " << point.harmonic << " instead of " << tables.Harmonic[n];
+                return where.str();
+            }
         }
     }
+    return {};
 }
 
 struct BlockCase {
@@ -88,7 +101,7 @@ TEST_P(SweepOfBlock, EveryNOfBothOrdersIsTheRebuild)
     AnalyzeHarmonics(source, byHarmonic);
     SpectrumTables byAmplitude = byHarmonic;
     OrderByAmplitude(byAmplitude);
-    ExpectSweepMatchesPlain(source, byHarmonic, byAmplitude);
+    EXPECT_EQ(SweepDiffersFromPlain(source, byHarmonic, byAmplitude), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,7 +150,7 @@ TEST(SweepOfHandFilledTables, MatchesTheRebuildForAnyTables)
     }
     byAmplitude.CosCoef[40] = byAmplitude.SinCoef[40] = 0.0f;
     byAmplitude.CosCoef[41] = 4e9f;  // beyond 32 bits: the term saturates there
-    ExpectSweepMatchesPlain(Seeded(11, 20000), byHarmonic, byAmplitude);
+    EXPECT_EQ(SweepDiffersFromPlain(Seeded(11, 20000), byHarmonic, byAmplitude), "");
 }
 
 // The smooth shapes come back exactly from all 320 sinusoids; the error

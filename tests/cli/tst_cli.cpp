@@ -126,11 +126,13 @@ std::string Shortest(T value)
     return std::string(buffer, result.ptr);
 }
 
-// The cell must be exactly the shortest text of the expected value.
+// The cell must be exactly the shortest text of the expected value: empty
+// when it is, else what it holds instead.
 template <typename T>
-void ExpectCell(const std::string& cell, T expected, const std::string& where)
+std::string CellOtherThan(const std::string& cell, T expected, const std::string& where)
 {
-    EXPECT_EQ(cell, Shortest(expected)) << where;
+    const std::string want = Shortest(expected);
+    return cell == want ? std::string() : where + ": " + cell + " instead of " + want;
 }
 
 std::string ReadFile(const fs::path& path)
@@ -197,26 +199,39 @@ protected:
         return tables;
     }
 
-    static void ExpectTablesCsv(const std::string& csv, const SpectrumTables& tables, int rate)
+    // Empty when csv is the table of tables, cell for cell, else every cell
+    // that is not.
+    static std::string TablesCsvOtherThan(const std::string& csv, const SpectrumTables& tables, int rate)
     {
         const std::vector<std::string> lines = Lines(csv);
-        ASSERT_EQ(lines.size(), 1u + HarmonicRows);
-        EXPECT_EQ(lines[0], "entry,harmonic,frequency_hz,cos,sin,power,amplitude,phase_deg");
+        if (lines.size() != 1u + HarmonicRows)
+            return std::to_string(lines.size()) + " lines instead of " + std::to_string(1u + HarmonicRows);
+        std::string problems;
+        const auto note = [&problems](const std::string& problem) {
+            if (!problem.empty())
+                problems += problem + "\n";
+        };
+        if (lines[0] != "entry,harmonic,frequency_hz,cos,sin,power,amplitude,phase_deg")
+            note("header " + lines[0]);
         for (int e = 0; e <= HighestHarmonic; ++e) {
             const std::vector<std::string> cells = Cells(lines[static_cast<std::size_t>(e) + 1]);
-            ASSERT_EQ(cells.size(), 8u);
             const auto i = static_cast<std::size_t>(e);
             const std::string where = "entry " + std::to_string(e);
-            EXPECT_EQ(cells[0], std::to_string(e));
-            ExpectCell(cells[1], tables.Harmonic[i], where);
-            ExpectCell(cells[2], double(tables.Harmonic[i]) * rate / 640, where);
-            ExpectCell(cells[3], tables.CosCoef[i], where);
-            ExpectCell(cells[4], tables.SinCoef[i], where);
-            ExpectCell(cells[5], tables.Power[i], where);
-            ExpectCell(cells[6], std::sqrt(double(tables.Power[i])), where);
+            if (cells.size() != 8u) {
+                note(where + ": " + std::to_string(cells.size()) + " cells instead of 8");
+                continue;
+            }
+            note(cells[0] == std::to_string(e) ? std::string() : where + ": numbered " + cells[0]);
+            note(CellOtherThan(cells[1], tables.Harmonic[i], where));
+            note(CellOtherThan(cells[2], double(tables.Harmonic[i]) * rate / 640, where));
+            note(CellOtherThan(cells[3], tables.CosCoef[i], where));
+            note(CellOtherThan(cells[4], tables.SinCoef[i], where));
+            note(CellOtherThan(cells[5], tables.Power[i], where));
+            note(CellOtherThan(cells[6], std::sqrt(double(tables.Power[i])), where));
             const double phase = std::atan2(double(tables.SinCoef[i]), double(tables.CosCoef[i]));
-            ExpectCell(cells[7], phase * 180 / std::numbers::pi, where);
+            note(CellOtherThan(cells[7], phase * 180 / std::numbers::pi, where));
         }
+        return problems;
     }
 
     static constexpr std::size_t HarmonicRows = HighestHarmonic + 1;
@@ -233,7 +248,7 @@ TEST_P(CliOrderTest, TablesAreTheCoresCells)
         {"tables", Fixture(), "--start", "123", "--channel", "2", "--order", byAmplitude ? "amplitude" : "harmonic"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    ExpectTablesCsv(r.out, Tables(Expected(123, 2), GetParam()), FixtureRate);
+    EXPECT_EQ(TablesCsvOtherThan(r.out, Tables(Expected(123, 2), GetParam()), FixtureRate), "");
 }
 
 TEST_P(CliOrderTest, RebuildIsResynthesize)
@@ -266,12 +281,15 @@ TEST_F(CliTest, ClassicIsTheWindowsOwnTables)
 {
     const Result r = RunCli({"tables", HARMONICS_DEMO_SOUND, "--classic"});
     ASSERT_EQ(r.code, 0) << r.err;
-    ExpectTablesCsv(r.out, Tables(analysis::LoadSourceSamples(HARMONICS_DEMO_SOUND), analysis::Order::ByHarmonic),
-                    44100);
+    EXPECT_EQ(TablesCsvOtherThan(
+                  r.out, Tables(analysis::LoadSourceSamples(HARMONICS_DEMO_SOUND), analysis::Order::ByHarmonic), 44100),
+              "");
     const Result slow = RunCli({"tables", HARMONICS_DEMO_SOUND, "--classic", "--rate", "8000", "--order", "amplitude"});
     ASSERT_EQ(slow.code, 0) << slow.err;
-    ExpectTablesCsv(slow.out, Tables(analysis::LoadSourceSamples(HARMONICS_DEMO_SOUND), analysis::Order::ByAmplitude),
-                    8000);
+    EXPECT_EQ(
+        TablesCsvOtherThan(
+            slow.out, Tables(analysis::LoadSourceSamples(HARMONICS_DEMO_SOUND), analysis::Order::ByAmplitude), 8000),
+        "");
 }
 
 // rms = sqrt(double(sum of squared differences) / 640), the sum exact.
@@ -323,15 +341,16 @@ QJsonObject Json(const Result& r)
     return doc.object();
 }
 
-void ExpectFileFacts(const QJsonObject& root, const std::string& path)
+// Empty when the "file" object describes the fixture at path, else the whole
+// object as it stands.
+std::string FileFactsOtherThan(const QJsonObject& root, const std::string& path)
 {
     const QJsonObject file = root["file"].toObject();
-    EXPECT_EQ(file["path"].toString().toStdString(), path);
-    EXPECT_EQ(file["name"].toString(), QStringLiteral("fixture.wav"));
-    EXPECT_EQ(file["rate"].toInt(), FixtureRate);
-    EXPECT_EQ(file["channels"].toInt(), FixtureChannels);
-    EXPECT_EQ(file["frames"].toInt(), FixtureFrames);
-    EXPECT_TRUE(file["format"].toString().contains(QStringLiteral("WAV"))) << file["format"].toString().toStdString();
+    const bool same = file["path"].toString().toStdString() == path &&
+                      file["name"].toString() == QStringLiteral("fixture.wav") && file["rate"].toInt() == FixtureRate &&
+                      file["channels"].toInt() == FixtureChannels && file["frames"].toInt() == FixtureFrames &&
+                      file["format"].toString().contains(QStringLiteral("WAV"));
+    return same ? std::string() : QJsonDocument(file).toJson(QJsonDocument::Compact).toStdString();
 }
 
 TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile)
@@ -341,7 +360,7 @@ TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile)
 
     const QJsonObject tables = Json(
         RunCli({"tables", Fixture(), "--start", "40", "--channel", "mix", "--order", "amplitude", "--format", "json"}));
-    ExpectFileFacts(tables, Fixture());
+    EXPECT_EQ(FileFactsOtherThan(tables, Fixture()), "");
     EXPECT_EQ(tables["selection"].toObject()["start"].toInt(), 40);
     EXPECT_EQ(tables["selection"].toObject()["channel"].toString(), QStringLiteral("mix"));
     EXPECT_EQ(tables["order"].toString(), QStringLiteral("amplitude"));
@@ -359,7 +378,7 @@ TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile)
 
     const QJsonObject rebuild = Json(RunCli({"rebuild", Fixture(), "-n", "5", "--start", "40", "--channel", "mix",
                                              "--order", "amplitude", "--format", "json"}));
-    ExpectFileFacts(rebuild, Fixture());
+    EXPECT_EQ(FileFactsOtherThan(rebuild, Fixture()), "");
     SampleBlock rebuilt;
     analysis::Resynthesize(byAmplitude, 5, rebuilt);
     int largest = 0;
@@ -372,7 +391,7 @@ TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile)
     EXPECT_EQ(positions[639].toObject()["rebuilt"].toInt(), rebuilt[640]);
 
     const QJsonObject sweep = Json(RunCli({"sweep", Fixture(), "--format", "json"}));
-    ExpectFileFacts(sweep, Fixture());
+    EXPECT_EQ(FileFactsOtherThan(sweep, Fixture()), "");
     EXPECT_EQ(sweep["selection"].toObject()["channel"].toInt(), 1);
     ASSERT_EQ(sweep["sweep"].toArray().size(), HighestHarmonic);
     EXPECT_EQ(sweep["sweep"].toArray()[319].toObject()["n"].toInt(), 320);
@@ -611,7 +630,7 @@ TEST_P(CliWaveTest, TablesAndRebuildAreTheCoresOfTheWave)
     args.insert(args.end(), w.args.begin(), w.args.end());
     const Result tables = RunCli(args);
     ASSERT_EQ(tables.code, 0) << tables.err;
-    ExpectTablesCsv(tables.out, Tables(source, analysis::Order::ByAmplitude), w.rate);
+    EXPECT_EQ(TablesCsvOtherThan(tables.out, Tables(source, analysis::Order::ByAmplitude), w.rate), "");
 
     args = {"rebuild", "-n", "5"};
     args.insert(args.end(), w.args.begin(), w.args.end());
@@ -758,7 +777,7 @@ TEST_F(CliTest, JsonRecordsTheWaveAndTheSwitches)
     const QJsonObject fileTables = Json(RunCli({"tables", Fixture(), "--format", "json"}));
     EXPECT_EQ(fileTables.keys(), (QStringList{"file", "order", "selection", "tables"}));
     const QJsonObject fileSweep = Json(RunCli({"sweep", Fixture(), "--mute", "1", "--format", "json"}));
-    ExpectFileFacts(fileSweep, Fixture());
+    EXPECT_EQ(FileFactsOtherThan(fileSweep, Fixture()), "");
     EXPECT_EQ(Ints(fileSweep["switches"].toObject()["muted"]), (std::vector<int>{1}));
     const QJsonObject waveTables = Json(RunCli({"tables", "--wave", "sine", "--format", "json"}));
     EXPECT_EQ(waveTables.keys(), (QStringList{"file", "order", "selection", "tables", "wave"}));

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "files/atomic_file.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -27,28 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t NameMax = 255;  // NAME_MAX of the file systems the tests run on
 
-class Folder {
-public:
-    Folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "harmonics-files-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using Folder = fixtures::TempDir;
 
 std::string Read(const fs::path& path)
 {

@@ -203,7 +203,8 @@ private slots:
     void killedServerThroughTheRealOutput();
 
 private:
-    void MakeWindow();
+    // Empty when a window on the recording output is shown.
+    QString MakeWindow();
     // Empty when a window on the real output shows file and is active.
     QString MakeRealWindow(const QString& file);
     // Empty when the play, stop and switch actions are enabled as given.
@@ -223,12 +224,12 @@ void LabSoundTest::initTestCase()
     LAB_VERIFY_FINE(lab_test::WriteFixture(fixture_));
 }
 
-void LabSoundTest::MakeWindow()
+QString LabSoundTest::MakeWindow()
 {
     log_ = std::make_shared<RecordingOutput::Log>();
     window_ = std::make_unique<MainWindow>(std::make_unique<RecordingOutput>(log_));
     window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    return QTest::qWaitForWindowExposed(window_.get()) ? QString() : QStringLiteral("the window is not shown");
 }
 
 QString LabSoundTest::MakeRealWindow(const QString& file)
@@ -245,7 +246,7 @@ QString LabSoundTest::MakeRealWindow(const QString& file)
 
 void LabSoundTest::init()
 {
-    MakeWindow();
+    LAB_VERIFY_FINE(MakeWindow());
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     QApplication::setActiveWindow(window_.get());
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -307,7 +308,7 @@ void LabSoundTest::actionsAndTheirStates()
     QVERIFY(window_->PlaybackStatus()->text().isEmpty());
 
     // With no sound open there is nothing to play.
-    MakeWindow();
+    LAB_VERIFY_FINE(MakeWindow());
     LAB_VERIFY_FINE(ExpectActions(false, false, false));
     window_->PlayRebuild();
     QVERIFY(log_->handed.empty());
@@ -507,7 +508,7 @@ void LabSoundTest::volumeIsKept()
     window_->VolumeSlider()->setValue(40);
     QCOMPARE(log_->volume, 0.4);
     window_->close();  // writes the settings
-    MakeWindow();
+    LAB_VERIFY_FINE(MakeWindow());
     QCOMPARE(window_->VolumeSlider()->value(), 40);
     QCOMPARE(log_->volume, 0.4);
     window_->VolumeSlider()->setValue(100);
