@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -64,30 +65,18 @@ ComponentsView::ComponentsView(QWidget* parent) : PlotView(parent)
 
 void ComponentsView::SetTables(const analysis::SpectrumTables& tables, int n, const analysis::Switches& switches)
 {
-    components_ = RebuildComponents(tables, n, switches, MostShown);
-    RedrawWhenSeen();
+    std::vector<Component> components = RebuildComponents(tables, n, switches, MostShown);
+    // A larger N past the first twelve, or an order that keeps them, leaves the picture as it is.
+    if (components == components_)
+        return;
+    components_ = std::move(components);
+    Redraw();
 }
 
 void ComponentsView::Clear()
 {
     components_.clear();
-    RedrawWhenSeen();
-}
-
-void ComponentsView::RedrawWhenSeen()
-{
-    stale_ = !isVisible();
-    if (!stale_)
-        Redraw();
-}
-
-void ComponentsView::showEvent(QShowEvent* event)
-{
-    if (stale_) {
-        stale_ = false;
-        Redraw();
-    }
-    PlotView::showEvent(event);
+    Redraw();
 }
 
 QRgb ComponentsView::ColorOf(int index)

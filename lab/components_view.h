@@ -14,6 +14,8 @@ struct Component {
     int entry = 0;
     float harmonic = 0.0f;
     analysis::SampleBlock terms;
+
+    bool operator==(const Component&) const = default;
 };
 
 // The sinusoids the rebuild adds up, in the order it takes them: entries 1..n
@@ -44,14 +46,9 @@ public:
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    // Painted when seen: behind another tab it waits for its showEvent.
-    void RedrawWhenSeen();
-
     std::vector<Component> components_;
-    bool stale_ = false;
 };
 
 }  // namespace lab

@@ -83,10 +83,11 @@ void OverviewView::ClearEnvelope()
 
 void OverviewView::SetStretch(std::int64_t start)
 {
+    const bool moved = start != plot_.stretchStart;
     plot_.stretchStart = start;
     if (start < first_ || start + Stretch > first_ + visible_)
         SetVisible(start + Stretch / 2 - visible_ / 2, visible_);
-    else
+    else if (moved)  // a change of N or order shows the same stretch: the picture stands
         Redraw();
 }
 

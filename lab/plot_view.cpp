@@ -28,6 +28,28 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent)
 
 void PlotView::Redraw()
 {
+    stale_ = true;
+    if (Seen())
+        PaintImage();
+    UpdateDescription();
+    update();
+}
+
+bool PlotView::Seen() const
+{
+    return isVisible() && !visibleRegion().isEmpty();
+}
+
+const QImage& PlotView::Image() const
+{
+    if (stale_)
+        PaintImage();
+    return image_;
+}
+
+void PlotView::PaintImage() const
+{
+    stale_ = false;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (image_.size() != pixels)
@@ -38,8 +60,6 @@ void PlotView::Redraw()
         QPainter painter(&image_);
         PaintPlot(painter, PlotRect());
     }
-    UpdateDescription();
-    update();
 }
 
 void PlotView::UpdateDescription()
@@ -73,6 +93,9 @@ void PlotView::PaintReadout(QPainter& painter, const QRectF& rect, const QString
 
 void PlotView::paintEvent(QPaintEvent* event)
 {
+    // Changed while out of sight: painted now that it shows.
+    if (stale_)
+        PaintImage();
     QPainter painter(this);
     painter.drawImage(event->rect(), image_,
                       QRectF(QPointF(event->rect().topLeft()) * image_.devicePixelRatio(),

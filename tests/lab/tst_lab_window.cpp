@@ -194,6 +194,7 @@ private slots:
     void channelAndStartReadTheStretch();
     void keysMoveTheStretchAndChangeN();
     void mouseOnOverviewAndErrorCurve();
+    void viewOutOfSightShowsTheLatestWhenBroughtForward();
     void loudestStretchFindsTheBurst();
     void loudestStretchOfAnotherChannelIsDropped();
     void badFilesLeaveTheEarlierOne();
@@ -382,6 +383,39 @@ void LabWindowTest::mouseOnOverviewAndErrorCurve()
     QVERIFY2(std::abs(window_->State().Start() - 4000) <= framesPerPixel,
              qPrintable(QString::number(window_->State().Start())));
     LAB_VERIFY_FINE(CheckState(window_->State().Start(), 1, 320, Order::ByHarmonic));
+}
+
+// A view behind another tab waits to be painted until it shows; brought
+// forward, it shows the latest state, as a view painted afresh from it does.
+void LabWindowTest::viewOutOfSightShowsTheLatestWhenBroughtForward()
+{
+    auto* spectrumDock = window_->findChild<QDockWidget*>(QStringLiteral("spectrum"));
+    auto* errorDock = window_->findChild<QDockWidget*>(QStringLiteral("errorCurve"));
+    QVERIFY(spectrumDock != nullptr && errorDock != nullptr);
+    if (!window_->tabifiedDockWidgets(spectrumDock).contains(errorDock))
+        window_->tabifyDockWidget(spectrumDock, errorDock);
+    lab::ErrorCurveView* errors = window_->ErrorCurve();
+    // Seen once first, so that coming forward again is no resize: only a paint can bring it up to date.
+    errorDock->raise();
+    QTRY_VERIFY(!errors->visibleRegion().isEmpty());
+    const QSize size = errors->size();
+    spectrumDock->raise();
+    QTRY_VERIFY(errors->visibleRegion().isEmpty());
+
+    window_->SetOrder(Order::ByAmplitude);
+    window_->SetN(5);
+    // What a screen reader hears stays current out of sight.
+    QVERIFY2(errors->accessibleDescription().contains(QStringLiteral("In use: N = 5:")),
+             qPrintable(errors->accessibleDescription()));
+
+    errorDock->raise();
+    QTRY_VERIFY(!errors->visibleRegion().isEmpty());
+    QCOMPARE(errors->size(), size);
+    lab::ErrorCurveView fresh;
+    fresh.resize(errors->size());
+    fresh.SetSweep(window_->State().SharedSweep(), 5, Order::ByAmplitude);
+    const QImage shown = errors->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(shown == fresh.Image().convertToFormat(QImage::Format_RGB32));
 }
 
 void LabWindowTest::loudestStretchFindsTheBurst()
