@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -72,12 +73,22 @@ std::filesystem::path HourFileIn(int container)
     return path;
 }
 
-// The demo sound open in a shown window, its overview done.
+// The views beside the signal, one of which a benchmark brings to the front
+// (the others are tabs behind it and cost nothing until shown).
+enum Front { SpectrumFront, ErrorCurveFront, SpectrogramFront, ComponentsFront, TableFront };
+constexpr const char* FrontDocks[] = {"spectrum", "errorCurve", "spectrogram", "components", "coefficients"};
+
+// The demo sound open in a shown window, its overview done, with the view
+// `front` brought forward.
 class Window {
 public:
-    Window()
+    explicit Window(int front = SpectrumFront)
     {
+        auto* dock = window_.findChild<QDockWidget*>(QString::fromLatin1(FrontDocks[front]));
+        if (dock == nullptr)
+            throw std::runtime_error("no such view");
         window_.show();
+        dock->raise();
         QEventLoop loop;
         QObject::connect(&window_, &lab::MainWindow::overviewReady, &loop, &QEventLoop::quit);
         window_.OpenFile(QString::fromStdString(fixture->demo.string()));
@@ -93,10 +104,11 @@ private:
 };
 
 // N up and down by one: the sweep read, every view (signal, spectrum, error
-// curve, overview, table rows) handed its data and repainted into its image.
+// curve, overview, table rows) handed its data and those in sight repainted
+// into their images, with each of the views beside the signal in front.
 void ChangeN(benchmark::State& state)
 {
-    Window window;
+    Window window(static_cast<int>(state.range(1)));
     window->SetOrder(state.range(0) != 0 ? analysis::Order::ByAmplitude : analysis::Order::ByHarmonic);
     int n = 40;
     for (auto _ : state) {
@@ -104,7 +116,10 @@ void ChangeN(benchmark::State& state)
         window->SetN(n);
     }
 }
-BENCHMARK(ChangeN)->ArgName("by_amplitude")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeN)
+    ->ArgNames({"by_amplitude", "front"})
+    ->ArgsProduct({{0, 1}, {SpectrumFront, ErrorCurveFront, SpectrogramFront, ComponentsFront, TableFront}})
+    ->Unit(benchmark::kMillisecond);
 
 // Runs the event loop until every stretch the window was asked for is shown.
 void WaitUntilShown(lab::MainWindow& window)
@@ -119,11 +134,11 @@ void WaitUntilShown(lab::MainWindow& window)
 }
 
 // The stretch one frame on, as a drag does: 640 frames read and analysed,
-// ordered, swept in both orders on the worker, then every view repainted on
-// the window's thread: from the request to the views shown.
+// ordered, swept in both orders on the worker, then every view in sight
+// repainted on the window's thread: from the request to the views shown.
 void MoveStretch(benchmark::State& state)
 {
-    Window window;
+    Window window(static_cast<int>(state.range(0)));
     window->SetN(40);
     std::int64_t start = 0;
     for (auto _ : state) {
@@ -132,7 +147,7 @@ void MoveStretch(benchmark::State& state)
         WaitUntilShown(*window);
     }
 }
-BENCHMARK(MoveStretch)->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveStretch)->ArgName("front")->DenseRange(SpectrumFront, TableFront)->Unit(benchmark::kMillisecond);
 
 // The file open in the window and its overview scan done (for a compressed
 // file, the scan keeps the decoded samples that later moves read).

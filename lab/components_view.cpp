@@ -6,7 +6,7 @@
 #include <utility>
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPointF>
 
 #include "analysis/resynthesis.h"
 #include "drawing/style.h"
@@ -23,7 +23,10 @@ constexpr std::array<QRgb, ComponentsView::MostShown> Palette{
     qRgb(188, 189, 34),  qRgb(23, 190, 207), qRgb(0, 0, 128),     qRgb(128, 0, 0)};
 constexpr int Margin = 8;
 constexpr int LegendWidth = 56;
-constexpr double TraceWidth = 1.2;
+// One pixel: Qt draws such a line antialiased segment by segment, where a
+// wider one is outlined and filled as a polygon, ten times the work with every
+// trace crossing the plot at each sample.
+constexpr double TraceWidth = 1.0;
 
 }  // namespace
 
@@ -114,16 +117,14 @@ void ComponentsView::PaintPlot(QPainter& painter, const QRectF& rect) const
     const int legendRow = painter.fontMetrics().height();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         const QColor color(ColorOf(static_cast<int>(i)));
-        QPainterPath path;
-        for (int j = 1; j <= analysis::SampleCount; ++j) {
-            const QPointF point(area.left() + (j - 1) * xScale, area.center().y() - components_[i].terms[j] * yScale);
-            if (j == 1)
-                path.moveTo(point);
-            else
-                path.lineTo(point);
-        }
-        painter.setPen(QPen(color, TraceWidth));
-        painter.drawPath(path);
+        std::array<QPointF, analysis::SampleCount> trace;
+        for (int j = 1; j <= analysis::SampleCount; ++j)
+            trace[static_cast<std::size_t>(j - 1)] =
+                QPointF(area.left() + (j - 1) * xScale, area.center().y() - components_[i].terms[j] * yScale);
+        QPen pen(color, TraceWidth);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.drawPolyline(trace.data(), static_cast<int>(trace.size()));
         painter.drawText(QPointF(area.right() + Margin, rect.top() + Margin + legendRow * (static_cast<int>(i) + 1)),
                          tr("h%1").arg(ScreenNumber(static_cast<double>(components_[i].harmonic), 0)));
     }
