@@ -23,10 +23,12 @@ inline constexpr std::int64_t ResultsInFlightPerThread = 16;
 // them to take(index, result) in order, on the calling thread. Each thread
 // gets its own worker from makeWorker() (a callable Result(const SampleBlock&)
 // with its own scratch memory). Stretches are read one at a time by whichever
-// thread needs the next, so the file is read forward once; a thread waits
-// while its result would run more than ResultsInFlightPerThread * threads
-// ahead of the output. The results do not depend on threads. An exception
-// from reading, a worker or take stops everything and is rethrown here.
+// thread needs the next, so the file is read forward once; reading holds a
+// lock of its own, so that one thread reads while the others compute, hand
+// in results and the caller takes them. A thread waits while its result would
+// run more than ResultsInFlightPerThread * threads ahead of the output. The
+// results do not depend on threads. An exception from reading, a worker or
+// take stops everything and is rethrown here.
 template <typename Result, typename MakeWorker, typename Take>
 void RunStretches(StretchReader& reader, int threads, MakeWorker makeWorker, Take take)
 {
@@ -36,10 +38,11 @@ void RunStretches(StretchReader& reader, int threads, MakeWorker makeWorker, Tak
         std::optional<Result> result;
     };
     std::vector<Slot> resultSlots(static_cast<std::size_t>(window));
-    std::mutex mutex;
-    std::condition_variable resultReady;  // the caller waits on it
-    std::condition_variable roomReady;    // the threads wait on it
+    std::mutex readMutex;  // the reader and nextToRead; taken before mutex, never after
     std::int64_t nextToRead = 0;
+    std::mutex mutex;                     // everything below
+    std::condition_variable resultReady;  // the caller waits on it
+    std::condition_variable roomReady;    // the thread about to read waits on it
     std::int64_t nextToTake = 0;
     int running = threads;
     bool stop = false;
@@ -61,9 +64,14 @@ void RunStretches(StretchReader& reader, int threads, MakeWorker makeWorker, Tak
             for (;;) {
                 std::int64_t index;
                 {
-                    std::unique_lock lock(mutex);
-                    roomReady.wait(lock, [&] { return stop || nextToRead < nextToTake + window; });
-                    if (stop || !reader.Next(block))
+                    std::lock_guard readLock(readMutex);
+                    {
+                        std::unique_lock lock(mutex);
+                        roomReady.wait(lock, [&] { return stop || nextToRead < nextToTake + window; });
+                        if (stop)
+                            break;
+                    }
+                    if (!reader.Next(block))
                         break;
                     index = nextToRead++;
                 }

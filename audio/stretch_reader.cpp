@@ -83,17 +83,21 @@ bool StretchReader::Next(analysis::SampleBlock& block)
     if (next_ >= count_)
         return false;
     const std::int64_t start = StartOf(next_);
-    const std::int64_t have = first_ + static_cast<std::int64_t>(values_.size());
-    // Drop what lies before the stretch; skip a gap without keeping it.
+    const std::int64_t have = first_ + Kept();
+    // Pass over what lies before the stretch; skip a gap without keeping it.
     if (start >= have) {
         values_.clear();
-        first_ = start;
+        offset_ = 0;
     } else {
-        values_.erase(values_.begin(), values_.begin() + (start - first_));
-        first_ = start;
+        offset_ += static_cast<std::size_t>(start - first_);
     }
-    const std::int64_t haveNow = first_ + static_cast<std::int64_t>(values_.size());
+    first_ = start;
+    const std::int64_t haveNow = first_ + Kept();
     if (haveNow < start + SampleCount) {
+        // What was passed over goes once per read, not once per stretch: moving
+        // the values kept after it would otherwise cost a chunk per stretch.
+        values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(offset_));
+        offset_ = 0;
         // Read ahead a whole chunk at once, but never past the range's end, nor
         // when the next stretch lies beyond it (the chunk would be dropped unread).
         std::int64_t end = std::max(start + SampleCount, haveNow + ChunkFrames);
@@ -103,7 +107,7 @@ bool StretchReader::Next(analysis::SampleBlock& block)
         Fill(haveNow, end);
     }
     for (int j = 1; j <= SampleCount; ++j)
-        block[j] = values_[static_cast<std::size_t>(j - 1)];
+        block[j] = values_[offset_ + static_cast<std::size_t>(j - 1)];
     ++next_;
     return true;
 }

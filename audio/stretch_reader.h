@@ -55,8 +55,12 @@ private:
     std::vector<std::int64_t> starts_;  // when given instead of the range's hop
     std::int64_t count_ = 0;
     std::int64_t next_ = 0;
-    // values_[i] is the value of frame first_ + i of the channel or the mix.
+    // Values kept past offset_: values_[offset_ + i] is the value of frame
+    // first_ + i of the channel or the mix.
+    std::int64_t Kept() const { return static_cast<std::int64_t>(values_.size() - offset_); }
+
     std::vector<std::int16_t> values_;
+    std::size_t offset_ = 0;
     std::int64_t first_ = 0;
     std::vector<std::int16_t> frames_;  // one chunk of interleaved frames
 };

@@ -49,7 +49,15 @@ void TrackHour(benchmark::State& state)
     state.counters["ms_per_stretch"] = benchmark::Counter(static_cast<double>(rows) / 1000.0,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(TrackHour)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU column is the whole process's, every thread's: with as much CPU per
+// iteration on two threads as on one, they do not get in each other's way.
+BENCHMARK(TrackHour)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The whole file at H = 640 on two threads in a child, which reports its own
 // peak resident set through a pipe.
