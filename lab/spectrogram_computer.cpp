@@ -1,5 +1,11 @@
 #include "lab/spectrogram_computer.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -24,6 +30,21 @@ namespace {
 
 // Thrown into the runner to stop a request that a newer one replaced.
 struct Replaced {};
+
+// How much nicer than the window's thread the background work runs.
+constexpr int BackgroundNiceness = 5;
+constexpr int MaxNiceness = 19;
+
+// Lowers the calling thread's priority below the window's, so that the window
+// answers at once while every core computes; the threads it starts inherit it
+// (Linux keeps a nice value per thread).
+void YieldToTheWindow()
+{
+#if defined(__linux__)
+    const int window = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));  // the main thread's
+    setpriority(PRIO_PROCESS, 0, std::min(window + BackgroundNiceness, MaxNiceness));
+#endif
+}
 
 struct Job {
     std::uint64_t request = 0;
@@ -76,6 +97,7 @@ std::uint64_t SpectrogramComputer::Compute(int channel, std::vector<std::vector<
         const auto current = [&] { return latest->load() == job.request; };
         if (!current())
             return;  // replaced before it began
+        YieldToTheWindow();
         QString message;
         try {
             std::lock_guard lock(handle->mutex);

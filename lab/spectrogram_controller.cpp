@@ -24,6 +24,9 @@ std::vector<std::int64_t> SortedUnique(std::vector<std::int64_t> starts)
 
 SpectrogramController::SpectrogramController(QObject* parent) : QObject(parent)
 {
+    sinceSnapshot_.start();
+    snapshotTimer_.setSingleShot(true);
+    connect(&snapshotTimer_, &QTimer::timeout, this, &SpectrogramController::Assemble);
     connect(&computer_, &SpectrogramComputer::cellsReady, this, &SpectrogramController::Take);
     connect(&computer_, &SpectrogramComputer::finished, this, [this](std::uint64_t, const QString& message) {
         if (!message.isEmpty())
@@ -107,11 +110,26 @@ void SpectrogramController::Take(const SpectrogramComputer::Batch& batch)
 {
     for (std::size_t i = 0; i < batch.starts.size(); ++i)
         cells_.insert_or_assign({batch.channel, batch.starts[i]}, batch.cells[i]);
-    Assemble();
+    if (columns_ && columns_->Complete())
+        return;  // the cells of the pages around: nothing in view changes
+    // Never at once (but for the last cells): batches queued while the window was busy
+    // arrive together, however long ago the last snapshot was.
+    if (ViewComputed())
+        Assemble();
+    else if (!snapshotTimer_.isActive())
+        snapshotTimer_.start(static_cast<int>(std::max<qint64>(SnapshotIntervalMs - sinceSnapshot_.elapsed(), 0)));
+}
+
+bool SpectrogramController::ViewComputed() const
+{
+    return columns_ && std::all_of(columns_->wanted.begin(), columns_->wanted.end(),
+                                   [this](std::int64_t start) { return Has(channel_, start); });
 }
 
 void SpectrogramController::Assemble()
 {
+    snapshotTimer_.stop();
+    sinceSnapshot_.start();
     auto columns = std::make_shared<SpectrogramColumns>();
     columns->first = first_;
     columns->visible = visible_;

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "audio/sample_store.h"
 #include "lab/spectrogram_computer.h"
@@ -34,13 +36,18 @@ struct SpectrogramColumns {
 // The spectrogram's cells of the open file, kept by (channel, start) so that
 // a stretch is computed once however the view is zoomed and scrolled; asks the
 // computer for what the view lacks, the visible columns first, then the pages
-// on either side, and hands the view a new snapshot as cells arrive.
+// on either side, and hands the view a new snapshot as cells arrive: at once
+// for a new view and for the cells that complete it, otherwise a while after
+// the cells came and at most once per SnapshotIntervalMs, since each snapshot
+// costs the view a repaint of every column and the cells may arrive faster.
 class SpectrogramController : public QObject {
     Q_OBJECT
 
 public:
     // Cells kept before those out of view are dropped (2.5 KiB each).
     static constexpr std::size_t MaxKeptCells = 1 << 14;
+    // Often enough to watch the view fill in, seldom enough to leave the window answering.
+    static constexpr int SnapshotIntervalMs = 40;
 
     explicit SpectrogramController(QObject* parent = nullptr);
 
@@ -66,6 +73,8 @@ private:
     void Assemble();
     void Take(const SpectrogramComputer::Batch& batch);
     std::vector<std::int64_t> Missing(const std::vector<std::int64_t>& starts) const;
+    // Whether every column in view has its own stretch's cells kept.
+    bool ViewComputed() const;
 
     SpectrogramComputer computer_;
     std::filesystem::path path_;
@@ -76,6 +85,8 @@ private:
     int columnCount_ = 0;
     std::map<std::pair<int, std::int64_t>, HarmonicCells> cells_;
     std::shared_ptr<const SpectrogramColumns> columns_;
+    QElapsedTimer sinceSnapshot_;
+    QTimer snapshotTimer_;  // the next snapshot of cells that arrived since the last
 };
 
 }  // namespace lab

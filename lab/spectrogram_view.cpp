@@ -122,10 +122,14 @@ void SpectrogramView::AskForColumns()
 {
     if (columns_ && (columns_->first != first_ || columns_->visible != visible_ || columns_->columns != ColumnCount()))
         columns_.reset();
-    RepaintCells();
     // Hidden (a tab behind another, say), it costs nothing: it asks once shown.
-    if (frames_ >= Stretch && isVisible())
+    if (frames_ >= Stretch && isVisible()) {
+        const std::shared_ptr<const SpectrogramColumns> before = columns_;
         emit columnsWanted(first_, visible_, ColumnCount());
+        if (columns_ != before)
+            return;  // the answer came at once and is painted
+    }
+    RepaintCells();
 }
 
 void SpectrogramView::RepaintCells()

@@ -283,6 +283,39 @@ private slots:
         QVERIFY(controller.Columns()->Complete());
     }
 
+    // Cells arriving faster than the view repaints every column are shown together,
+    // and the cells that complete the view at once.
+    void cellsArrivingTogetherMakeOneSnapshot()
+    {
+        lab::SpectrogramController controller;
+        controller.SetFile(path_.toStdString(), Frames);
+        controller.SetView(0, Frames, Columns);
+        controller.Computer().Cancel();  // the cells come from here instead
+        std::vector<std::int64_t> wanted = controller.Columns()->wanted;
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        QVERIFY(wanted.size() > 3 * lab::SpectrogramComputer::BatchStretches);
+        const auto batchOf = [&](std::size_t from, std::size_t to) {
+            lab::SpectrogramComputer::Batch batch{controller.Computer().Latest(), 1, {}, {}};
+            batch.starts.assign(wanted.begin() + from, wanted.begin() + to);
+            batch.cells.resize(batch.starts.size(), lab::HarmonicCells{});
+            return batch;
+        };
+        QSignalSpy snapshots(&controller, &lab::SpectrogramController::columnsChanged);
+        const std::size_t last = wanted.size() - 1;
+        for (std::size_t from = 0; from < last; from += lab::SpectrogramComputer::BatchStretches)
+            emit controller.Computer().cellsReady(
+                batchOf(from, std::min(from + lab::SpectrogramComputer::BatchStretches, last)));
+        QCOMPARE(snapshots.count(), 0);  // shown together after a while
+        const std::vector<std::int64_t> columns = controller.Columns()->wanted;
+        const auto allButLast = static_cast<int>(
+            std::count_if(columns.begin(), columns.end(), [&](std::int64_t s) { return s != wanted[last]; }));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.Columns()->exact, allButLast, lab_test::WaitMs);
+        QCOMPARE(snapshots.count(), 1);
+        emit controller.Computer().cellsReady(batchOf(last, last + 1));
+        QCOMPARE(snapshots.count(), 2);
+        QVERIFY(controller.Columns()->Complete());
+    }
+
     void clickAndDragMoveTheStretch_data()
     {
         QTest::addColumn<QList<double>>("fractions");  // across the area, pressed first, then dragged to
