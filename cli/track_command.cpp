@@ -3,7 +3,8 @@
 #include "cli/progress_line.h"
 #include "cli/stretch.h"
 #include "cli/stretch_range.h"
-#include "cli/track_text.h"
+#include "report/export.h"
+#include "report/track_columns.h"
 
 namespace cli {
 
@@ -25,14 +26,16 @@ int Run(std::span<const std::string> raw)
     audio::StretchReader check(file, range);  // a wrong channel fails here, before any output
 
     std::string out =
-        format == TextFormat::Json ? TrackJsonOpening(path, file.Info(), range) : std::string(TrackCsvHeader) + '\n';
+        format == TextFormat::Json ?
+            report::TrackJsonOpening(path, file.Info(), {range.from, range.to, range.hop, range.channel}) :
+            report::CsvHeader(report::TrackColumns) + '\n';
     ProgressLine progress(audio::StretchCount(range));
     audio::TrackFile(file, range, threads, [&](std::int64_t index, const analysis::StretchSummary& row) {
-        const std::int64_t start = audio::StretchStart(range, index);
+        const report::TrackRow cells{audio::StretchStart(range, index), rate, row};
         if (format == TextFormat::Json)
-            AppendTrackJsonRow(out, index == 0, start, rate, row);
+            report::AppendTrackJsonRow(out, cells, index == 0);
         else
-            AppendTrackCsvRow(out, start, rate, row);
+            report::AppendTrackCsvRow(out, cells);
         if (out.size() >= FlushAt) {
             WriteStandardOutput(out);
             out.clear();
@@ -40,7 +43,7 @@ int Run(std::span<const std::string> raw)
         progress.Update(index + 1);
     });
     if (format == TextFormat::Json)
-        out += TrackJsonClosing();
+        out += report::TrackJsonClosing();
     WriteStandardOutput(out);
     return ExitSuccess;
 }

@@ -1,5 +1,8 @@
 #include "report/columns.h"
 
+#include <cmath>
+#include <limits>
+
 #include "report/number_text.h"
 
 namespace report {
@@ -13,8 +16,20 @@ double Cell::Value() const
         return single;
     case Kind::Double:
         return real;
+    case Kind::Empty:
+        return std::numeric_limits<double>::quiet_NaN();
     }
     return 0.0;
+}
+
+Cell FiniteCell(double value)
+{
+    return std::isfinite(value) ? DoubleCell(value) : EmptyCell();
+}
+
+Cell CountCell(const std::optional<int>& count)
+{
+    return count ? IntegerCell(*count) : EmptyCell();
 }
 
 void AppendCell(std::string& out, const Cell& cell)
@@ -28,6 +43,8 @@ void AppendCell(std::string& out, const Cell& cell)
         break;
     case Cell::Kind::Double:
         AppendShortest(out, cell.real);
+        break;
+    case Cell::Kind::Empty:
         break;
     }
 }

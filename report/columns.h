@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "analysis/sweep.h"
@@ -13,15 +14,16 @@
 // the lab's coefficient table are all made from these.
 namespace report {
 
-// A cell as the type it is stored in, so that its text is that type's shortest form.
+// A cell as the type it is stored in, so that its text is that type's shortest
+// form; an empty cell has no text in CSV and is null in JSON.
 struct Cell {
-    enum class Kind { Integer, Single, Double };
+    enum class Kind { Integer, Single, Double, Empty };
     Kind kind = Kind::Integer;
     long long integer = 0;
     float single = 0.0f;
     double real = 0.0;
 
-    double Value() const;  // exact for every kind (a float or int widens without rounding)
+    double Value() const;  // exact for every kind (a float or int widens without rounding), NaN when empty
 };
 
 constexpr Cell IntegerCell(long long value)
@@ -36,6 +38,13 @@ constexpr Cell DoubleCell(double value)
 {
     return {Cell::Kind::Double, 0, 0.0f, value};
 }
+constexpr Cell EmptyCell()
+{
+    return {Cell::Kind::Empty, 0, 0.0f, 0.0};
+}
+// A value that may be missing, or infinite or NaN: such a one is empty.
+Cell FiniteCell(double value);
+Cell CountCell(const std::optional<int>& count);
 
 template <typename Row>
 struct Column {

@@ -8,6 +8,7 @@
 #include "analysis/term.h"
 #include "report/columns.h"
 #include "report/number_text.h"
+#include "report/track_columns.h"
 
 namespace report {
 
@@ -114,6 +115,13 @@ void Key(std::string& out, std::string_view key, bool first = false)
     out += ": ";
 }
 
+// "key": value, with the separator before it unless it opens the object.
+void IntegerField(std::string& out, std::string_view key, long long value, bool first = false)
+{
+    Key(out, key, first);
+    AppendInteger(out, value);
+}
+
 void AppendHarmonics(std::string& out, const std::bitset<analysis::HarmonicCount>& harmonics)
 {
     out += '[';
@@ -169,22 +177,33 @@ void AppendSwitches(std::string& out, const analysis::Switches& switches)
     out += "},\n";
 }
 
-void AppendSource(std::string& out, const Origin& origin)
+void AppendFile(std::string& out, const std::filesystem::path& path, const analysis::SoundInfo& info)
 {
     out += "  \"file\": {";
     Key(out, "path", true);
-    AppendJsonString(out, origin.path.string());
+    AppendJsonString(out, path.string());
     Key(out, "name");
-    AppendJsonString(out, origin.path.filename().string());
+    AppendJsonString(out, path.filename().string());
     Key(out, "format");
-    AppendJsonString(out, origin.info.format);
-    Key(out, "rate");
-    AppendInteger(out, origin.info.rate);
-    Key(out, "channels");
-    AppendInteger(out, origin.info.channels);
-    Key(out, "frames");
-    AppendInteger(out, origin.info.frames);
-    out += "},\n  \"selection\": {";
+    AppendJsonString(out, info.format);
+    IntegerField(out, "rate", info.rate);
+    IntegerField(out, "channels", info.channels);
+    IntegerField(out, "frames", info.frames);
+    out += "},\n";
+}
+
+void AppendChannel(std::string& out, int channel)
+{
+    if (channel == analysis::MixChannel)
+        AppendJsonString(out, "mix");
+    else
+        AppendInteger(out, channel);
+}
+
+void AppendSource(std::string& out, const Origin& origin)
+{
+    AppendFile(out, origin.path, origin.info);
+    out += "  \"selection\": {";
     if (origin.selection.classic) {
         Key(out, "classic", true);
         out += "true";
@@ -194,10 +213,7 @@ void AppendSource(std::string& out, const Origin& origin)
         Key(out, "start", true);
         AppendInteger(out, origin.selection.start);
         Key(out, "channel");
-        if (origin.selection.channel == analysis::MixChannel)
-            AppendJsonString(out, "mix");
-        else
-            AppendInteger(out, origin.selection.channel);
+        AppendChannel(out, origin.selection.channel);
     }
     out += "},\n";
 }
@@ -225,18 +241,26 @@ void AppendCsvRow(std::string& out, const std::array<Column<Row>, Count>& column
     out += '\n';
 }
 
-// One row as a JSON object on a line of its own, the last without a comma.
 template <typename Row, std::size_t Count>
-void AppendJsonRow(std::string& out, const std::array<Column<Row>, Count>& columns, const Row& row, bool last)
+void AppendJsonObject(std::string& out, const std::array<Column<Row>, Count>& columns, const Row& row)
 {
-    out += "    {";
+    out += '{';
     bool first = true;
     for (const Column<Row>& column : columns) {
         Key(out, column.key, first);
         first = false;
         AppendJsonCell(out, column.cell(row));
     }
-    out += last ? "}\n" : "},\n";
+    out += '}';
+}
+
+// One row as a JSON object on a line of its own, the last without a comma.
+template <typename Row, std::size_t Count>
+void AppendJsonRow(std::string& out, const std::array<Column<Row>, Count>& columns, const Row& row, bool last)
+{
+    out += "    ";
+    AppendJsonObject(out, columns, row);
+    out += last ? "\n" : ",\n";
 }
 
 template <typename Row, std::size_t Count>
@@ -346,6 +370,37 @@ std::string SweepJson(const Origin& origin, const analysis::ErrorSweep& sweep)
         AppendJsonRow(out, SweepColumns, SweepRowAt(sweep, n), n == HighestHarmonic);
     out += "  ]\n}\n";
     return out;
+}
+
+void AppendTrackCsvRow(std::string& out, const TrackRow& row)
+{
+    AppendCsvRow(out, TrackColumns, row);
+}
+
+std::string TrackJsonOpening(const std::filesystem::path& path, const analysis::SoundInfo& info,
+                             const TrackSelection& selection)
+{
+    std::string out = "{\n";
+    AppendFile(out, path, info);
+    out += "  \"selection\": {";
+    IntegerField(out, "from", selection.from, true);
+    IntegerField(out, "to", selection.to);
+    IntegerField(out, "hop", selection.hop);
+    Key(out, "channel");
+    AppendChannel(out, selection.channel);
+    out += "},\n  \"track\": [\n";
+    return out;
+}
+
+void AppendTrackJsonRow(std::string& out, const TrackRow& row, bool first)
+{
+    out += first ? "    " : ",\n    ";
+    AppendJsonObject(out, TrackColumns, row);
+}
+
+std::string_view TrackJsonClosing()
+{
+    return "\n  ]\n}\n";
 }
 
 }  // namespace report

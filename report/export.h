@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,5 +42,25 @@ std::string TablesJson(const Origin& origin, analysis::Order order, const analys
 std::string RebuildJson(const Origin& origin, analysis::Order order, int n, const analysis::SweepPoint& point,
                         const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt);
 std::string SweepJson(const Origin& origin, const analysis::ErrorSweep& sweep);
+
+// A track as it is computed, a row at a time, so that a long file's table is
+// written while it grows: the CSV's header line is CsvHeader(TrackColumns)
+// (report/track_columns.h).
+struct TrackRow;
+void AppendTrackCsvRow(std::string& out, const TrackRow& row);
+
+// The frames a track goes through and the channel it reads.
+struct TrackSelection {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    std::int64_t hop = 0;
+    int channel = 1;  // 1-based, or MixChannel
+};
+// The JSON document in three parts: the opening with the file's facts and the
+// selection, each row (the first without a separator), and the closing.
+std::string TrackJsonOpening(const std::filesystem::path& path, const analysis::SoundInfo& info,
+                             const TrackSelection& selection);
+void AppendTrackJsonRow(std::string& out, const TrackRow& row, bool first);
+std::string_view TrackJsonClosing();
 
 }  // namespace report

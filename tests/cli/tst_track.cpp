@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -246,6 +247,34 @@ TEST_F(TrackCliTest, JsonCarriesTheSameRowsAndTheFile)
         EXPECT_EQ(count(o["n_1pct_amplitude"]), s.within1Percent[1]);
         EXPECT_EQ(o.size(), 9);
     }
+}
+
+// Samples of -1, 0 and 1 are so quiet that rounding to whole samples keeps
+// even 320 harmonics from coming within 1 % of them: such a count is empty in
+// CSV and null in JSON.
+TEST_F(TrackCliTest, CountsNoNReachesAreEmptyAndNull)
+{
+    std::vector<std::int16_t> quiet(4 * SampleCount);
+    std::uint32_t state = 7;
+    for (std::int16_t& value : quiet) {
+        state = state * 1664525u + 1013904223u;
+        value = static_cast<std::int16_t>(static_cast<int>((state >> 16) % 3) - 1);
+    }
+    const fs::path path = Dir() / "quiet.wav";
+    WriteWav(path, quiet, 1);
+    const std::vector<Row> rows = CoreRows(path, {0, static_cast<std::int64_t>(quiet.size()), SampleCount, 1});
+    const auto missing = [](const Row& row) { return !row.summary.within1Percent[0]; };
+    ASSERT_TRUE(std::any_of(rows.begin(), rows.end(), missing)) << "the case needs a count that no N reaches";
+
+    const Result csv = RunCli({"track", path.string()});
+    ASSERT_EQ(csv.code, 0) << csv.err;
+    EXPECT_EQ(csv.out, ExpectedCsv(rows));
+    const Result json = RunCli({"track", path.string(), "--format", "json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    const QJsonArray track = QJsonDocument::fromJson(QByteArray::fromStdString(json.out))["track"].toArray();
+    ASSERT_EQ(track.size(), static_cast<qsizetype>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(track[static_cast<qsizetype>(i)]["n_1pct_harmonic"].isNull(), missing(rows[i])) << "row " << i;
 }
 
 // The rows do not depend on how many threads compute them; the JSON is long
