@@ -21,14 +21,11 @@ import subprocess
 import sys
 import tempfile
 import time
-import wave
-
-import functools
 
 import pyatspi
 
-import atspi_support
 from atspi_support import walk
+from sink_recording import enabled, recorded_lab, stop_until_silent, wait_for, write_mono_wav
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "playback"))
@@ -36,16 +33,11 @@ import cli_play_fixture  # noqa: E402  the voice-like sound and its rate
 import loop_check  # noqa: E402  the recorder
 
 TIMEOUT = 30.0
-POLL = 0.02
 LOOP = 640
 FIRST_N = 12  # the lab's N on a first run (no settings)
 SECOND_N = 40
 MIN_CORRELATION = 0.99
-SILENCE_SECONDS = 0.1  # after Stop, before quitting
 SAMPLE_TOLERANCE = 2  # how far a recorded sample may lie from the block's when lining them up
-
-
-wait_for = functools.partial(atspi_support.wait_for, poll=POLL)
 
 
 def rebuild(cli, wav, n):
@@ -119,29 +111,17 @@ class Lab:
         return self.process.returncode
 
 
-def enabled(accessible):
-    return accessible.getState().contains(pyatspi.STATE_SENSITIVE)
-
-
 def main():
     executable, cli, blocks_out = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as work:
         wav = os.path.join(work, "voice.wav")
-        samples = cli_play_fixture.make_samples()
-        with wave.open(wav, "wb") as f:
-            f.setnchannels(1)
-            f.setsampwidth(2)
-            f.setframerate(cli_play_fixture.RATE)
-            f.writeframes(struct.pack(f"<{len(samples)}h", *samples))
+        write_mono_wav(wav, cli_play_fixture.make_samples(), cli_play_fixture.RATE)
         first, second = rebuild(cli, wav, FIRST_N), rebuild(cli, wav, SECOND_N)
         with open(blocks_out, "wb") as f:
             f.write(struct.pack(f"<{2 * LOOP}h", *first, *second))
 
-        recorder = loop_check.Recorder("null.monitor", cli_play_fixture.RATE)
-        lab = None
-        try:
-            wait_for("the monitor to deliver", recorder.has_data)
-            lab = Lab(executable, wav, os.path.join(work, "config"))
+        with recorded_lab(lambda: Lab(executable, wav, os.path.join(work, "config")),
+                          cli_play_fixture.RATE) as (lab, recorder):
             play = lab.named(pyatspi.ROLE_PUSH_BUTTON, "Play rebuild")
             stop = lab.named(pyatspi.ROLE_PUSH_BUTTON, "Stop")
             n_box = lab.named(pyatspi.ROLE_SPIN_BUTTON, "N")
@@ -157,15 +137,7 @@ def main():
             lab.named(pyatspi.ROLE_LABEL, f"Playing the rebuild from N = {SECOND_N} (Space: the source)")
             wait_for(f"the rebuild from N = {SECOND_N} at the sink", lambda: playing_now(recorder, second))
 
-            stop.queryAction().doAction(0)
-            wait_for("the actions back to stopped", lambda: enabled(play) and not enabled(stop))
-            # Quit only once the fade-out has played: quitting cuts off what the server still holds.
-            wait_for("silence at the sink", lambda: loop_check.trailing_silence(recorder.samples())
-                     >= SILENCE_SECONDS * cli_play_fixture.RATE)
-        finally:
-            status = lab.quit() if lab else 0
-            recorder.stop()
-        assert status == 0, f"harmonics-lab quit with status {status}"
+            stop_until_silent(play, stop, recorder, cli_play_fixture.RATE)
     return 0
 
 

@@ -12,17 +12,13 @@ frame on. Every wait polls a condition with a deadline; nothing sleeps a fixed t
 
 import os
 import random
-import struct
 import sys
 import tempfile
-import wave
-
-import functools
 
 import pyatspi
 
-import atspi_support
-from e2e_lab_play import Lab, enabled
+from e2e_lab_play import Lab
+from sink_recording import enabled, recorded_lab, stop_until_silent, wait_for, write_mono_wav
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "playback"))
@@ -40,9 +36,6 @@ FOLLOWED_VALUES = 5  # distinct start frames seen on the way
 # Between the frame heard and the frame shown at the stop: the output's buffer
 # (about 0.2 s) and the monitor's own latency.
 STOP_TOLERANCE = RATE * 4 // 10
-SILENCE_SECONDS = 0.1
-
-wait_for = functools.partial(atspi_support.wait_for, poll=0.02)
 
 
 def make_samples():
@@ -74,17 +67,9 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, "swell.wav")
         samples = make_samples()
-        with wave.open(path, "wb") as f:
-            f.setnchannels(1)
-            f.setsampwidth(2)
-            f.setframerate(RATE)
-            f.writeframes(struct.pack(f"<{len(samples)}h", *samples))
+        write_mono_wav(path, samples, RATE)
 
-        recorder = loop_check.Recorder("null.monitor", RATE)
-        lab = None
-        try:
-            wait_for("the monitor to deliver", recorder.has_data)
-            lab = Lab(executable, path, os.path.join(work, "config"))
+        with recorded_lab(lambda: Lab(executable, path, os.path.join(work, "config")), RATE) as (lab, recorder):
             play = lab.named(pyatspi.ROLE_PUSH_BUTTON, "Play file")
             stop = lab.named(pyatspi.ROLE_PUSH_BUTTON, "Stop")
             start_box = lab.named(pyatspi.ROLE_SPIN_BUTTON, "Start frame")
@@ -110,10 +95,7 @@ def main():
             first = wait_for("the file's own samples at the sink", lambda: heard_from(recorder.samples(), samples, fade))
             assert first == START or 0 < first - START <= fade, f"the sound began at frame {first}, not {START}"
 
-            stop.queryAction().doAction(0)
-            wait_for("the actions back to stopped", lambda: enabled(play) and not enabled(stop))
-            wait_for("silence at the sink", lambda: loop_check.trailing_silence(recorder.samples())
-                     >= SILENCE_SECONDS * RATE)
+            stop_until_silent(play, stop, recorder, RATE)
             # Where the sound was: as many frames on as were heard.
             recorded = recorder.samples()
             i0 = first_audible(recorded)
@@ -125,10 +107,6 @@ def main():
                 f"stopped with the stretch at frame {shown}, the sound at {heard_until}"
             print(f"sound from frame {first}; stopped at frame {shown}, heard until {heard_until}; "
                   f"{len(seen)} start frames seen while playing")
-        finally:
-            status = lab.quit() if lab else 0
-            recorder.stop()
-        assert status == 0, f"harmonics-lab quit with status {status}"
     return 0
 
 
