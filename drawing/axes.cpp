@@ -7,6 +7,8 @@
 #include <QPaintEngine>
 #include <QPen>
 
+#include "analysis/constants.h"
+
 namespace drawing::detail {
 
 namespace {
@@ -71,6 +73,32 @@ QString NumberText(double value)
         return QStringLiteral("0");
     // The locale's separators, like every other number on the screen.
     return QLocale().toString(value, 'g', 7);
+}
+
+std::vector<Tick> HarmonicTicks(const HarmonicPosition& position)
+{
+    constexpr int step = 40;
+    std::vector<Tick> ticks{{position(1), QStringLiteral("1")}};
+    for (int h = step; h <= analysis::HighestHarmonic; h += step)
+        ticks.push_back({position(h), QString::number(h)});
+    return ticks;
+}
+
+FrequencyTicks HarmonicFrequencyTicks(int rate, int count, const HarmonicPosition& position)
+{
+    FrequencyTicks result;
+    if (rate <= 0)
+        return result;
+    const double highestHz = double(analysis::HighestHarmonic) * rate / analysis::SampleCount;
+    result.kilohertz = highestHz >= 2000.0;
+    const double unit = result.kilohertz ? 1000.0 : 1.0;
+    const double step = NiceStep(0.0, highestHz / unit, count);
+    for (const double v : Ticks(0.0, highestHz / unit, step)) {
+        const double harmonic = v * unit * analysis::SampleCount / rate;
+        if (harmonic >= 0.5)
+            result.ticks.push_back({position(harmonic), NumberText(v)});
+    }
+    return result;
 }
 
 QPen TracePen(QRgb color, int width)

@@ -38,6 +38,21 @@ struct Tick {
     QString text;
 };
 
+// A position along an axis (a pixel) for a harmonic, fractional ones too.
+using HarmonicPosition = std::function<double(double harmonic)>;
+
+// Harmonic 1, then every 40th, each at position(h).
+std::vector<Tick> HarmonicTicks(const HarmonicPosition& position);
+
+// Harmonic h sounds at h * rate / 640 Hz. About count round frequencies from
+// 0 to harmonic 320's, each at the position of its (fractional) harmonic,
+// those below harmonic 0.5 left out; in kHz once the axis passes 2 kHz.
+struct FrequencyTicks {
+    std::vector<Tick> ticks;
+    bool kilohertz = false;
+};
+FrequencyTicks HarmonicFrequencyTicks(int rate, int count, const HarmonicPosition& position);
+
 struct LegendItem {
     QRgb color;
     QString text;

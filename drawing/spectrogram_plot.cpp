@@ -34,7 +34,6 @@ constexpr double BarGapLines = 1.0;
 constexpr double BarLines = 1.4;
 constexpr double BarLabelLines = 5.0;
 constexpr double TickLength = 0.35;
-constexpr int HarmonicTickStep = 40;
 
 double Decibels(double amplitude)
 {
@@ -189,24 +188,13 @@ void PaintSpectrogram(QPainter& painter, const QRectF& rect, const SpectrogramPl
     const auto yOf = [&](double harmonic) {
         return area.top() + (HighestHarmonic - harmonic + 0.5) * area.height() / HighestHarmonic;
     };
-    std::vector<detail::Tick> harmonicTicks{{yOf(1), QStringLiteral("1")}};
-    for (int h = HarmonicTickStep; h <= HighestHarmonic; h += HarmonicTickStep)
-        harmonicTicks.push_back({yOf(h), QString::number(h)});
+    const std::vector<detail::Tick> harmonicTicks = detail::HarmonicTicks(yOf);
 
-    std::vector<detail::Tick> hzTicks;
-    QString hzTitle = QCoreApplication::translate("drawing", "frequency (Hz)");
-    if (plot.rate > 0) {
-        const double highestHz = double(HighestHarmonic) * plot.rate / SampleCount;
-        const double hzUnit = highestHz >= 2000.0 ? 1000.0 : 1.0;
-        if (hzUnit > 1.0)
-            hzTitle = QCoreApplication::translate("drawing", "frequency (kHz)");
-        const double hzStep = detail::NiceStep(0.0, highestHz / hzUnit, std::max(2, area.height() / (int(em) * 4)));
-        for (const double v : detail::Ticks(0.0, highestHz / hzUnit, hzStep)) {
-            const double harmonic = v * hzUnit * SampleCount / plot.rate;
-            if (harmonic >= 0.5)
-                hzTicks.push_back({yOf(harmonic), detail::NumberText(v)});
-        }
-    }
+    const detail::FrequencyTicks hz =
+        detail::HarmonicFrequencyTicks(plot.rate, std::max(2, area.height() / (int(em) * 4)), yOf);
+    const std::vector<detail::Tick>& hzTicks = hz.ticks;
+    const QString hzTitle = hz.kilohertz ? QCoreApplication::translate("drawing", "frequency (kHz)") :
+                                           QCoreApplication::translate("drawing", "frequency (Hz)");
 
     detail::PaintBackground(painter, rect, area, {}, {});
     if (plot.columns > 0 && plot.amplitudes.size() >= static_cast<std::size_t>(plot.columns) * HighestHarmonic)

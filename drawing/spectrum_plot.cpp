@@ -18,7 +18,6 @@ using analysis::SampleCount;
 
 constexpr double FullScale = 32768.0;
 constexpr double LinearRoom = 1.04;
-constexpr int HarmonicTickStep = 40;
 constexpr int GapFromWidth = 3;  // bars this wide or wider keep a one-pixel gap
 
 double Decibels(double amplitude)
@@ -129,10 +128,7 @@ void PaintSpectrum(QPainter& painter, const QRectF& rect, const SpectrumPlot& pl
         return area.left() + (harmonic - 0.5) * double(area.width()) / HighestHarmonic;
     };
 
-    std::vector<detail::Tick> xTicks;
-    xTicks.push_back({centre(1), QStringLiteral("1")});
-    for (int h = HarmonicTickStep; h <= HighestHarmonic; h += HarmonicTickStep)
-        xTicks.push_back({centre(h), QString::number(h)});
+    const std::vector<detail::Tick> xTicks = detail::HarmonicTicks(centre);
 
     std::vector<detail::Tick> yTicks;
     const double step = detail::NiceStep(mapping.Bottom(), mapping.Top(), TickCountFor(area, plot.style));
@@ -142,22 +138,11 @@ void PaintSpectrum(QPainter& painter, const QRectF& rect, const SpectrumPlot& pl
         yTicks.push_back({double(y), detail::NumberText(v)});
     }
 
-    // Harmonic h sounds at h * rate / 640 Hz; kHz once the axis passes 2 kHz.
-    std::vector<detail::Tick> hzTicks;
-    QString hzUnit = QCoreApplication::translate("drawing", "Hz");
-    if (plot.rate > 0) {
-        const double highestHz = double(HighestHarmonic) * plot.rate / SampleCount;
-        const double unit = highestHz >= 2000.0 ? 1000.0 : 1.0;
-        if (unit > 1.0)
-            hzUnit = QCoreApplication::translate("drawing", "kHz");
-        const int hzTickCount = std::max(2, area.width() / (plot.style.fontPixelSize * 4));
-        const double hzStep = detail::NiceStep(0.0, highestHz / unit, hzTickCount);
-        for (const double v : detail::Ticks(0.0, highestHz / unit, hzStep)) {
-            const double harmonic = v * unit * SampleCount / plot.rate;
-            if (harmonic >= 0.5)
-                hzTicks.push_back({centre(harmonic), detail::NumberText(v)});
-        }
-    }
+    const detail::FrequencyTicks hz =
+        detail::HarmonicFrequencyTicks(plot.rate, std::max(2, area.width() / (plot.style.fontPixelSize * 4)), centre);
+    const std::vector<detail::Tick>& hzTicks = hz.ticks;
+    const QString hzUnit =
+        hz.kilohertz ? QCoreApplication::translate("drawing", "kHz") : QCoreApplication::translate("drawing", "Hz");
 
     detail::PaintBackground(painter, rect, area, {}, yTicks);
     if (plot.tables) {
