@@ -58,14 +58,19 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 /usr/bin/harmonics-lab /usr/share/harmonics/1.wav > "$1/lab.log" 2>&1 &
 lab=$!
 trap 'kill "$lab" 2> /dev/null || true; wait "$lab" 2> /dev/null || true' EXIT
+# A close request reaches only a window the window manager has taken in
+# (it lists it in _NET_CLIENT_LIST); one asked of a window still being mapped
+# is lost, and the lab would wait for it forever.
+managed() { xprop -root _NET_CLIENT_LIST 2> /dev/null | grep -qiw "$(printf '0x%x' "$1")"; }
 window=""
 for ((i = 0; i < 600; i++)); do
-  window="$(xdotool search --pid "$lab" --name '^1\.wav .* harmonics-lab$' 2> /dev/null | head -1 || true)"
-  [ -n "$window" ] && break
+  window="$(xdotool search --onlyvisible --pid "$lab" --name '^1\.wav .* harmonics-lab$' 2> /dev/null | head -1 || true)"
+  [ -n "$window" ] && managed "$window" && break
+  window=""
   kill -0 "$lab" 2> /dev/null || { echo "the lab exited before showing a window" >&2; cat "$1/lab.log" >&2; exit 1; }
   sleep 0.1
 done
-[ -n "$window" ] || { echo "no lab window named after 1.wav within 60 s" >&2; cat "$1/lab.log" >&2; exit 1; }
+[ -n "$window" ] || { echo "no managed lab window named after 1.wav within 60 s" >&2; cat "$1/lab.log" >&2; exit 1; }
 echo "the lab shows: $(xdotool getwindowname "$window")"
 wmctrl -i -c "$window"
 for ((i = 0; i < 300; i++)); do
