@@ -122,8 +122,10 @@ void SpectrogramView::AskForColumns()
 {
     if (columns_ && (columns_->first != first_ || columns_->visible != visible_ || columns_->columns != ColumnCount()))
         columns_.reset();
-    // Hidden (a tab behind another, say), it costs nothing: it asks once shown.
-    if (frames_ >= Stretch && isVisible()) {
+    // Out of sight (a tab behind another, say), it costs nothing: it asks
+    // when it is next painted.
+    askWhenSeen_ = frames_ >= Stretch && !Seen();
+    if (frames_ >= Stretch && !askWhenSeen_) {
         const std::shared_ptr<const SpectrogramColumns> before = columns_;
         emit columnsWanted(first_, visible_, ColumnCount());
         if (columns_ != before)
@@ -213,6 +215,16 @@ void SpectrogramView::showEvent(QShowEvent* event)
 {
     PlotView::showEvent(event);
     AskForColumns();
+}
+
+void SpectrogramView::paintEvent(QPaintEvent* event)
+{
+    // Brought into sight: ask for what changed meanwhile, once this paint is done.
+    if (askWhenSeen_) {
+        askWhenSeen_ = false;
+        QMetaObject::invokeMethod(this, &SpectrogramView::AskForColumns, Qt::QueuedConnection);
+    }
+    PlotView::paintEvent(event);
 }
 
 void SpectrogramView::RequestAt(double x)

@@ -53,6 +53,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     drawing::SpectrogramPlot PlotOf(const SpectrogramColumns* columns) const;
@@ -66,7 +67,8 @@ private:
     std::int64_t visible_ = 0;
     std::int64_t stretch_ = 0;
     std::shared_ptr<const SpectrogramColumns> columns_;
-    QImage cells_;  // the plot without the stretch's mark, at the view's size
+    QImage cells_;              // the plot without the stretch's mark, at the view's size
+    bool askWhenSeen_ = false;  // columns changed while out of sight: asked for when next painted
 };
 
 }  // namespace lab

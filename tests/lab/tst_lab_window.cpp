@@ -44,6 +44,7 @@
 #include "lab/main_window.h"
 #include "lab/overview_view.h"
 #include "lab/signal_view.h"
+#include "lab/spectrogram_view.h"
 #include "lab/spectrum_view.h"
 #include "lab/window_actions.h"
 #include "lab_test_support.h"
@@ -195,6 +196,7 @@ private slots:
     void keysMoveTheStretchAndChangeN();
     void mouseOnOverviewAndErrorCurve();
     void viewOutOfSightShowsTheLatestWhenBroughtForward();
+    void spectrogramOutOfSightAsksWhenBroughtForward();
     void loudestStretchFindsTheBurst();
     void loudestStretchOfAnotherChannelIsDropped();
     void badFilesLeaveTheEarlierOne();
@@ -416,6 +418,31 @@ void LabWindowTest::viewOutOfSightShowsTheLatestWhenBroughtForward()
     fresh.SetSweep(window_->State().SharedSweep(), 5, Order::ByAmplitude);
     const QImage shown = errors->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(shown == fresh.Image().convertToFormat(QImage::Format_RGB32));
+}
+
+// The spectrogram's columns cost a stretch's analysis each: behind another tab
+// it asks for none, and brought forward it asks for the range shown meanwhile.
+void LabWindowTest::spectrogramOutOfSightAsksWhenBroughtForward()
+{
+    auto* spectrumDock = window_->findChild<QDockWidget*>(QStringLiteral("spectrum"));
+    auto* spectrogramDock = window_->findChild<QDockWidget*>(QStringLiteral("spectrogram"));
+    QVERIFY(spectrumDock != nullptr && spectrogramDock != nullptr);
+    if (!window_->tabifiedDockWidgets(spectrumDock).contains(spectrogramDock))
+        window_->tabifyDockWidget(spectrumDock, spectrogramDock);
+    lab::SpectrogramView* spectrogram = window_->Spectrogram();
+    spectrumDock->raise();
+    QTRY_VERIFY(spectrogram->visibleRegion().isEmpty());
+
+    QSignalSpy asked(spectrogram, &lab::SpectrogramView::columnsWanted);
+    constexpr int zoomSteps = 2;
+    window_->Overview()->ZoomAround(0, zoomSteps);
+    QCoreApplication::processEvents();
+    QCOMPARE(asked.count(), 0);
+
+    spectrogramDock->raise();
+    QTRY_VERIFY(!asked.isEmpty());
+    const QList<QVariant> last = asked.takeLast();
+    QVERIFY2(last.at(1).toLongLong() < window_->State().Info().frames, "the zoomed range, not the whole file");
 }
 
 void LabWindowTest::loudestStretchFindsTheBurst()
