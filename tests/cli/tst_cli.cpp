@@ -61,6 +61,24 @@ struct RunOptions {
     std::vector<std::pair<QString, QString>> environment;  // set on top of the test's own
 };
 
+// What a started run gave, or code -1 with the reason in err when it did not
+// finish within seconds or crashed: every test asserts the code it expects.
+Result Finished(QProcess& process, int seconds)
+{
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, "", "harmonics-cli did not finish within " + std::to_string(seconds) + " s"};
+    }
+    Result result{process.exitCode(), process.readAllStandardOutput().toStdString(),
+                  process.readAllStandardError().toStdString()};
+    if (process.exitStatus() != QProcess::NormalExit) {
+        result.code = -1;
+        result.err += "\nharmonics-cli crashed";
+    }
+    return result;
+}
+
 // Runs the real executable with no display and no platform chosen: the plot
 // must find its own way to draw.
 Result RunCli(const std::vector<std::string>& args, const RunOptions& options = {})
@@ -89,15 +107,7 @@ Result RunCli(const std::vector<std::string>& args, const RunOptions& options = 
     for (const std::string& arg : args)
         list << QString::fromStdString(arg);
     process.start(QStringLiteral(HARMONICS_CLI), list);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "harmonics-cli did not finish";
-        return {};
-    }
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    return Finished(process, 60);
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -333,12 +343,18 @@ TEST_F(CliTest, SweepIsEveryResynthesize)
     }
 }
 
-QJsonObject Json(const Result& r)
+// The JSON object a successful run printed, into object; empty when it is
+// one, else what went wrong.
+std::string JsonOf(const Result& r, QJsonObject& object)
 {
+    if (r.code != 0)
+        return "exit code " + std::to_string(r.code) + ": " + r.err;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    return doc.object();
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return "not a JSON object: " + error.errorString().toStdString();
+    object = doc.object();
+    return {};
 }
 
 // Empty when the "file" object describes the fixture at path, else the whole
@@ -358,8 +374,11 @@ TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile)
     const SampleBlock source = Expected(40, 0);
     const SpectrumTables byAmplitude = Tables(source, analysis::Order::ByAmplitude);
 
-    const QJsonObject tables = Json(
-        RunCli({"tables", Fixture(), "--start", "40", "--channel", "mix", "--order", "amplitude", "--format", "json"}));
+    QJsonObject tables;
+    ASSERT_EQ(JsonOf(RunCli({"tables", Fixture(), "--start", "40", "--channel", "mix", "--order", "amplitude",
+                             "--format", "json"}),
+                     tables),
+              "");
     EXPECT_EQ(FileFactsOtherThan(tables, Fixture()), "");
     EXPECT_EQ(tables["selection"].toObject()["start"].toInt(), 40);
     EXPECT_EQ(tables["selection"].toObject()["channel"].toString(), QStringLiteral("mix"));
@@ -376,8 +395,11 @@ TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile)
         EXPECT_EQ(row["amplitude"].toDouble(), std::sqrt(double(byAmplitude.Power[i])));
     }
 
-    const QJsonObject rebuild = Json(RunCli({"rebuild", Fixture(), "-n", "5", "--start", "40", "--channel", "mix",
-                                             "--order", "amplitude", "--format", "json"}));
+    QJsonObject rebuild;
+    ASSERT_EQ(JsonOf(RunCli({"rebuild", Fixture(), "-n", "5", "--start", "40", "--channel", "mix", "--order",
+                             "amplitude", "--format", "json"}),
+                     rebuild),
+              "");
     EXPECT_EQ(FileFactsOtherThan(rebuild, Fixture()), "");
     SampleBlock rebuilt;
     analysis::Resynthesize(byAmplitude, 5, rebuilt);
@@ -390,13 +412,15 @@ TEST_F(CliTest, JsonCarriesTheSameValuesAndTheFile)
     EXPECT_EQ(positions[639].toObject()["source"].toInt(), source[640]);
     EXPECT_EQ(positions[639].toObject()["rebuilt"].toInt(), rebuilt[640]);
 
-    const QJsonObject sweep = Json(RunCli({"sweep", Fixture(), "--format", "json"}));
+    QJsonObject sweep;
+    ASSERT_EQ(JsonOf(RunCli({"sweep", Fixture(), "--format", "json"}), sweep), "");
     EXPECT_EQ(FileFactsOtherThan(sweep, Fixture()), "");
     EXPECT_EQ(sweep["selection"].toObject()["channel"].toInt(), 1);
     ASSERT_EQ(sweep["sweep"].toArray().size(), HighestHarmonic);
     EXPECT_EQ(sweep["sweep"].toArray()[319].toObject()["n"].toInt(), 320);
 
-    const QJsonObject classic = Json(RunCli({"tables", HARMONICS_DEMO_SOUND, "--classic", "--format", "json"}));
+    QJsonObject classic;
+    ASSERT_EQ(JsonOf(RunCli({"tables", HARMONICS_DEMO_SOUND, "--classic", "--format", "json"}), classic), "");
     EXPECT_TRUE(classic["selection"].toObject()["classic"].toBool());
     EXPECT_EQ(classic["selection"].toObject()["rate"].toInt(), 44100);
 }
@@ -433,20 +457,23 @@ TEST_P(CliPictureTest, PictureIsWholeAndWellFormed)
 INSTANTIATE_TEST_SUITE_P(Formats, CliPictureTest, ::testing::Values("png", "svg", "pdf"),
                          [](const auto& param) { return std::string(param.param); });
 
-// Reads a mono 16-bit sound back: its rate and samples.
-std::pair<int, std::vector<std::int16_t>> ReadSound(const fs::path& path)
+// Reads a mono 16-bit sound back into rate and samples; empty when it is one,
+// else what is wrong with it.
+std::string ReadSound(const fs::path& path, int& rate, std::vector<std::int16_t>& samples)
 {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
-        return {};
-    }
-    EXPECT_EQ(info.channels, 1);
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames));
-    EXPECT_EQ(sf_readf_short(file, samples.data(), info.frames), info.frames);
+    if (!file)
+        return path.string() + ": " + sf_strerror(nullptr);
+    samples.assign(static_cast<std::size_t>(info.frames), 0);
+    const sf_count_t read = sf_readf_short(file, samples.data(), info.frames);
     sf_close(file);
-    return {info.samplerate, samples};
+    if (info.channels != 1)
+        return path.string() + ": " + std::to_string(info.channels) + " channels";
+    if (read != info.frames)
+        return path.string() + ": " + std::to_string(read) + " of " + std::to_string(info.frames) + " frames read";
+    rate = info.samplerate;
+    return {};
 }
 
 TEST_F(CliTest, SoundLoopsTheRebuildOrTheSource)
@@ -471,7 +498,9 @@ TEST_F(CliTest, SoundLoopsTheRebuildOrTheSource)
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const Result r = RunCli(args);
         ASSERT_EQ(r.code, 0) << r.err;
-        const auto [rate, samples] = ReadSound(out);
+        int rate = 0;
+        std::vector<std::int16_t> samples;
+        ASSERT_EQ(ReadSound(out, rate, samples), "");
         EXPECT_EQ(rate, FixtureRate);
         ASSERT_EQ(samples.size(), c.frames) << c.name;
         const SampleBlock& block = c.source ? source : rebuilt;
@@ -739,9 +768,11 @@ std::vector<int> Ints(const QJsonValue& value)
 
 TEST_F(CliTest, JsonRecordsTheWaveAndTheSwitches)
 {
-    const QJsonObject square =
-        Json(RunCli({"rebuild", "--wave", "square", "--cycles", "1", "--duty", "0.25", "--rate", "8000", "-n", "3",
-                     "--solo", "0,1-7/2", "--mute", "5", "--format", "json"}));
+    QJsonObject square;
+    ASSERT_EQ(JsonOf(RunCli({"rebuild", "--wave", "square", "--cycles", "1", "--duty", "0.25", "--rate", "8000", "-n",
+                             "3", "--solo", "0,1-7/2", "--mute", "5", "--format", "json"}),
+                     square),
+              "");
     EXPECT_TRUE(square["file"].isNull());
     EXPECT_TRUE(square["selection"].isNull());
     const QJsonObject wave = square["wave"].toObject();
@@ -766,7 +797,8 @@ TEST_F(CliTest, JsonRecordsTheWaveAndTheSwitches)
     EXPECT_EQ(square["rms_error"].toDouble(), d->sweep.Point(analysis::Order::ByHarmonic, 3).rms);
     EXPECT_EQ(square["max_error"].toInt(), d->sweep.Point(analysis::Order::ByHarmonic, 3).maxError);
 
-    const QJsonObject noise = Json(RunCli({"sweep", "--wave", "noise", "--seed", "0", "--format", "json"}));
+    QJsonObject noise;
+    ASSERT_EQ(JsonOf(RunCli({"sweep", "--wave", "noise", "--seed", "0", "--format", "json"}), noise), "");
     EXPECT_EQ(noise["wave"].toObject().keys(), (QStringList{"amplitude", "name", "rate", "seed"}));
     EXPECT_EQ(noise["wave"].toObject()["seed"].toInt(-1), 0);
     EXPECT_EQ(noise["wave"].toObject()["rate"].toInt(), 44100);
@@ -774,12 +806,15 @@ TEST_F(CliTest, JsonRecordsTheWaveAndTheSwitches)
     EXPECT_EQ(Ints(noise["switches"].toObject()["soloed"]), std::vector<int>{});
 
     // A file keeps its keys; tables take no switches and record none.
-    const QJsonObject fileTables = Json(RunCli({"tables", Fixture(), "--format", "json"}));
+    QJsonObject fileTables;
+    ASSERT_EQ(JsonOf(RunCli({"tables", Fixture(), "--format", "json"}), fileTables), "");
     EXPECT_EQ(fileTables.keys(), (QStringList{"file", "order", "selection", "tables"}));
-    const QJsonObject fileSweep = Json(RunCli({"sweep", Fixture(), "--mute", "1", "--format", "json"}));
+    QJsonObject fileSweep;
+    ASSERT_EQ(JsonOf(RunCli({"sweep", Fixture(), "--mute", "1", "--format", "json"}), fileSweep), "");
     EXPECT_EQ(FileFactsOtherThan(fileSweep, Fixture()), "");
     EXPECT_EQ(Ints(fileSweep["switches"].toObject()["muted"]), (std::vector<int>{1}));
-    const QJsonObject waveTables = Json(RunCli({"tables", "--wave", "sine", "--format", "json"}));
+    QJsonObject waveTables;
+    ASSERT_EQ(JsonOf(RunCli({"tables", "--wave", "sine", "--format", "json"}), waveTables), "");
     EXPECT_EQ(waveTables.keys(), (QStringList{"file", "order", "selection", "tables", "wave"}));
 }
 
@@ -796,7 +831,9 @@ TEST_F(CliTest, WaveSoundIsAtTheWavesRate)
     analysis::Decompose(analysis::MakeWave({analysis::WaveShape::Sawtooth, 4.0, 16000, 0.0, 0.5, 1}), shaping, *d);
     SampleBlock rebuilt;
     d->sweep.Rebuilt(analysis::Order::ByHarmonic, 4, rebuilt);
-    const auto [rate, samples] = ReadSound(out);
+    int rate = 0;
+    std::vector<std::int16_t> samples;
+    ASSERT_EQ(ReadSound(out, rate, samples), "");
     EXPECT_EQ(rate, 16000);
     ASSERT_EQ(samples.size(), 1600u);
     for (std::size_t i = 0; i < samples.size(); ++i)

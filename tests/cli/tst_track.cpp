@@ -61,15 +61,17 @@ Result RunCli(const std::vector<std::string>& args)
     for (const std::string& arg : args)
         list << QString::fromStdString(arg);
     process.start(QStringLiteral(HARMONICS_CLI), list);
-    if (!process.waitForFinished(120000)) {
+    constexpr int waitMs = 120000;
+    if (!process.waitForFinished(waitMs)) {
         process.kill();
         process.waitForFinished();
-        ADD_FAILURE() << "harmonics-cli did not finish";
-        return {};
+        return {-1, "", "harmonics-cli did not finish within 120 s"};  // every test asserts the code
     }
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    Result result{process.exitCode(), process.readAllStandardOutput().toStdString(),
+                  process.readAllStandardError().toStdString()};
+    if (process.exitStatus() != QProcess::NormalExit)
+        result = {-1, result.out, result.err + "\nharmonics-cli crashed"};
+    return result;
 }
 
 template <typename T>
