@@ -68,13 +68,17 @@ int Loudest(std::span<const double> cells)
     return static_cast<int>(std::max_element(cells.begin(), cells.end()) - cells.begin()) + 1;
 }
 
+// Hundreds of stretches analysed at a priority below the window's: a sanitized
+// build, beside another suite on the same two cores, has needed over 20 s.
+constexpr int ColumnsWaitMs = 4 * lab_test::WaitMs;
+
 // Waits until the controller shows every column's own stretch.
 QString Completed(const lab::SpectrogramController& controller)
 {
-    const QDeadlineTimer deadline(lab_test::WaitMs);
+    const QDeadlineTimer deadline(ColumnsWaitMs);
     while (!controller.Columns() || !controller.Columns()->Complete()) {
         if (deadline.hasExpired())
-            return QStringLiteral("columns still missing after %1 ms").arg(lab_test::WaitMs);
+            return QStringLiteral("columns still missing after %1 ms").arg(ColumnsWaitMs);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     }
     return {};
