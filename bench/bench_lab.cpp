@@ -28,6 +28,7 @@
 #include "event_loop_gaps.h"
 #include "lab/main_window.h"
 #include "long_sound.h"
+#include "window_wait.h"
 
 namespace {
 
@@ -121,17 +122,7 @@ BENCHMARK(ChangeN)
     ->ArgsProduct({{0, 1}, {SpectrumFront, ErrorCurveFront, SpectrogramFront, ComponentsFront, TableFront}})
     ->Unit(benchmark::kMillisecond);
 
-// Runs the event loop until every stretch the window was asked for is shown.
-void WaitUntilShown(lab::MainWindow& window)
-{
-    if (!window.Controller()->Busy())
-        return;
-    QEventLoop loop;
-    const auto connection =
-        QObject::connect(window.Controller(), &lab::SessionController::idle, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(connection);
-}
+using bench_support::WaitUntilShown;
 
 // The stretch one frame on, as a drag does: 640 frames read and analysed,
 // ordered, swept in both orders on the worker, then every view in sight

@@ -26,6 +26,7 @@
 #include "lab/spectrogram_controller.h"
 #include "lab/spectrogram_view.h"
 #include "long_sound.h"
+#include "window_wait.h"
 
 namespace {
 
@@ -113,17 +114,7 @@ BENCHMARK(VisibleSpectrogram)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Runs the event loop until every stretch the window was asked for is shown.
-void WaitUntilShown(lab::MainWindow& window)
-{
-    if (!window.Controller()->Busy())
-        return;
-    QEventLoop loop;
-    const auto connection =
-        QObject::connect(window.Controller(), &lab::SessionController::idle, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(connection);
-}
+using bench_support::WaitUntilShown;
 
 // One step of following: the stretch where the play head now is, read and
 // analysed on the worker, then every view (signal, spectrum, error curve,
