@@ -141,7 +141,8 @@ std::bitset<analysis::HarmonicCount> ParseHarmonicList(std::string_view option, 
         }
         if (first > last)
             throw UsageError(std::string(option) + ": \"" + std::string(item) + "\" runs backwards");
-        for (int h = first; h <= last; h += step)
+        // A step past the end takes the first alone; stepping by it would overflow.
+        for (int h = first; h <= last; h = last - h < step ? last + 1 : h + step)
             harmonics.set(static_cast<std::size_t>(h));
     } while (!rest.empty());
     return harmonics;

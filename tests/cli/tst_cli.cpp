@@ -700,6 +700,8 @@ const SwitchArgs SwitchArgCases[] = {
     {"mute_mean_and_range", {"--mute", "0,3-6,300-320/10"}, {0, 3, 4, 5, 6, 300, 310, 320}, {}},
     {"solo_odd", {"--solo", "0,1-9/2"}, {}, {0, 1, 3, 5, 7, 9}},
     {"solo_and_mute", {"--solo=2-4", "--mute=3"}, {3}, {2, 3, 4}},
+    // Steps as large as an int: the list as written, no overflow on the way.
+    {"step_past_the_end", {"--mute", "1-320/2147483647,5-320/315"}, {1, 5, 320}, {}},
 };
 
 class CliSwitchTest : public CliTest, public ::testing::WithParamInterface<SwitchArgs> {};
@@ -880,6 +882,7 @@ TEST_F(CliTest, WaveAndSwitchUsageErrors)
         {{"rebuild", "--wave", "sine", "-n", "3", "--solo", "5-3"}, 2, "\"5-3\" runs backwards"},
         {{"rebuild", "--wave", "sine", "-n", "3", "--solo", "1-9/0"}, 2, "the step of \"1-9/0\""},
         {{"sweep", "--wave", "sine", "--mute", "1-9/x"}, 2, "the step of \"1-9/x\""},
+        {{"sweep", "--wave", "sine", "--mute", "1-9/99999999999"}, 2, "the step of \"1-9/99999999999\""},
         {{"plot", "--wave", "sine", "-n", "3", "--mute", "a", "--out", "{dir}/p.png"}, 2, "--mute names harmonics"},
         {{"sound", "--wave", "sine", "-n", "3", "--solo", "400", "--out", "{dir}/s.wav"}, 2, "--solo names harmonics"},
         {{"play", "--wave", "sine", "-n", "3", "--solo", "1-400"}, 2, "--solo names harmonics"},
