@@ -1,6 +1,8 @@
 #include "audio/sound_file.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <mpg123.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,26 @@
 #include "audio/sample_store.h"
 #include "audio/sndfile_support.h"
 
+// libsndfile decodes MPEG through libmpg123, whose handles print their own
+// warnings on standard error ("Warning: Xing stream size off by more than
+// 1%...") unless made quiet, and libsndfile never asks for quiet. This
+// definition stands in front of libmpg123's for the handle libsndfile makes:
+// the same handle, made quiet. What fails is reported in the programs' words.
+extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error)
+{
+    using New = mpg123_handle* (*)(const char*, int*);
+    static const New libraryNew = reinterpret_cast<New>(::dlsym(RTLD_NEXT, "mpg123_new"));
+    if (!libraryNew) {
+        if (error)
+            *error = MPG123_ERR;
+        return nullptr;
+    }
+    mpg123_handle* handle = libraryNew(decoder, error);
+    if (handle)
+        mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    return handle;
+}
+
 namespace audio {
 namespace {
 
@@ -27,6 +49,15 @@ using analysis::SampleCount;
 using detail::FileDescriptor;
 using detail::Named;
 using detail::SndfilePtr;
+
+// Why a read came back short: libsndfile's error, or, when it flags none, a
+// file whose data ends before its header says.
+std::string ShortReadCause(SNDFILE* sndfile)
+{
+    if (sf_error(sndfile) != SF_ERR_NO_ERROR)
+        return sf_strerror(sndfile);
+    return "the data ends before the length its header gives";
+}
 
 std::string FormatName(int format)
 {
@@ -172,7 +203,7 @@ struct SoundFile::Handle {
         position = -1;
         if (sf_seek(sndfile.get(), start, SEEK_SET) != start)
             throw SoundError(Named(path, std::string("cannot seek to frame ") + std::to_string(start) + ": " +
-                                             sf_strerror(sndfile.get())));
+                                             ShortReadCause(sndfile.get())));
         position = start;
     }
 
@@ -187,7 +218,7 @@ struct SoundFile::Handle {
             const std::int64_t want = std::min(start - position, DecodeChunk);
             if (Read(scratch.data(), want) != want)
                 throw SoundError(Named(
-                    path, "cannot decode up to frame " + std::to_string(start) + ": " + sf_strerror(sndfile.get())));
+                    path, "cannot decode up to frame " + std::to_string(start) + ": " + ShortReadCause(sndfile.get())));
         }
     }
 
@@ -263,7 +294,7 @@ analysis::SampleBlock SoundFile::ReadBlock(std::int64_t start, int channel)
                 throw SoundError(Named(h.path, "only " + std::to_string(std::max<std::int64_t>(got, 0)) + " of the " +
                                                    std::to_string(SampleCount) + " frames from frame " +
                                                    std::to_string(start) +
-                                                   " could be read: " + sf_strerror(h.sndfile.get())));
+                                                   " could be read: " + ShortReadCause(h.sndfile.get())));
         } catch (const SoundError&) {
             h.ReopenAfterFailure();
             throw;
@@ -304,7 +335,7 @@ std::int64_t SoundFile::ReadFrames(std::int64_t start, std::span<std::int16_t> o
         h.SeekTo(start);
         const std::int64_t got = h.Read(out.data(), wanted);
         if (got < 0)
-            throw SoundError(Named(h.path, sf_strerror(h.sndfile.get())));
+            throw SoundError(Named(h.path, ShortReadCause(h.sndfile.get())));
         return got;
     } catch (const SoundError&) {
         h.ReopenAfterFailure();

@@ -27,7 +27,7 @@ std::int64_t FirstStretchOf(std::int64_t column, std::int64_t stretches, std::in
 
 int DefaultThreadCount()
 {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreadCount);
 }
 
 void TrackFile(SoundFile& file, const StretchRange& range, int threads,

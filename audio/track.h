@@ -12,7 +12,11 @@
 
 namespace audio {
 
-// The threads to use when the caller leaves it open: one per core.
+// The most threads one file is worth: a single reader feeds them all, and
+// each holds its own tables (about half a megabyte), so more only costs.
+inline constexpr int MaxThreadCount = 64;
+
+// The threads to use when the caller leaves it open: one per core, at most MaxThreadCount.
 int DefaultThreadCount();
 
 // The summary of every stretch of the range, computed on `threads` threads and

@@ -36,9 +36,16 @@ ProgressLine::ProgressLine(std::int64_t total)
 
 ProgressLine::~ProgressLine()
 {
+    Clear();
+}
+
+void ProgressLine::Clear()
+{
+    active_ = false;
     if (showing_) {
         std::fputs("\r\033[K", stderr);
         std::fflush(stderr);
+        showing_ = false;
     }
 }
 

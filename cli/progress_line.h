@@ -7,7 +7,7 @@
 namespace cli {
 
 // "stretch 1200 of 5625 (21 %), 14 s left" on standard error, rewritten in
-// place a few times a second and wiped when done; only when standard error is
+// place a few times a second and wiped when done or cleared; only when standard error is
 // a terminal, so that it never mixes into what is captured.
 class ProgressLine {
 public:
@@ -17,6 +17,9 @@ public:
     ProgressLine& operator=(const ProgressLine&) = delete;
 
     void Update(std::int64_t done);
+    // Wipes the line, and no update shows it again: before anything else is
+    // printed to what may be the same terminal.
+    void Clear();
 
 private:
     using Clock = std::chrono::steady_clock;

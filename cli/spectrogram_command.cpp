@@ -11,6 +11,7 @@
 #include "cli/stretch.h"
 #include "cli/stretch_range.h"
 #include "drawing/spectrogram_plot.h"
+#include "report/number_text.h"
 
 namespace cli {
 
@@ -78,17 +79,18 @@ int Run(std::span<const std::string> raw)
     plot.rangeDb = rangeDb;
     plot.style = {drawing::SpectrogramFontPixelSize, 1};
     const std::string what = path.filename().string() + ", " + RangeText(range, stretches);
-    plot.title = QString::fromStdString(what + ": harmonic amplitudes, " + std::to_string(stretches) +
-                                        (stretches == 1 ? " stretch" : " stretches") + " every " +
-                                        std::to_string(range.hop) + " frames");
+    const std::string every =
+        report::Counted(stretches, "stretch", "stretches") + " every " + report::Counted(range.hop, "frame", "frames");
+    plot.title = QString::fromStdString(what + ": harmonic amplitudes, " + every);
     QString error;
     if (!drawing::SaveSpectrogram(outName, plot, &error))
         throw FileError(error.toStdString());
 
-    std::printf("Wrote %s (%dx%d): %s, %lld stretches every %lld frames in %d columns; the scale %g..%g dB.\n",
-                out.c_str(), drawing::SpectrogramSize.width(), drawing::SpectrogramSize.height(), what.c_str(),
-                static_cast<long long>(stretches), static_cast<long long>(range.hop), grid.columns,
-                drawing::SpectrogramTopDb(plot) - rangeDb, drawing::SpectrogramTopDb(plot));
+    const double topDb = drawing::SpectrogramTopDb(plot);
+    std::printf("Wrote %s (%dx%d): %s, %s in %s; the scale %s..%s dB.\n", out.c_str(), drawing::SpectrogramSize.width(),
+                drawing::SpectrogramSize.height(), what.c_str(), every.c_str(),
+                report::Counted(grid.columns, "column", "columns").c_str(),
+                report::DecibelText(topDb - rangeDb).c_str(), report::DecibelText(topDb).c_str());
     return ExitSuccess;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/stretch_range.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -7,6 +8,7 @@
 #include "analysis/constants.h"
 #include "audio/track.h"
 #include "cli/command.h"
+#include "report/number_text.h"
 
 namespace cli {
 
@@ -15,7 +17,6 @@ namespace {
 constexpr std::int64_t MaxFrame = std::numeric_limits<std::int64_t>::max() / 2;
 constexpr std::int64_t MaxChannel = 1 << 20;
 constexpr double MaxSeconds = 1e9;
-constexpr std::int64_t MaxThreads = 1024;
 
 RangeEnd ParseEnd(const Arguments& args, const char* frameOption, const char* secondsOption)
 {
@@ -36,6 +37,12 @@ std::optional<std::int64_t> FrameOf(const RangeEnd& end, int rate)
     return end.frame;
 }
 
+std::string NoStretchText(std::int64_t from, std::int64_t to)
+{
+    return "frames " + std::to_string(from) + ".." + std::to_string(to) + " hold no stretch of " +
+           std::to_string(analysis::SampleCount) + " frames";
+}
+
 }  // namespace
 
 std::vector<OptionRule> RangeOptionsAnd(std::initializer_list<OptionRule> extra)
@@ -54,8 +61,7 @@ RangeRequest ParseRange(const Arguments& args)
     request.from = ParseEnd(args, "--from", "--from-seconds");
     request.to = ParseEnd(args, "--to", "--to-seconds");
     if (request.from.frame && request.to.frame && *request.to.frame < *request.from.frame + analysis::SampleCount)
-        throw UsageError("frames " + std::to_string(*request.from.frame) + ".." + std::to_string(*request.to.frame) +
-                         " hold no stretch of " + std::to_string(analysis::SampleCount) + " frames");
+        throw UsageError(NoStretchText(*request.from.frame, *request.to.frame));
     if (const auto hop = args.Value("--hop"))
         request.hop = ParseInteger("--hop", *hop, 1, MaxFrame);
     if (const auto channel = args.Value("--channel")) {
@@ -70,19 +76,21 @@ audio::StretchRange ResolveRange(const RangeRequest& request, const audio::Sound
     const audio::SoundInfo& info = file.Info();
     audio::StretchRange range;
     range.from = FrameOf(request.from, info.rate).value_or(0);
-    range.to = FrameOf(request.to, info.rate).value_or(info.frames);
+    const std::optional<std::int64_t> to = FrameOf(request.to, info.rate);
+    range.to = to.value_or(info.frames);
     range.hop = request.hop;
     range.channel = request.channel;
-    const std::string name = file.Path().string();
-    if (range.to > info.frames)
-        throw audio::SoundError(name + " holds " + std::to_string(info.frames) + " frames; the range ends at frame " +
-                                std::to_string(range.to));
-    if (audio::StretchCount(range) == 0) {
+    // The range in itself first: one that holds no stretch is wrong for every file.
+    if (to && *to < range.from + analysis::SampleCount)
+        throw UsageError(NoStretchText(range.from, *to));
+    // Then against this file: the same range may suit a longer one.
+    if (range.to > info.frames || range.from + analysis::SampleCount > range.to) {
+        const std::string holds = file.Path().string() + " holds " + report::Counted(info.frames, "frame", "frames");
         if (info.frames < analysis::SampleCount)
-            throw audio::SoundError(name + " holds " + std::to_string(info.frames) + " frames; a stretch needs " +
-                                    std::to_string(analysis::SampleCount));
-        throw UsageError("frames " + std::to_string(range.from) + ".." + std::to_string(range.to) +
-                         " hold no stretch of " + std::to_string(analysis::SampleCount) + " frames");
+            throw audio::SoundError(holds + "; a stretch needs " + std::to_string(analysis::SampleCount));
+        const std::int64_t end = std::max(range.to, range.from + analysis::SampleCount);
+        throw audio::SoundError(holds + "; frames " + std::to_string(range.from) + ".." + std::to_string(end - 1) +
+                                " are needed");
     }
     return range;
 }
@@ -90,7 +98,7 @@ audio::StretchRange ResolveRange(const RangeRequest& request, const audio::Sound
 int ParseThreads(const Arguments& args)
 {
     if (const auto threads = args.Value("--threads"))
-        return static_cast<int>(ParseInteger("--threads", *threads, 1, MaxThreads));
+        return static_cast<int>(ParseInteger("--threads", *threads, 1, audio::MaxThreadCount));
     return audio::DefaultThreadCount();
 }
 
@@ -102,7 +110,10 @@ std::string RangeHelp()
            "  --to FRAME         no stretch reaches frame FRAME or beyond (default: the end)\n"
            "  --to-seconds S     the same at round(S x rate)\n"
            "  --hop H            frames from one stretch's start to the next's (default 640)\n"
-           "  --channel C|mix    channel 1, 2, ... or the average of all channels (default 1)\n";
+           "  --channel C|mix    channel 1, 2, ... or the average of all channels (default 1)\n"
+           "A range that holds no stretch (its end before from + 640) is a usage error (status 2);\n"
+           "one that reaches past the file's end, by its end or its first stretch, a file error\n"
+           "(status 1).\n";
 }
 
 }  // namespace cli

@@ -32,8 +32,8 @@ struct RangeRequest {
 RangeRequest ParseRange(const Arguments& args);  // throws UsageError
 
 // The range in the open file's frames; `to` defaults to the file's end. A
-// range past the file's end is a SoundError; one that holds no stretch a
-// UsageError, or a SoundError when the file itself is shorter than a stretch.
+// range that holds no stretch of itself (to < from + 640) is a UsageError; one
+// whose end or first stretch lies past the file's end a SoundError.
 audio::StretchRange ResolveRange(const RangeRequest& request, const audio::SoundFile& file);
 
 // --threads K, default: one per core.

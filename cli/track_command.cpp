@@ -10,8 +10,6 @@ namespace cli {
 
 namespace {
 
-constexpr std::size_t FlushAt = 1 << 16;  // bytes of rows held before they are written
-
 int Run(std::span<const std::string> raw)
 {
     const Arguments args(raw, RangeOptionsAnd({{"--threads", true}, {"--format", true}}));
@@ -25,6 +23,9 @@ int Run(std::span<const std::string> raw)
     const int rate = file.Info().rate;
     audio::StretchReader check(file, range);  // a wrong channel fails here, before any output
 
+    // Every row is held until the last has been computed: a file that fails
+    // part-way leaves standard output empty, and JSON is whole or absent. A
+    // row is under 200 bytes, so even hours of stretches fit in memory.
     std::string out =
         format == TextFormat::Json ?
             report::TrackJsonOpening(path, file.Info(), {range.from, range.to, range.hop, range.channel}) :
@@ -36,14 +37,11 @@ int Run(std::span<const std::string> raw)
             report::AppendTrackJsonRow(out, cells, index == 0);
         else
             report::AppendTrackCsvRow(out, cells);
-        if (out.size() >= FlushAt) {
-            WriteStandardOutput(out);
-            out.clear();
-        }
         progress.Update(index + 1);
     });
     if (format == TextFormat::Json)
         out += report::TrackJsonClosing();
+    progress.Clear();  // standard output may be the same terminal
     WriteStandardOutput(out);
     return ExitSuccess;
 }
@@ -62,12 +60,14 @@ Command TrackCommand()
             "stretch's RMS (empty when no N does). CSV columns:\n"
             "  start,seconds,rms,loudest_harmonic,loudest_amplitude,n_10pct_harmonic,\n"
             "  n_10pct_amplitude,n_1pct_harmonic,n_1pct_amplitude\n"
-            "The rows are the same for any number of threads. On a terminal, a progress line\n"
+            "The rows are the same for any number of threads, and are printed once all are\n"
+            "computed: a file that fails part-way prints none. On a terminal, a progress line\n"
             "with the time left goes to standard error.\n"
             "\n" +
                 RangeHelp() +
                 "\nOptions:\n"
-                "  --threads K        how many stretches to compute at once (default: one per core)\n"
+                "  --threads K        how many stretches to compute at once, 1..64 (default: one\n"
+                "                     per core, at most 64)\n"
                 "  --format csv|json  (default csv)\n",
             Run};
 }

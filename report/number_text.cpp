@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 
 namespace report {
 
@@ -32,6 +33,23 @@ void AppendShortest(std::string& out, double value)
 void AppendInteger(std::string& out, long long value)
 {
     Append(out, value);
+}
+
+std::string Counted(long long count, std::string_view one, std::string_view many)
+{
+    std::string text;
+    AppendInteger(text, count);
+    text += ' ';
+    text += count == 1 ? one : many;
+    return text;
+}
+
+std::string DecibelText(double db)
+{
+    std::array<char, BufferSize> buffer;
+    // -0 + 0 is +0: a scale reaching 0 dB from below says "0", not "-0".
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%g", db + 0.0);
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 }  // namespace report

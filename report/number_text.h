@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace report {
 
@@ -9,5 +10,11 @@ namespace report {
 void AppendShortest(std::string& out, float value);
 void AppendShortest(std::string& out, double value);
 void AppendInteger(std::string& out, long long value);
+
+// "1 frame", "2 frames": a count and its noun in the number the count asks for.
+std::string Counted(long long count, std::string_view one, std::string_view many);
+
+// A level in decibels to six significant digits, zero without a sign: "-100", "0", "-43.3".
+std::string DecibelText(double db);
 
 }  // namespace report

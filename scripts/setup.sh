@@ -10,7 +10,7 @@ packages=(
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps imagemagick
   libxkbcommon-x11-0 libxcb-cursor0 libxcb1-dev
   fonts-dejavu-core fonts-urw-base35
-  libsndfile1-dev qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
+  libsndfile1-dev libmpg123-dev qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
   pulseaudio pulseaudio-utils python3
   dbus dbus-x11 at-spi2-core python3-pyatspi
   # The Debian package: man pages, icons, and Debian's own checkers of what it installs.

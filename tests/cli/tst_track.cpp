@@ -16,6 +16,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,7 @@ protected:
         dir_ = std::make_unique<fixtures::TempDir>();
         WriteWav(Fixture(), FixtureFrames(), Channels);
         WriteWav(Dir() / "short.wav", std::vector<std::int16_t>(600, 5), 1);
+        WriteWav(Dir() / "one.wav", std::vector<std::int16_t>(1, 5), 1);
         std::ofstream(Dir() / "text.wav") << "not a sound\n";
     }
     static void TearDownTestSuite() { dir_.reset(); }
@@ -322,7 +324,22 @@ TEST_F(TrackCliTest, UsageAndFileErrorsPrintNothing)
         {{"track", "{dir}/fixture.wav", "--from", "5", "--from-seconds", "1"}, 2, "give one of them"},
         {{"track", "{dir}/fixture.wav", "--to", "7", "--to-seconds", "1"}, 2, "give one of them"},
         {{"track", "{dir}/fixture.wav", "--from", "1000", "--to", "1500"}, 2, "hold no stretch"},
-        {{"track", "{dir}/fixture.wav", "--from-seconds", "1.45"}, 2, "hold no stretch"},
+        {{"track", "{dir}/fixture.wav", "--to", "639"}, 2, "frames 0..639 hold no stretch"},
+        {{"track", "{dir}/fixture.wav", "--from-seconds", "1", "--to-seconds", "1.05"},
+         2,
+         "frames 8000..8400 hold no stretch"},
+        {{"track", "{dir}/missing.wav", "--from", "9000", "--to", "9100"}, 2, "hold no stretch"},
+        // Past the file's end, by the range's end or by its first stretch: the file's fault.
+        {{"track", "{dir}/fixture.wav", "--from-seconds", "1.45"},
+         1,
+         "fixture.wav holds 12000 frames; frames 11600..12239 are needed"},
+        {{"track", "{dir}/fixture.wav", "--from", "99999999999"},
+         1,
+         "fixture.wav holds 12000 frames; frames 99999999999..100000000638 are needed"},
+        {{"track", "{dir}/fixture.wav", "--to", "99999999999999"},
+         1,
+         "fixture.wav holds 12000 frames; frames 0..99999999999998 are needed"},
+        {{"track", "{dir}/fixture.wav", "--threads", "65"}, 2, "--threads wants a whole number from 1 to 64"},
         {{"track", "{dir}/fixture.wav", "--format", "xml"}, 2, "--format is csv or json"},
         {{"track", "{dir}/fixture.wav", "--start", "0"}, 2, "unknown option --start"},
         {{"track", "{dir}/fixture.wav", "--channel", "mixed"}, 2, "--channel wants a whole number"},
@@ -352,16 +369,108 @@ TEST_F(TrackCliTest, UsageAndFileErrorsPrintNothing)
     }
 }
 
-// Runs harmonics-cli with standard error on a terminal of its own and
-// standard output into a file; returns what the terminal showed.
-std::string RunWithTerminalStderr(const std::vector<std::string>& args, const fs::path& out, int& status)
+// A FLAC cut in half: its header still promises every frame, and the reader
+// fails at the cut after thousands of rows (more than any buffer of a few
+// dozen kilobytes). The command fails naming the file, and prints no row, so
+// that a batch's empty output names the failed file and JSON is never cut.
+TEST_F(TrackCliTest, AFileThatFailsPartWayPrintsNoRow)
+{
+    constexpr int FlacRate = 44100;
+    const fs::path path = Dir() / "cut.flac";
+    fixtures::WriteShorts(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, FlacRate, fixtures::MixedValues(2 * FlacRate, 3));
+    fs::resize_file(path, fs::file_size(path) / 2);  // noise hardly compresses: about half the frames stay
+    // Hops that give about 150 kB of either form before the cut.
+    for (const auto& [format, hop] : {std::pair{"csv", "16"}, std::pair{"json", "48"}}) {
+        SCOPED_TRACE(format);
+        const Result r = RunCli({"track", path.string(), "--hop", hop, "--format", format});
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("harmonics-cli: " + path.string() + ": frames ")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// What the tool says, word for word where a count or a sign was wrong once,
+// and nobody else's lines beside it: libmpg123 warns of a cut MP3 on its own
+// unless told to be quiet.
+struct WordingCase {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::string out;  // a part of standard output ("" for none)
+    std::string err;  // the whole of standard error, "{dir}" for the folder
+};
+
+TEST_F(TrackCliTest, MessagesAgreeWithTheirCountsAndNothingElseSpeaks)
+{
+    constexpr int Mp3Rate = 44100;
+    fixtures::WriteShorts(Dir() / "cut.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, Mp3Rate,
+                          fixtures::MixedValues(2 * Mp3Rate, 5));
+    fs::resize_file(Dir() / "cut.mp3", fs::file_size(Dir() / "cut.mp3") / 2);
+    // A full-scale tone: its loudest cell lies within 10 dB of full scale, so the scale ends at 0 dB.
+    std::vector<std::int16_t> tone(10 * SampleCount);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>(
+            std::lround(32767.0 * std::sin(2.0 * std::numbers::pi * 5.0 * double(i) / SampleCount)));
+    WriteWav(Dir() / "tone.wav", tone, 1);
+
+    const std::string png = (Dir() / "w.png").string();
+    const WordingCase cases[] = {
+        {"one stretch, frame, column",
+         {"spectrogram", "{dir}/fixture.wav", "--to", "640", "--hop", "1", "--out", png},
+         0,
+         "frames 0..639 of channel 1, 1 stretch every 1 frame in 1 column; the scale ",
+         ""},
+        {"a scale up to 0 dB has no minus zero",
+         {"spectrogram", "{dir}/tone.wav", "--out", png},
+         0,
+         "10 stretches every 640 frames in 10 columns; the scale -100..0 dB.\n",
+         ""},
+        {"one frame",
+         {"track", "{dir}/one.wav"},
+         1,
+         "",
+         "harmonics-cli: {dir}/one.wav holds 1 frame; a stretch needs 640\n"},
+        {"a cut MP3 read before the cut", {"tables", "{dir}/cut.mp3"}, 0, "entry,harmonic,", ""},
+        {"a cut MP3 tracked before the cut", {"track", "{dir}/cut.mp3", "--to", "20000"}, 0, "start,seconds,", ""},
+        {"a cut MP3 read past the cut",
+         {"tables", "{dir}/cut.mp3", "--start", "80000"},
+         1,
+         "",
+         "harmonics-cli: {dir}/cut.mp3: cannot decode up to frame 80000: the data ends before the length its header "
+         "gives\n"},
+    };
+    for (const WordingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(Fill(arg, Dir()));
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (c.out.empty())
+            EXPECT_EQ(r.out, "");
+        else
+            EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out.substr(0, 400);
+        std::string err = c.err;
+        if (const std::size_t at = err.find("{dir}"); at != std::string::npos)
+            err.replace(at, 5, Dir().string());
+        EXPECT_EQ(r.err, err);
+    }
+}
+
+// Runs harmonics-cli with standard error on a terminal of its own, and
+// standard output into out, or onto the same terminal when out is empty;
+// returns what the terminal showed.
+std::string RunOnTerminal(const std::vector<std::string>& args, const fs::path& out, int& status)
 {
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, STDOUT_FILENO);
-        ::close(fd);
+        if (!out.empty()) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, STDOUT_FILENO);
+            ::close(fd);
+        }
         std::vector<char*> argv{const_cast<char*>(HARMONICS_CLI)};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -384,22 +493,69 @@ std::string RunWithTerminalStderr(const std::vector<std::string>& args, const fs
     return shown;
 }
 
-TEST_F(TrackCliTest, ProgressWithTimeLeftGoesToATerminalOnly)
+// What a terminal shows once every progress line has been wiped: the
+// progress text after each "\r\033[K" up to the next "\r" goes, and the
+// terminal's "\r\n" becomes "\n" again. Empty, with the reason in why, when
+// any text follows a progress line without wiping it first.
+std::string WithoutProgress(const std::string& shown, std::string& why)
+{
+    const std::string wipe = "\r\033[K";
+    const std::string_view progressStart = "stretch ";
+    std::string rest;
+    std::size_t at = 0;
+    while (at < shown.size()) {
+        const std::size_t next = shown.find(wipe, at);
+        rest += shown.substr(at, next - at);
+        if (next == std::string::npos)
+            break;
+        at = next + wipe.size();
+        if (shown.compare(at, progressStart.size(), progressStart) != 0)
+            continue;  // a wipe before other text
+        const std::size_t end = shown.find('\r', at);
+        const std::string line = shown.substr(at, end - at);
+        if (!line.ends_with(" left")) {
+            why = "text after a progress line that was not wiped: \"" + line.substr(0, 120) + "\"";
+            return {};
+        }
+        at = end == std::string::npos ? shown.size() : end;
+    }
+    std::string rows;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (!(rest[i] == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n'))
+            rows += rest[i];
+    }
+    return rows;
+}
+
+TEST_F(TrackCliTest, ProgressGoesToATerminalOnlyAndIsWipedBeforeTheRows)
 {
     // About 1,700 stretches: a second or more, long enough for the line to show.
     const std::vector<std::string> args{"track", Fixture().string(), "--hop", "6", "--to", "11000", "--threads", "2"};
+    const Result piped = RunCli(args);
+    ASSERT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+
     const fs::path out = Dir() / "rows.csv";
     int status = -1;
-    const std::string shown = RunWithTerminalStderr(args, out, status);
+    const std::string shown = RunOnTerminal(args, out, status);
     ASSERT_TRUE(WIFEXITED(status)) << shown;
     EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
     EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
     EXPECT_NE(shown.find("stretch "), std::string::npos) << shown;
     std::ifstream in(out, std::ios::binary);
     const std::string rows(std::istreambuf_iterator<char>(in), {});
-    const Result piped = RunCli(args);
-    EXPECT_EQ(piped.err, "");
     EXPECT_EQ(rows, piped.out) << "the progress line never mixes into the rows";
+
+    // Both on one terminal: the rows start on a wiped line.
+    status = -1;
+    const std::string both = RunOnTerminal(args, {}, status);
+    ASSERT_TRUE(WIFEXITED(status)) << both.substr(0, 2000);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NE(both.find(" left"), std::string::npos) << "the case needs a progress line";
+    std::string why;
+    const std::string seen = WithoutProgress(both, why);
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(seen, piped.out);
 }
 
 // The picture the core's grid gives for a range, and the mapping of its area.
