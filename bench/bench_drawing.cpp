@@ -60,7 +60,8 @@ BENCHMARK(Signal)->Unit(benchmark::kMicrosecond);
 void Spectrum(benchmark::State& state)
 {
     const Demo& demo = TheDemo();
-    PaintInto(state, drawing::SpectrumPlot{&demo.parts->byAmplitude, 12, drawing::AmplitudeScale::Linear, 44100, {}},
+    PaintInto(state,
+              drawing::SpectrumPlot{&demo.parts->byAmplitude, 12, drawing::AmplitudeScale::Linear, 44100, {}, {}},
               drawing::PaintSpectrum);
 }
 BENCHMARK(Spectrum)->Unit(benchmark::kMicrosecond);

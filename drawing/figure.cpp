@@ -75,7 +75,8 @@ Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order 
                        .arg(n)
                        .arg(OrderName(order));
     figure.signal = SignalPlot{&decomposition.source, &rebuilt, false, ValueRange::Fitted, rate, style};
-    figure.spectrum = SpectrumPlot{&decomposition.Tables(order), n, AmplitudeScale::Linear, rate, style};
+    figure.spectrum = SpectrumPlot{&decomposition.Tables(order),  n, AmplitudeScale::Linear, rate, style,
+                                   decomposition.shaping.switches};
     figure.errors = ErrorPlot{&decomposition.sweep, n, order, style};
     return figure;
 }

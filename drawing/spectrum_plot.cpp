@@ -112,6 +112,14 @@ int SpectrumMapping::HarmonicAt(double x) const
     return harmonic;
 }
 
+bool EntryInUse(const SpectrumPlot& plot, int entry)
+{
+    if (plot.tables == nullptr || entry < 1 || entry > HighestHarmonic)
+        return false;
+    const bool reached = plot.switches.soloed.any() || entry <= plot.n;
+    return reached && analysis::EntryUsed(plot.switches, plot.tables->Harmonic[static_cast<std::size_t>(entry)]);
+}
+
 SpectrumMapping MapSpectrum(const SpectrumPlot& plot, const QRectF& rect)
 {
     const QRect area = detail::DataArea(rect, plot.style, plot.rate > 0);
@@ -150,7 +158,7 @@ void PaintSpectrum(QPainter& painter, const QRectF& rect, const SpectrumPlot& pl
             const int harmonic = static_cast<int>(plot.tables->Harmonic[static_cast<std::size_t>(entry)]);
             const QRect bar = mapping.BarRect(harmonic, EntryAmplitude(*plot.tables, entry));
             if (!bar.isEmpty())
-                painter.fillRect(bar, QColor::fromRgb(entry <= plot.n ? HighlightColor : OtherHarmonicColor));
+                painter.fillRect(bar, QColor::fromRgb(EntryInUse(plot, entry) ? HighlightColor : OtherHarmonicColor));
         }
     }
 

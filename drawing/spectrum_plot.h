@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QRectF>
 
+#include "analysis/shaping.h"
 #include "analysis/spectrum_tables.h"
 #include "drawing/style.h"
 
@@ -14,17 +15,22 @@ enum class AmplitudeScale {
     Decibel,  // 20 log10(amplitude / 32768), dB below full scale
 };
 
-// The amplitude sqrt(Power) of harmonics 1..320, one bar each. Entries 1..n
-// of the table in use are the harmonics in use, highlighted; since ordering
-// moves whole entries, the bars are the same in either order, only the
-// highlighted set differs.
+// The amplitude sqrt(Power) of harmonics 1..320, one bar each, those in the
+// rebuild highlighted (EntryInUse); since ordering moves whole entries, the
+// bars are the same in either order, only the highlighted set differs.
 struct SpectrumPlot {
     const analysis::SpectrumTables* tables = nullptr;  // the order in use
     int n = 0;
     AmplitudeScale scale = AmplitudeScale::Linear;
     int rate = 0;  // > 0 adds an axis in Hz (harmonic h is h * rate / 640 Hz)
     PlotStyle style;
+    analysis::Switches switches;  // those the tables were rebuilt under
 };
+
+// Whether entry 1..320 of the plot's tables is in the rebuild: with a solo
+// any entry, else one of the first n, and in either case one whose harmonic
+// the switches leave in.
+bool EntryInUse(const SpectrumPlot& plot, int entry);
 
 inline constexpr double DecibelSpan = 100.0;  // dB shown below the top of the scale
 

@@ -506,7 +506,7 @@ void MainWindow::ShowState(Change change)
     }
 
     signal_->SetBlocks(state.Source(), state.Rebuild(), rate);
-    spectrum_->SetTables(state.SharedTables(), n, rate);
+    spectrum_->SetTables(state.SharedTables(), n, rate, state.Shaping().switches);
     errorCurve_->SetSweep(state.SharedSweep(), n, order);
     components_->SetTables(state.Tables(), n, state.Shaping().switches);
     overview_->SetStretch(state.Start());

@@ -44,12 +44,14 @@ SpectrumView::SpectrumView(QWidget* parent) : PlotView(parent)
            "has the focus, to read a harmonic's frequency, amplitude and phase.</p>"));
 }
 
-void SpectrumView::SetTables(std::shared_ptr<const analysis::SpectrumTables> tables, int n, int rate)
+void SpectrumView::SetTables(std::shared_ptr<const analysis::SpectrumTables> tables, int n, int rate,
+                             const analysis::Switches& switches)
 {
     tables_ = std::move(tables);
     plot_.tables = tables_.get();
     plot_.n = n;
     plot_.rate = rate;
+    plot_.switches = switches;
     Redraw();
 }
 
@@ -107,8 +109,8 @@ QString SpectrumView::Readout(int harmonic) const
                              .arg(ScreenNumber(row.frequencyHz, HzDecimals))
                              .arg(ScreenNumber(row.amplitude, AmplitudeDecimals))
                              .arg(ScreenNumber(row.phaseDeg, PhaseDecimals));
-    return entry <= plot_.n ? tr("%1, in the rebuild (entry %2)").arg(text, Integer(entry)) :
-                              tr("%1, not in the rebuild (entry %2)").arg(text, Integer(entry));
+    return drawing::EntryInUse(plot_, entry) ? tr("%1, in the rebuild (entry %2)").arg(text, Integer(entry)) :
+                                               tr("%1, not in the rebuild (entry %2)").arg(text, Integer(entry));
 }
 
 QString SpectrumView::Description() const
@@ -117,13 +119,23 @@ QString SpectrumView::Description() const
         return tr("The amplitudes of the 320 harmonics. No sound open.");
     const analysis::SpectrumTables& tables = *plot_.tables;
     QStringList inUse;
-    for (int entry = 1; entry <= std::min(plot_.n, ListedInUse); ++entry)
-        inUse << Integer(static_cast<int>(tables.Harmonic[static_cast<std::size_t>(entry)]));
-    QString used = inUse.join(QStringLiteral(", "));
-    if (plot_.n > ListedInUse)
-        used = tr("%1 and %n more", nullptr, plot_.n - ListedInUse).arg(used);
-    QString text = tr("The amplitudes of the 320 harmonics. The N = %1 harmonics in the rebuild: %2. Loudest: %3.")
-                       .arg(Integer(plot_.n), used, Readout(LoudestHarmonic()));
+    int count = 0;
+    for (int entry = 1; entry <= analysis::HighestHarmonic; ++entry) {
+        if (!drawing::EntryInUse(plot_, entry))
+            continue;
+        if (++count <= ListedInUse)
+            inUse << Integer(static_cast<int>(tables.Harmonic[static_cast<std::size_t>(entry)]));
+    }
+    QString used = count == 0 ? tr("none") : inUse.join(QStringLiteral(", "));
+    if (count > ListedInUse)
+        used = tr("%1 and %n more", nullptr, count - ListedInUse).arg(used);
+    const QString loudest = Readout(LoudestHarmonic());
+    // Under switches the harmonics in use are no longer the first N.
+    QString text = plot_.switches.Any() ?
+                       tr("The amplitudes of the 320 harmonics. In the rebuild under the switches: %1. Loudest: %2.")
+                           .arg(used, loudest) :
+                       tr("The amplitudes of the 320 harmonics. The N = %1 harmonics in the rebuild: %2. Loudest: %3.")
+                           .arg(Integer(plot_.n), used, loudest);
     if (marked_ > 0 && hasFocus())
         text = tr("Marked: %1. %2").arg(Readout(marked_), text);
     return text;

@@ -8,7 +8,7 @@
 
 namespace lab {
 
-// The amplitudes of harmonics 1..320 with the N in use highlighted; hovering a
+// The amplitudes of harmonics 1..320 with those in use highlighted; hovering a
 // bar tells its harmonic, frequency, amplitude and phase. From the keyboard,
 // Left/Right (Page Up/Page Down by ten, Home/End) move a marked harmonic whose
 // readout is shown in the view and said by screen readers.
@@ -18,8 +18,10 @@ class SpectrumView : public PlotView {
 public:
     explicit SpectrumView(QWidget* parent = nullptr);
 
-    // The view keeps tables (a snapshot) until the next SetTables or Clear.
-    void SetTables(std::shared_ptr<const analysis::SpectrumTables> tables, int n, int rate);
+    // The view keeps tables (a snapshot) until the next SetTables or Clear;
+    // switches are those the rebuild follows.
+    void SetTables(std::shared_ptr<const analysis::SpectrumTables> tables, int n, int rate,
+                   const analysis::Switches& switches = {});
     void Clear();
     void SetScale(drawing::AmplitudeScale scale);
 

@@ -1038,6 +1038,14 @@ Phase %4°</source>
         <translation>Амплитуды 320 гармоник. N = %1 гармоник восстановления: %2. Самая громкая: %3.</translation>
     </message>
     <message>
+        <source>The amplitudes of the 320 harmonics. In the rebuild under the switches: %1. Loudest: %2.</source>
+        <translation>Амплитуды 320 гармоник. В восстановлении с переключателями: %1. Самая громкая: %2.</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
         <source>Marked: %1. %2</source>
         <translation>Метка: %1. %2</translation>
     </message>

@@ -1,8 +1,10 @@
 // The plots painted into images: every trace point, bar and marker must be on
 // the pixel its mapping names, in its exact colour, for the core's numbers.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -159,43 +161,104 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SignalTest, ::testing::ValuesIn(Frames),
 
 class SpectrumTest : public ::testing::TestWithParam<Frame> {};
 
-// The bars of entries 1..N of the order in use are highlighted, all others not.
+struct SpectrumSwitches {
+    const char* name;
+    std::vector<int> muted;
+    std::vector<int> soloed;
+};
+
+// Whether harmonic h of entry e is in the rebuild from N: one of the first N
+// unless there is a solo, then one of the soloed; never a muted one.
+bool Highlighted(const SpectrumSwitches& c, int e, int h, int n)
+{
+    const auto has = [h](const std::vector<int>& list) { return std::find(list.begin(), list.end(), h) != list.end(); };
+    return (c.soloed.empty() ? e <= n : has(c.soloed)) && !has(c.muted);
+}
+
+// The bars of the entries in the rebuild are highlighted, all others not:
+// entries 1..N of the order in use, less the muted, or with a solo only the
+// soloed, whatever N is.
 TEST_P(SpectrumTest, HighlightedBarsAreTheEntriesInUse)
 {
     const Frame frame = GetParam();
     const auto parts = Decomposed(TestBlock());
     ASSERT_EQ(parts->byAmplitude.Harmonic[1], 3.0f);
     ASSERT_EQ(parts->byAmplitude.Harmonic[2], 10.0f);
-    for (const Order order : analysis::BothOrders) {
-        for (const auto scale : {drawing::AmplitudeScale::Linear, drawing::AmplitudeScale::Decibel}) {
-            for (const int n : {1, 3, 60}) {
-                const analysis::SpectrumTables& tables = parts->Tables(order);
-                const drawing::SpectrumPlot plot{&tables, n, scale, 8000, frame.style};
-                const drawing::SpectrumMapping mapping = drawing::MapSpectrum(plot, frame.rect);
-                const QImage image = Painted(frame.image, frame.rect, plot, drawing::PaintSpectrum);
-                int highlighted = 0;
-                for (int e = 1; e <= HighestHarmonic; ++e) {
-                    const int harmonic = static_cast<int>(tables.Harmonic[static_cast<std::size_t>(e)]);
-                    const QRect bar = mapping.BarRect(harmonic, drawing::EntryAmplitude(tables, e));
-                    if (bar.isEmpty())
-                        continue;
-                    const QRgb expected = e <= n ? drawing::HighlightColor : drawing::OtherHarmonicColor;
-                    ASSERT_EQ(At(image, bar.topLeft()), Rgb(expected)) << "entry " << e << ", N = " << n;
-                    ASSERT_EQ(At(image, bar.bottomRight()), Rgb(expected)) << "entry " << e << ", N = " << n;
-                    highlighted += e <= n;
-                }
-                if (scale == drawing::AmplitudeScale::Linear) {
-                    EXPECT_GE(highlighted, std::min(n, 3));  // the three loud ones always show
+    const SpectrumSwitches cases[] = {
+        {"none", {}, {}},
+        {"3 and 7 muted", {3, 7}, {}},
+        {"7 and 10 soloed", {}, {7, 10}},
+        {"7 and 10 soloed, 10 muted", {10}, {7, 10}},
+    };
+    for (const SpectrumSwitches& c : cases) {
+        analysis::Switches switches;
+        for (const int h : c.muted)
+            switches.muted.set(static_cast<std::size_t>(h));
+        for (const int h : c.soloed)
+            switches.soloed.set(static_cast<std::size_t>(h));
+        for (const Order order : analysis::BothOrders) {
+            for (const auto scale : {drawing::AmplitudeScale::Linear, drawing::AmplitudeScale::Decibel}) {
+                for (const int n : {1, 3, 13, 60}) {
+                    SCOPED_TRACE(std::string(c.name) + ", N = " + std::to_string(n));
+                    const analysis::SpectrumTables& tables = parts->Tables(order);
+                    const drawing::SpectrumPlot plot{&tables, n, scale, 8000, frame.style, switches};
+                    const drawing::SpectrumMapping mapping = drawing::MapSpectrum(plot, frame.rect);
+                    const QImage image = Painted(frame.image, frame.rect, plot, drawing::PaintSpectrum);
+                    int highlighted = 0;
+                    for (int e = 1; e <= HighestHarmonic; ++e) {
+                        const int harmonic = static_cast<int>(tables.Harmonic[static_cast<std::size_t>(e)]);
+                        const bool used = Highlighted(c, e, harmonic, n);
+                        ASSERT_EQ(drawing::EntryInUse(plot, e), used) << "entry " << e;
+                        const QRect bar = mapping.BarRect(harmonic, drawing::EntryAmplitude(tables, e));
+                        if (bar.isEmpty())
+                            continue;
+                        const QRgb expected = used ? drawing::HighlightColor : drawing::OtherHarmonicColor;
+                        ASSERT_EQ(At(image, bar.topLeft()), Rgb(expected)) << "entry " << e;
+                        ASSERT_EQ(At(image, bar.bottomRight()), Rgb(expected)) << "entry " << e;
+                        highlighted += used;
+                    }
+                    if (scale == drawing::AmplitudeScale::Linear && c.muted.empty() && c.soloed.empty()) {
+                        EXPECT_GE(highlighted, std::min(n, 3));  // the three loud ones always show
+                    }
                 }
             }
         }
     }
 }
 
+// The figure of a rebuild under switches (harmonic-cli plot, the lab's
+// picture export) highlights what its rebuild used.
+TEST(FigureSpectrum, FollowsTheSwitchesOfTheDecomposition)
+{
+    analysis::Shaping shaping;
+    shaping.switches.soloed.set(7);
+    shaping.switches.soloed.set(10);
+    auto parts = std::make_unique<analysis::Decomposition>();
+    analysis::Decompose(TestBlock(), shaping, *parts);
+    SampleBlock rebuilt;
+    const drawing::Figure figure =
+        drawing::MakeFigure(*parts, Order::ByHarmonic, 13, 8000, QStringLiteral("f.wav"), QStringLiteral("s"), rebuilt);
+    QImage image(drawing::FigureSize, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        drawing::PaintFigure(painter, QRectF(image.rect()), figure);
+    }
+    const QRectF area = drawing::LayoutFigure(QRectF(image.rect())).spectrum;
+    const drawing::SpectrumMapping mapping = drawing::MapSpectrum(figure.spectrum, area);
+    const analysis::SpectrumTables& tables = parts->byHarmonic;
+    for (const int h : {1, 3, 7, 10, 13}) {
+        const QRect bar = mapping.BarRect(h, drawing::EntryAmplitude(tables, h));
+        ASSERT_FALSE(bar.isEmpty()) << "harmonic " << h;
+        const bool soloed = h == 7 || h == 10;
+        EXPECT_EQ(At(image, bar.bottomRight()), Rgb(soloed ? drawing::HighlightColor : drawing::OtherHarmonicColor))
+            << "harmonic " << h;
+    }
+}
+
 TEST_P(SpectrumTest, EveryColumnBelongsToOneHarmonic)
 {
     const Frame frame = GetParam();
-    const drawing::SpectrumPlot plot{nullptr, 0, drawing::AmplitudeScale::Linear, 0, frame.style};
+    const drawing::SpectrumPlot plot{nullptr, 0, drawing::AmplitudeScale::Linear, 0, frame.style, {}};
     const drawing::SpectrumMapping mapping = drawing::MapSpectrum(plot, frame.rect);
     const QRect area = mapping.Area();
     EXPECT_EQ(mapping.BarLeft(1), area.left());

@@ -446,6 +446,28 @@ void LabViewsTest::viewsDescribeWhatTheyShow()
                        lab_test::FixtureRate);
     QVERIFY2(spectrum.accessibleDescription().contains(QLatin1String(" and 28 more")),
              qPrintable(spectrum.accessibleDescription()));
+    // Under switches only the harmonics in use are named and counted: with a solo, whatever N is.
+    analysis::Switches switches;
+    const int loudest = static_cast<int>(tables.Harmonic[1]);
+    const int second = static_cast<int>(tables.Harmonic[2]);
+    switches.soloed.set(static_cast<std::size_t>(std::min(loudest, second)));
+    switches.soloed.set(static_cast<std::size_t>(std::max(loudest, second)));
+    spectrum.SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), 13,
+                       lab_test::FixtureRate, switches);
+    QVERIFY2(spectrum.accessibleDescription().contains(QStringLiteral("In the rebuild under the switches: %1, %2.")
+                                                           .arg(std::min(loudest, second))
+                                                           .arg(std::max(loudest, second))),
+             qPrintable(spectrum.accessibleDescription()));
+    QVERIFY2(spectrum.Readout(static_cast<int>(tables.Harmonic[3])).contains(QLatin1String("not in the rebuild")),
+             qPrintable(spectrum.Readout(static_cast<int>(tables.Harmonic[3]))));
+    switches.muted.set(static_cast<std::size_t>(loudest));
+    spectrum.SetTables(std::shared_ptr<const analysis::SpectrumTables>(decomposition_, &tables), 13,
+                       lab_test::FixtureRate, switches);
+    QVERIFY2(spectrum.accessibleDescription().contains(
+                 QStringLiteral("In the rebuild under the switches: %1. Loudest").arg(second)),
+             qPrintable(spectrum.accessibleDescription()));
+    QVERIFY2(spectrum.Readout(loudest).contains(QLatin1String("not in the rebuild")),
+             qPrintable(spectrum.Readout(loudest)));
 
     lab::SignalView signal;
     signal.resize(ViewSize);
