@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QExposeEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMargins>
 #include <QMoveEvent>
 #include <QPaintEvent>
@@ -121,6 +122,8 @@ void TForm1::SetUpLook()
     // substitute font may need a pixel more, so they grow from their corner.
     for (QLabel* label : {Label1, Label2})
         label->resize(label->size().expandedTo(label->sizeHint()));
+    // A screen reader reads the focused editor, not the box around it.
+    SpinEdit1->Editor()->setAccessibleName(SpinEdit1->accessibleName());
 }
 
 void TForm1::ConnectHandlers()

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@ private slots:
     void controlsStartInTheirInitialState();
     void focusStartsInSpinEditWithTextSelected();
     void tabOrderRunsSpinEditButtonCheckBox();
+    void focusableControlsHaveAccessibleNames();
 
 private:
     testing_support::WorkingFolder folder_;
@@ -136,6 +138,22 @@ void FormTest::tabOrderRunsSpinEditButtonCheckBox()
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+// What a screen reader says on reaching each control by Tab.
+void FormTest::focusableControlsHaveAccessibleNames()
+{
+    TForm1 form;
+    const std::pair<QWidget*, QString> controls[] = {
+        {form.SpinEdit1->Editor(), QStringLiteral("Число синусоид N")},
+        {form.Button1, QStringLiteral("Разложить")},
+        {form.CheckBox1, QStringLiteral("Сортировать синусоиды по амплитуде.")},
+    };
+    for (const auto& [control, name] : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
     }
 }
 
