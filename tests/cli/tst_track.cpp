@@ -41,6 +41,14 @@ namespace {
 namespace fs = std::filesystem;
 using analysis::SampleCount;
 
+// A sanitized build computes a stretch many times more slowly: its inputs are
+// smaller where only the count of stretches, not a size, makes the case.
+#ifdef HARMONICS_SANITIZED_BUILD
+constexpr int SanitizedFactor = 4;
+#else
+constexpr int SanitizedFactor = 1;
+#endif
+
 constexpr int Rate = 8000;
 constexpr int Channels = 2;
 constexpr int Frames = 12000;
@@ -281,25 +289,25 @@ TEST_F(TrackCliTest, CountsNoNReachesAreEmptyAndNull)
         EXPECT_EQ(track[static_cast<qsizetype>(i)]["n_1pct_harmonic"].isNull(), missing(rows[i])) << "row " << i;
 }
 
-// The rows do not depend on how many threads compute them; the JSON is long
-// enough to be written in several pieces.
+// The rows do not depend on how many threads compute them: hundreds of
+// stretches pass through the window that puts them in order many times over.
+// The JSON is made from the same rows, in order on one thread
+// (JsonCarriesTheSameRowsAndTheFile checks it against the core).
 TEST_F(TrackCliTest, OneThreadAndTheDefaultGiveTheSameBytes)
 {
-    for (const char* format : {"csv", "json"}) {
-        const std::vector<std::string> args{"track", Fixture().string(), "--hop", "10", "--to",
-                                            "8000",  "--format",         format};
-        std::vector<std::string> single = args;
-        single.insert(single.end(), {"--threads", "1"});
-        std::vector<std::string> many = args;
-        many.insert(many.end(), {"--threads", "5"});
-        const Result one = RunCli(single);
-        const Result all = RunCli(args);
-        const Result five = RunCli(many);
-        ASSERT_EQ(one.code, 0) << one.err;
-        EXPECT_GT(one.out.size(), 20000u);
-        EXPECT_EQ(all.out, one.out) << format;
-        EXPECT_EQ(five.out, one.out) << format;
-    }
+    const std::vector<std::string> args{
+        "track", Fixture().string(), "--hop", std::to_string(10 * SanitizedFactor), "--to", "8000"};
+    std::vector<std::string> single = args;
+    single.insert(single.end(), {"--threads", "1"});
+    std::vector<std::string> many = args;
+    many.insert(many.end(), {"--threads", "5"});
+    const Result one = RunCli(single);
+    const Result all = RunCli(args);
+    const Result five = RunCli(many);
+    ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1 + (8000 - SampleCount) / (10 * SanitizedFactor) + 1);
+    EXPECT_EQ(all.out, one.out);
+    EXPECT_EQ(five.out, one.out);
 }
 
 std::string Fill(const std::string& arg, const fs::path& dir)
@@ -379,10 +387,12 @@ TEST_F(TrackCliTest, AFileThatFailsPartWayPrintsNoRow)
     const fs::path path = Dir() / "cut.flac";
     fixtures::WriteShorts(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, FlacRate, fixtures::MixedValues(2 * FlacRate, 3));
     fs::resize_file(path, fs::file_size(path) / 2);  // noise hardly compresses: about half the frames stay
-    // Hops that give about 150 kB of either form before the cut.
-    for (const auto& [format, hop] : {std::pair{"csv", "16"}, std::pair{"json", "48"}}) {
+    // Hops that give about 150 kB of either form before the cut (a sanitized
+    // build, which checks the code and not the size, takes fewer stretches).
+    for (const auto& [format, hop] : {std::pair{"csv", 16}, std::pair{"json", 48}}) {
         SCOPED_TRACE(format);
-        const Result r = RunCli({"track", path.string(), "--hop", hop, "--format", format});
+        const Result r =
+            RunCli({"track", path.string(), "--hop", std::to_string(hop * SanitizedFactor), "--format", format});
         EXPECT_EQ(r.code, 1) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.err.starts_with("harmonics-cli: " + path.string() + ": frames ")) << r.err;
@@ -529,8 +539,9 @@ std::string WithoutProgress(const std::string& shown, std::string& why)
 
 TEST_F(TrackCliTest, ProgressGoesToATerminalOnlyAndIsWipedBeforeTheRows)
 {
-    // About 1,700 stretches: a second or more, long enough for the line to show.
-    const std::vector<std::string> args{"track", Fixture().string(), "--hop", "6", "--to", "11000", "--threads", "2"};
+    // About 1,700 stretches (430 sanitized): a second or more, long enough for the line to show.
+    const std::vector<std::string> args{
+        "track", Fixture().string(), "--hop", std::to_string(6 * SanitizedFactor), "--to", "11000", "--threads", "2"};
     const Result piped = RunCli(args);
     ASSERT_EQ(piped.code, 0) << piped.err;
     EXPECT_EQ(piped.err, "");
@@ -601,6 +612,7 @@ struct PictureCase {
     std::vector<std::string> options;
     audio::StretchRange range;
     double rangeDb;
+    bool moreStretchesThanColumns = false;
     friend void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -616,8 +628,15 @@ TEST_P(SpectrogramRangeTest, CellsAreTheCoresAmplitudes)
     EXPECT_NE(r.out.find("Wrote " + out.string() + " (1600x1000)"), std::string::npos) << r.out;
     const QImage image(QString::fromStdString(out.string()));
     ASSERT_EQ(image.size(), drawing::SpectrogramSize);
-    EXPECT_EQ(CompareCells(image, Expect(Fixture(), GetParam().range, GetParam().rangeDb)), "");
+    const ExpectedPicture expected = Expect(Fixture(), GetParam().range, GetParam().rangeDb);
+    if (GetParam().moreStretchesThanColumns) {
+        ASSERT_GT(expected.grid.stretches, expected.grid.columns);
+    }
+    EXPECT_EQ(CompareCells(image, expected), "");
 }
+
+// 1,263 stretches, a few more than the picture's 1,210 pixel columns.
+constexpr int ManyStretchesHop = 9;
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, SpectrogramRangeTest,
@@ -628,7 +647,11 @@ INSTANTIATE_TEST_SUITE_P(
                           {100, 9000, 333, audio::MixChannel},
                           60.0},
                       // More stretches than pixel columns: each column the loudest of its stretches.
-                      PictureCase{"EveryFourthFrame", {"--hop", "4", "--channel", "2"}, {0, Frames, 4, 2}, 100.0}),
+                      PictureCase{"ManyStretchesAColumn",
+                                  {"--hop", std::to_string(ManyStretchesHop), "--channel", "2"},
+                                  {0, Frames, ManyStretchesHop, 2},
+                                  100.0,
+                                  true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Harmonic 5 loud in the first half, harmonic 40 in the second: the
