@@ -41,12 +41,14 @@ namespace {
 namespace fs = std::filesystem;
 using analysis::SampleCount;
 
-// A sanitized build computes a stretch many times more slowly: its inputs are
-// smaller where only the count of stretches, not a size, makes the case.
+// A sanitized build computes a stretch some 50 times more slowly (about 30 ms
+// of CPU): it takes fewer stretches wherever their number only shows a fault
+// that the optimized build shows, since it checks the same code for memory
+// errors and undefined behaviour.
 #ifdef HARMONICS_SANITIZED_BUILD
-constexpr int SanitizedFactor = 4;
+constexpr bool Sanitized = true;
 #else
-constexpr int SanitizedFactor = 1;
+constexpr bool Sanitized = false;
 #endif
 
 constexpr int Rate = 8000;
@@ -295,8 +297,9 @@ TEST_F(TrackCliTest, CountsNoNReachesAreEmptyAndNull)
 // (JsonCarriesTheSameRowsAndTheFile checks it against the core).
 TEST_F(TrackCliTest, OneThreadAndTheDefaultGiveTheSameBytes)
 {
-    const std::vector<std::string> args{
-        "track", Fixture().string(), "--hop", std::to_string(10 * SanitizedFactor), "--to", "8000"};
+    // 737 stretches, or 93 sanitized: still more than the five threads' window of 80.
+    const int hop = Sanitized ? 80 : 10;
+    const std::vector<std::string> args{"track", Fixture().string(), "--hop", std::to_string(hop), "--to", "8000"};
     std::vector<std::string> single = args;
     single.insert(single.end(), {"--threads", "1"});
     std::vector<std::string> many = args;
@@ -305,7 +308,7 @@ TEST_F(TrackCliTest, OneThreadAndTheDefaultGiveTheSameBytes)
     const Result all = RunCli(args);
     const Result five = RunCli(many);
     ASSERT_EQ(one.code, 0) << one.err;
-    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1 + (8000 - SampleCount) / (10 * SanitizedFactor) + 1);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1 + (8000 - SampleCount) / hop + 1);
     EXPECT_EQ(all.out, one.out);
     EXPECT_EQ(five.out, one.out);
 }
@@ -387,12 +390,12 @@ TEST_F(TrackCliTest, AFileThatFailsPartWayPrintsNoRow)
     const fs::path path = Dir() / "cut.flac";
     fixtures::WriteShorts(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, FlacRate, fixtures::MixedValues(2 * FlacRate, 3));
     fs::resize_file(path, fs::file_size(path) / 2);  // noise hardly compresses: about half the frames stay
-    // Hops that give about 150 kB of either form before the cut (a sanitized
-    // build, which checks the code and not the size, takes fewer stretches).
-    for (const auto& [format, hop] : {std::pair{"csv", 16}, std::pair{"json", 48}}) {
+    // Hops that give about 100 kB of either form before the cut; sanitized, a
+    // few dozen rows.
+    for (const auto& [format, hop] :
+         {std::pair{"csv", Sanitized ? 1024 : 24}, std::pair{"json", Sanitized ? 1024 : 64}}) {
         SCOPED_TRACE(format);
-        const Result r =
-            RunCli({"track", path.string(), "--hop", std::to_string(hop * SanitizedFactor), "--format", format});
+        const Result r = RunCli({"track", path.string(), "--hop", std::to_string(hop), "--format", format});
         EXPECT_EQ(r.code, 1) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.err.starts_with("harmonics-cli: " + path.string() + ": frames ")) << r.err;
@@ -539,9 +542,9 @@ std::string WithoutProgress(const std::string& shown, std::string& why)
 
 TEST_F(TrackCliTest, ProgressGoesToATerminalOnlyAndIsWipedBeforeTheRows)
 {
-    // About 1,700 stretches (430 sanitized): a second or more, long enough for the line to show.
-    const std::vector<std::string> args{
-        "track", Fixture().string(), "--hop", std::to_string(6 * SanitizedFactor), "--to", "11000", "--threads", "2"};
+    // About 1,700 stretches (163 sanitized): a second or more, long enough for the line to show.
+    const std::vector<std::string> args{"track", Fixture().string(), "--hop", Sanitized ? "64" : "6", "--to",
+                                        "11000", "--threads",        "2"};
     const Result piped = RunCli(args);
     ASSERT_EQ(piped.code, 0) << piped.err;
     EXPECT_EQ(piped.err, "");
@@ -635,24 +638,31 @@ TEST_P(SpectrogramRangeTest, CellsAreTheCoresAmplitudes)
     EXPECT_EQ(CompareCells(image, expected), "");
 }
 
-// 1,263 stretches, a few more than the picture's 1,210 pixel columns.
-constexpr int ManyStretchesHop = 9;
+// 1,263 stretches, a few more than the picture's 1,210 pixel columns, each
+// column the loudest of its stretches, are left to the optimized build; the
+// sanitized one checks the same grid code with 7 columns (audio's tests).
+std::vector<PictureCase> PictureCases()
+{
+    std::vector<PictureCase> cases{
+        {"WholeFile", {}, {0, Frames, 640, 1}, 100.0},
+        {"MixOverlapping",
+         {"--from", "100", "--to", "9000", "--hop", "333", "--channel", "mix", "--range", "60"},
+         {100, 9000, 333, audio::MixChannel},
+         60.0},
+    };
+    constexpr int manyStretchesHop = 9;
+    if (!Sanitized) {
+        cases.push_back({"ManyStretchesAColumn",
+                         {"--hop", std::to_string(manyStretchesHop), "--channel", "2"},
+                         {0, Frames, manyStretchesHop, 2},
+                         100.0,
+                         true});
+    }
+    return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, SpectrogramRangeTest,
-    ::testing::Values(PictureCase{"WholeFile", {}, {0, Frames, 640, 1}, 100.0},
-                      PictureCase{
-                          "MixOverlapping",
-                          {"--from", "100", "--to", "9000", "--hop", "333", "--channel", "mix", "--range", "60"},
-                          {100, 9000, 333, audio::MixChannel},
-                          60.0},
-                      // More stretches than pixel columns: each column the loudest of its stretches.
-                      PictureCase{"ManyStretchesAColumn",
-                                  {"--hop", std::to_string(ManyStretchesHop), "--channel", "2"},
-                                  {0, Frames, ManyStretchesHop, 2},
-                                  100.0,
-                                  true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, SpectrogramRangeTest, ::testing::ValuesIn(PictureCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Harmonic 5 loud in the first half, harmonic 40 in the second: the
 // brightest rows of each pixel column are harmonic 5's, then harmonic 40's.
