@@ -123,7 +123,12 @@ bool LoopPlayer::open(const analysis::SampleBlock& block, int rate)
         return fail(Error::UnsupportedRate);
 
     // The device is the sink's child: it outlives every read the sink makes.
-    auto* sink = new QAudioSink(output, format, this);
+    // The sink is nobody's child, nor is the backend's object that Qt gives the
+    // same parent: it is deleted later (closeOutput), and the backend's
+    // destructor runs the event loop, where a player deleted meanwhile would
+    // delete both a second time (a thread ending deletes the sink and the
+    // player's owner in one go).
+    auto* sink = new QAudioSink(output, format);
     auto* device = new LoopDevice(rate, hold, sink);
     sink->setBufferSize(qsizetype{outputRate} * BytesPerSample * BufferMilliseconds / MillisecondsPerSecond);
     sink->setVolume(volume_);
