@@ -11,7 +11,7 @@
 
 namespace playback {
 
-// The sequential device a QAudioSink pulls from: a LoopStream as 16-bit
+// The sequential device the player reads and hands to its QAudioSink: a LoopStream as 16-bit
 // little-endian mono (each sample held a whole number of times where the
 // loop's rate is too low for the output), generated on demand (nothing is queued here, so memory
 // stays fixed however long it plays), then a stretch of silence so that the

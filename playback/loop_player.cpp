@@ -5,6 +5,10 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "playback/loop_device.h"
@@ -16,9 +20,19 @@ namespace {
 
 constexpr qsizetype BytesPerSample = 2;
 constexpr int MillisecondsPerSecond = 1000;
-// Qt's PulseAudio sink pulls 20 ms at a time; the silence after a fade-out
-// covers the buffer and one such pull.
-constexpr int PullsPerSecond = 50;
+// The silence after a fade-out covers the buffer and one pump's worth more.
+constexpr int PumpsPerSecond = 1000 / LoopPlayer::PumpMilliseconds;
+// Read from the device at most this much at a time.
+constexpr qsizetype PumpChunkBytes = 16384;
+
+// Asks for a higher priority for the calling thread (on Linux a thread has a
+// nice value of its own); without the right to it nothing changes.
+void RaiseThreadPriority()
+{
+    const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+    if (getpriority(PRIO_PROCESS, thread) > LoopPlayer::SoundThreadNice)
+        setpriority(PRIO_PROCESS, thread, LoopPlayer::SoundThreadNice);
+}
 
 // What a sink's error means, asked once it has happened: Qt's backend says
 // only "fatal", so whether the server is still there tells the cases apart.
@@ -41,11 +55,14 @@ bool IsFailure(QAudio::Error error)
 
 }  // namespace
 
-LoopPlayer::LoopPlayer(QObject* parent) : QObject(parent), watch_(this)
+LoopPlayer::LoopPlayer(QObject* parent) : QObject(parent), watch_(this), pump_(this)
 {
     qRegisterMetaType<playback::Error>();
     watch_.setInterval(WatchMilliseconds);
     connect(&watch_, &QTimer::timeout, this, &LoopPlayer::onWatch);
+    pump_.setInterval(PumpMilliseconds);
+    pump_.setTimerType(Qt::PreciseTimer);
+    connect(&pump_, &QTimer::timeout, this, &LoopPlayer::pump);
 }
 
 LoopPlayer::~LoopPlayer()
@@ -91,13 +108,17 @@ std::int64_t LoopPlayer::heardFrame() const
 {
     if (!source_ || !device_ || !sink_)
         return -1;
-    const qsizetype queued = std::max<qsizetype>(sink_->bufferSize() - sink_->bytesFree(), 0) / BytesPerSample;
+    const qsizetype queued =
+        (std::max<qsizetype>(sink_->bufferSize() - sink_->bytesFree(), 0) + pending_.size()) / BytesPerSample;
     return std::max(device_->framePosition() - static_cast<std::int64_t>(queued / hold_), fileFirst_);
 }
 
 void LoopPlayer::watchDevices()
 {
     if (!devices_) {
+        // Before anything reaches the sound server: the threads that Qt's
+        // backend starts for it on first use inherit this thread's priority.
+        RaiseThreadPriority();
         // Made here, on the thread that plays: making it connects to the server.
         devices_ = new QMediaDevices(this);
         connect(devices_, &QMediaDevices::audioOutputsChanged, this, &LoopPlayer::onOutputsChanged);
@@ -141,14 +162,14 @@ bool LoopPlayer::open(const analysis::SampleBlock& block, int rate)
         device->beginFile(source_, fileFirst_);
     else
         device->begin(block);
-    sink->start(device);
-    if (IsFailure(sink->error())) {
+    output_ = sink->start();
+    if (IsFailure(sink->error()) || !output_) {
         const Error error = SinkFailure(sink->error(), true);
         closeOutput();
         return fail(error);
     }
     // Known only now: the server may grant another buffer than asked for.
-    device->setTailSamples(sink->bufferSize() / BytesPerSample + outputRate / PullsPerSecond);
+    device->setTailSamples(sink->bufferSize() / BytesPerSample + outputRate / PumpsPerSecond);
     deviceId_ = output.id();
 
     connect(sink, &QAudioSink::stateChanged, this, &LoopPlayer::onSinkStateChanged);
@@ -156,8 +177,33 @@ bool LoopPlayer::open(const analysis::SampleBlock& block, int rate)
     connect(device, &LoopDevice::ended, this, &LoopPlayer::onDeviceEnded, Qt::QueuedConnection);
     errorString_.clear();
     watch_.start();
+    pump_.start();
     setState(State::Playing);
+    // The buffer full from the start.
+    pump();
     return true;
+}
+
+void LoopPlayer::pump()
+{
+    // Whatever was read goes out before anything more is read, so no sample is
+    // lost when the output takes less than it said it would.
+    while (sink_ && output_ && device_) {
+        if (pending_.isEmpty()) {
+            const qsizetype room = std::min(sink_->bytesFree(), PumpChunkBytes) / BytesPerSample * BytesPerSample;
+            if (room <= 0 || device_->atEnd())
+                return;
+            pending_.resize(room);
+            const qint64 read = device_->read(pending_.data(), room);
+            pending_.resize(std::max<qint64>(read, 0));
+            if (pending_.isEmpty())
+                return;
+        }
+        const qint64 written = output_->write(pending_);
+        if (written <= 0)
+            return;
+        pending_.remove(0, written);
+    }
 }
 
 void LoopPlayer::setBlock(const analysis::SampleBlock& block)
@@ -230,6 +276,9 @@ void LoopPlayer::onWatch()
 void LoopPlayer::closeOutput()
 {
     watch_.stop();
+    pump_.stop();
+    pending_.clear();
+    output_ = nullptr;
     deviceId_.clear();
     if (!sink_)
         return;

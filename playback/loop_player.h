@@ -22,7 +22,12 @@ namespace playback {
 class LoopDevice;
 
 // Plays a 640-sample block over and over on the default audio output, 16-bit
-// mono, through a QAudioSink in pull mode. A new block takes over at the next
+// mono, through a QAudioSink that the player fills itself (push mode): every
+// PumpMilliseconds it tops the output's buffer up to full, so a thread held
+// up for a while (a busy machine) catches up at once, where Qt's own pull
+// mode hands over one 20 ms period per tick and never makes up a tick it
+// missed. The thread that plays asks for a higher priority (SoundThreadNice)
+// where the system grants it. A new block takes over at the next
 // turn of the loop; start and stop fade over 5 ms. Everything is called from,
 // and every signal arrives on, the thread that owns the player. start() waits
 // for the sound server to open the output (while a frozen server holds it, it
@@ -45,11 +50,17 @@ public:
     };
     Q_ENUM(State)
 
-    // The output buffer asked for; PulseAudio grants about 120 ms of it. A
-    // change of block is heard after about that long (plus at most one turn of
-    // the loop). Less, and the sink runs dry every few pulls whenever another
-    // client asks the server for low latency (a recorder at 2-5 ms did).
-    static constexpr int BufferMilliseconds = 200;
+    // The output's latency asked for. PulseAudio splits it: a little over half
+    // is the stream's buffer, which the player keeps full (220 ms of 400 ms),
+    // the rest the sink's own. A change of block is heard after about this
+    // long, plus at most one turn of the loop (14.5 ms at 44.1 kHz); the
+    // thread that plays may be held up for about the stream's part without a
+    // gap in the sound.
+    static constexpr int BufferMilliseconds = 400;
+    static constexpr int PumpMilliseconds = 10;
+    // The nice value the playing thread asks for (a sound server's own is -11);
+    // refused without the right to it, and then it plays at the usual priority.
+    static constexpr int SoundThreadNice = -11;
     static constexpr int WatchMilliseconds = 500;
 
     explicit LoopPlayer(QObject* parent = nullptr);
@@ -99,14 +110,19 @@ private:
     void onDeviceEnded();
     void onOutputsChanged();
     void onWatch();
+    // Tops the output's buffer up with the device's samples.
+    void pump();
     void closeOutput();
     void setState(State state);
     bool fail(Error error);
 
     QMediaDevices* devices_ = nullptr;  // child; made on the first start, on the player's thread
     QTimer watch_;
+    QTimer pump_;
     QPointer<QAudioSink> sink_;
+    QPointer<QIODevice> output_;  // the sink's, written to
     QPointer<LoopDevice> device_;
+    QByteArray pending_;  // read from the device, not yet taken by the output
     State state_ = State::Stopped;
     int rate_ = 0;
     double volume_ = 1.0;
