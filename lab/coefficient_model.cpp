@@ -1,7 +1,6 @@
 #include "lab/coefficient_model.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include <QBrush>
 #include <QColor>
@@ -9,6 +8,7 @@
 
 #include "analysis/note_name.h"
 #include "drawing/style.h"
+#include "lab/edit_rule.h"
 #include "lab/screen_number.h"
 #include "report/columns.h"
 
@@ -134,11 +134,8 @@ bool CoefficientModel::setData(const QModelIndex& index, const QVariant& value, 
         edit.phaseDeg = number;
     else
         return false;
-    try {
-        analysis::CheckEdit(edit);
-    } catch (const std::out_of_range&) {
+    if (!EditUsable(edit))
         return false;
-    }
     emit editRequested(harmonic, edit);
     return true;
 }

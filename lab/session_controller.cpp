@@ -6,6 +6,8 @@
 
 #include <QtConcurrent>
 
+#include "lab/edit_rule.h"
+
 namespace lab {
 
 namespace {
@@ -287,13 +289,8 @@ void SessionController::SwitchHarmonics(const std::vector<int>& harmonics, Switc
 
 bool SessionController::SetEdit(int harmonic, const analysis::Edit& edit)
 {
-    if (harmonic < 0 || harmonic > analysis::HighestHarmonic)
+    if (harmonic < 0 || harmonic > analysis::HighestHarmonic || !EditUsable(edit))
         return false;
-    try {
-        analysis::CheckEdit(edit);
-    } catch (const std::out_of_range&) {
-        return false;
-    }
     analysis::Shaping shaping = session_.Shaping();
     shaping.edits[static_cast<std::size_t>(harmonic)] = edit;
     Reshape(shaping);

@@ -67,7 +67,7 @@ public:
     // Flips the switch of harmonics 0..320 together: on for all when any is
     // off, else off for all. Other numbers are ignored.
     void SwitchHarmonics(const std::vector<int>& harmonics, Switch which);
-    // Sets harmonic's amplitude and phase; one outside analysis::CheckEdit's ranges is refused: false.
+    // Sets harmonic's amplitude and phase; one EditUsable refuses is refused: false.
     bool SetEdit(int harmonic, const analysis::Edit& edit);
     // Back to the analysed amplitudes and phases; the switches stay.
     void ResetEdits();

@@ -16,6 +16,9 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cfloat>
+#include <limits>
+
 #include "analysis/decomposition.h"
 #include "analysis/harmonic_analysis.h"
 #include "analysis/ordering.h"
@@ -25,6 +28,7 @@
 #include "lab/coefficient_table.h"
 #include "lab/components_view.h"
 #include "lab/drawn_signal.h"
+#include "lab/edit_rule.h"
 #include "lab/main_window.h"
 #include "lab/screen_number.h"
 #include "lab/shape_actions.h"
@@ -148,6 +152,7 @@ private slots:
     void switchesMatchAnEmptiedRebuild_data();
     void switchesMatchAnEmptiedRebuild();
     void editsSetAmplitudeAndPhase();
+    void anEditIsBoundedSoEveryTermFits();
     void drawingWithThePointer();
     void saveSignalAsReadsBack();
     void componentsAddUpToTheRebuild();
@@ -416,6 +421,31 @@ void LabShapeTest::editsSetAmplitudeAndPhase()
     analysis::Decomposition analysed;
     analysis::Decompose(state.Source(), analysed);
     QCOMPARE(state.Tables().Harmonic, analysed.byAmplitude.Harmonic);
+}
+
+// The loudest edit there can be leaves every term within 32 bits: the rebuild
+// saturates by sign, never wraps a huge positive term to the most negative.
+void LabShapeTest::anEditIsBoundedSoEveryTermFits()
+{
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    window_->SetOrder(Order::ByHarmonic);
+    window_->SetN(1);
+    lab::SessionController* controller = window_->Controller();
+    const lab::Session& state = window_->State();
+    for (const double phase : {0.0, 45.0, 180.0}) {
+        QVERIFY(controller->SetEdit(1, analysis::Edit{lab::MaxEditAmplitude, phase}));
+        const double c = state.Tables().CosCoef[1];
+        const double s = state.Tables().SinCoef[1];
+        QVERIFY2(std::abs(c) + std::abs(s) < 2147483647.0, "a term is at most |C| + |S|");
+    }
+    // Phase 180: the term at position 320 (angle pi) is +1e9, at 640 (angle 2 pi) -1e9.
+    QCOMPARE(state.Rebuild()[320], std::int16_t{32767});
+    QCOMPARE(state.Rebuild()[640], std::int16_t{-32768});
+    const analysis::Shaping atBound = state.Shaping();
+    for (const double amplitude : {std::nextafter(lab::MaxEditAmplitude, DBL_MAX), 9.3e18, double{FLT_MAX}})
+        QVERIFY2(!controller->SetEdit(1, analysis::Edit{amplitude, 180.0}), qPrintable(QString::number(amplitude)));
+    QVERIFY(state.Shaping() == atBound);
+    QCOMPARE(state.Rebuild()[320], std::int16_t{32767});
 }
 
 void LabShapeTest::drawingWithThePointer()

@@ -1,0 +1,17 @@
+#include "lab/edit_rule.h"
+
+#include <cmath>
+
+namespace lab {
+
+bool AmplitudeUsable(double amplitude)
+{
+    return amplitude >= 0.0 && amplitude <= MaxEditAmplitude;
+}
+
+bool PhaseUsable(double phaseDeg)
+{
+    return std::isfinite(phaseDeg);
+}
+
+}  // namespace lab
