@@ -136,6 +136,9 @@ bool CoefficientModel::setData(const QModelIndex& index, const QVariant& value, 
         return false;
     if (!EditUsable(edit))
         return false;
+    // The value it holds: no edit, so cos and sin stay as analysed.
+    if (edit == analysis::Edit{row.amplitude, row.phaseDeg})
+        return true;
     emit editRequested(harmonic, edit);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 
+#include "lab/coefficient_delegate.h"
 #include "lab/coefficient_model.h"
 #include "lab/screen_number.h"
 
@@ -31,6 +32,9 @@ CoefficientTable::CoefficientTable(CoefficientModel* model, QWidget* parent) : Q
     sorted->setSourceModel(model);
     sorted->setSortRole(CoefficientModel::ValueRole);
     setModel(sorted);
+    auto* delegate = new CoefficientDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &CoefficientDelegate::refused, this, &CoefficientTable::editRefused);
     setAccessibleName(tr("Coefficients"));
     setWhatsThis(
         tr("<p><b>Coefficients</b>: the 321 entries of the tables in the order in use, one row each. "

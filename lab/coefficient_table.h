@@ -34,6 +34,8 @@ signals:
     void captionChanged(const QString& caption);
     void muteRequested(const QList<int>& harmonics);
     void soloRequested(const QList<int>& harmonics);
+    // An amplitude or a phase typed in could not be used; the editor stays open.
+    void editRefused(const QString& reason);
 
 protected:
     bool event(QEvent* event) override;

@@ -64,6 +64,8 @@ constexpr int SecondsDecimals = 3;
 // stretch several pixels wide even in an hour-long file, 4 MiB at most.
 constexpr int EnvelopeColumns = 1 << 20;
 constexpr int ProgressBarWidth = 160;
+// How long a passing word stays over the status line (the readout a screen reader reads).
+constexpr int PassingMessageMilliseconds = 5000;
 
 std::filesystem::path NativePath(const QString& path)
 {
@@ -338,6 +340,8 @@ void MainWindow::Connect()
     connect(table_, &CoefficientTable::muteRequested, this, [this](const QList<int>& harmonics) {
         controller_->SwitchHarmonics({harmonics.begin(), harmonics.end()}, SessionController::Switch::Mute);
     });
+    connect(table_, &CoefficientTable::editRefused, this,
+            [this](const QString& reason) { statusBar()->showMessage(reason, PassingMessageMilliseconds); });
     connect(table_, &CoefficientTable::soloRequested, this, [this](const QList<int>& harmonics) {
         controller_->SwitchHarmonics({harmonics.begin(), harmonics.end()}, SessionController::Switch::Solo);
     });

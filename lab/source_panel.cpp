@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "lab/decimal_spin_box.h"
+
 namespace lab {
 
 namespace {
@@ -58,10 +60,10 @@ SourcePanel::SourcePanel(QWidget* parent)
     : QWidget(parent),
       source_(new QComboBox(this)),
       shape_(new QComboBox(this)),
-      cycles_(new QDoubleSpinBox(this)),
+      cycles_(new DecimalSpinBox(this)),
       amplitude_(new QSpinBox(this)),
-      phase_(new QDoubleSpinBox(this)),
-      duty_(new QDoubleSpinBox(this)),
+      phase_(new DecimalSpinBox(this)),
+      duty_(new DecimalSpinBox(this)),
       seed_(new QDoubleSpinBox(this))
 {
     source_->addItem(tr("File"), static_cast<int>(SourceKind::File));

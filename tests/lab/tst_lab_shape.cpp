@@ -12,8 +12,11 @@
 #include <QDoubleSpinBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <cfloat>
@@ -152,6 +155,9 @@ private slots:
     void switchesMatchAnEmptiedRebuild_data();
     void switchesMatchAnEmptiedRebuild();
     void editsSetAmplitudeAndPhase();
+    void aCellEditorTakesTheTextAsTyped_data();
+    void aCellEditorTakesTheTextAsTyped();
+    void aDecimalBoxTakesAPointInAnyLocale();
     void anEditIsBoundedSoEveryTermFits();
     void drawingWithThePointer();
     void saveSignalAsReadsBack();
@@ -421,6 +427,116 @@ void LabShapeTest::editsSetAmplitudeAndPhase()
     analysis::Decomposition analysed;
     analysis::Decompose(state.Source(), analysed);
     QCOMPARE(state.Tables().Harmonic, analysed.byAmplitude.Harmonic);
+}
+
+// Typed into an amplitude or phase cell of harmonic 3 and Return pressed: the
+// number as typed, in the locale's form or with a point, or a refusal that
+// keeps the editor open and says why. Return without typing is no edit.
+void LabShapeTest::aCellEditorTakesTheTextAsTyped_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");    // null: Return without typing
+    QTest::addColumn<double>("expected");  // NaN: refused
+    const double refused = std::numeric_limits<double>::quiet_NaN();
+    const int amplitude = lab::CoefficientModel::AmplitudeColumn;
+    const int phase = lab::CoefficientModel::PhaseColumn;
+    QTest::newRow("phase, no typing") << phase << "C" << QString() << 0.0;
+    QTest::newRow("amplitude, no typing") << amplitude << "C" << QString() << 0.0;
+    QTest::newRow("phase 45.123456") << phase << "C"
+                                     << "45.123456" << 45.123456;
+    QTest::newRow("phase 1e6") << phase << "C"
+                               << "1e6" << 1e6;
+    QTest::newRow("phase -720") << phase << "C"
+                                << "-720" << -720.0;
+    QTest::newRow("amplitude 1e6") << amplitude << "C"
+                                   << "1e6" << 1e6;
+    QTest::newRow("amplitude at the bound") << amplitude << "C"
+                                            << "1e9" << lab::MaxEditAmplitude;
+    QTest::newRow("amplitude 1e39") << amplitude << "C"
+                                    << "1e39" << refused;
+    QTest::newRow("amplitude above the bound") << amplitude << "C"
+                                               << "1000000001" << refused;
+    QTest::newRow("amplitude -1") << amplitude << "C"
+                                  << "-1" << refused;
+    QTest::newRow("phase abc") << phase << "C"
+                               << "abc" << refused;
+    QTest::newRow("phase empty") << phase << "C"
+                                 << "" << refused;
+    QTest::newRow("Russian amplitude 2,5") << amplitude << "ru_RU"
+                                           << "2,5" << 2.5;
+    QTest::newRow("Russian amplitude 2.5") << amplitude << "ru_RU"
+                                           << "2.5" << 2.5;
+    QTest::newRow("Russian phase -0,125") << phase << "ru_RU"
+                                          << "-0,125" << -0.125;
+}
+
+void LabShapeTest::aCellEditorTakesTheTextAsTyped()
+{
+    QFETCH(int, column);
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(double, expected);
+    constexpr int Harmonic = 3;
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    window_->SetOrder(Order::ByHarmonic);
+    lab::CoefficientTable* table = window_->Coefficients();
+    table->setLocale(QLocale(locale));
+    const lab::Session& state = window_->State();
+    const analysis::SpectrumTables before = state.Tables();
+
+    // Sorted by entry: in harmonic order row 3 holds harmonic 3.
+    const QModelIndex cell = table->model()->index(Harmonic, column);
+    QCOMPARE(window_->CoefficientData()->HarmonicOf(Harmonic), Harmonic);
+    table->setFocus();
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    QPointer<QLineEdit> editor = table->viewport()->findChild<QLineEdit*>();
+    QVERIFY2(editor != nullptr, "the cell is edited as text");
+    if (!typed.isNull()) {
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, typed);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    if (std::isnan(expected)) {
+        QVERIFY2(editor && editor->isVisible(), "the editor stays open");
+        QVERIFY2(!window_->statusBar()->currentMessage().isEmpty(), "a refusal is said");
+        QVERIFY(!state.Shaping().HasEdits());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        return;
+    }
+    QTRY_VERIFY(!editor || !editor->isVisible());
+    if (typed.isNull()) {
+        QVERIFY2(!state.Shaping().HasEdits(), "Return without typing is no edit");
+        QVERIFY(!window_->Shaping()->resetEdits->isEnabled());
+        QCOMPARE(state.Tables().CosCoef[Harmonic], before.CosCoef[Harmonic]);
+        QCOMPARE(state.Tables().SinCoef[Harmonic], before.SinCoef[Harmonic]);
+        return;
+    }
+    QVERIFY(state.Shaping().edits[Harmonic].has_value());
+    const analysis::Edit& edit = *state.Shaping().edits[Harmonic];
+    QCOMPARE(column == lab::CoefficientModel::AmplitudeColumn ? edit.amplitude : edit.phaseDeg, expected);
+    QVERIFY(window_->Shaping()->resetEdits->isEnabled());
+}
+
+// The wave's boxes with decimals in a locale with a decimal comma: a point is
+// taken as the decimal separator, not dropped (2.5 was 25).
+void LabShapeTest::aDecimalBoxTakesAPointInAnyLocale()
+{
+    QDoubleSpinBox* cycles = window_->Source()->CyclesSpinBox();
+    for (const QString& typed : {QStringLiteral("2.5"), QStringLiteral("2,5")}) {
+        cycles->setLocale(QLocale(QStringLiteral("ru_RU")));
+        cycles->setEnabled(true);
+        cycles->setFocus();
+        cycles->selectAll();
+        QTest::keyClick(cycles, Qt::Key_Backspace);
+        QTest::keyClicks(cycles, typed);
+        QTest::keyClick(cycles, Qt::Key_Return);
+        QCOMPARE(cycles->value(), 2.5);
+        cycles->setValue(1.0);
+    }
 }
 
 // The loudest edit there can be leaves every term within 32 bits: the rebuild
