@@ -31,9 +31,11 @@ constexpr double WidestPhase = -180.0;
 CoefficientModel::CoefficientModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void CoefficientModel::SetTables(const analysis::SpectrumTables& tables, int rate, int n,
-                                 const analysis::Switches& switches)
+                                 const analysis::Shaping& shaping)
 {
-    switches_ = switches;
+    switches_ = shaping.switches;
+    for (std::size_t h = 0; h < edited_.size(); ++h)
+        edited_[h] = shaping.edits[h].has_value();
     // A reset the first time (and after Clear), so that the table fits its columns to a file's numbers.
     const bool wasEmpty = rows_.empty();
     if (wasEmpty)
@@ -211,7 +213,8 @@ QString CoefficientModel::HeaderToolTip(int section)
     case SwitchColumn:
         return tr(
             "Muted or soloed: keys 1..9 and 0 mute harmonics 1..10, with Shift solo them; in the table Space "
-            "mutes and S solos the selected rows. Greyed rows are left out of the rebuild.");
+            "mutes and S solos the selected rows. Greyed rows are left out of the rebuild. An amplitude or "
+            "phase typed in marks its row edited until Reset Edits or another file.");
     default:
         return {};
     }
@@ -239,8 +242,9 @@ double CoefficientModel::Value(const analysis::Term& row, int column) const
     case SwitchColumn: {
         const int harmonic = HarmonicOf(row.entry);
         return harmonic < 0 ? 0.0 :
-                              2.0 * switches_.muted[static_cast<std::size_t>(harmonic)] +
-                                  switches_.soloed[static_cast<std::size_t>(harmonic)];
+                              4.0 * switches_.muted[static_cast<std::size_t>(harmonic)] +
+                                  2.0 * switches_.soloed[static_cast<std::size_t>(harmonic)] +
+                                  edited_[static_cast<std::size_t>(harmonic)];
     }
     default:
         return 0.0;
@@ -270,9 +274,14 @@ QString CoefficientModel::Text(const analysis::Term& row, int column) const
         const int harmonic = HarmonicOf(row.entry);
         if (harmonic < 0)
             return {};
-        const bool muted = switches_.muted[static_cast<std::size_t>(harmonic)];
-        const bool soloed = switches_.soloed[static_cast<std::size_t>(harmonic)];
-        return muted && soloed ? tr("muted, soloed") : muted ? tr("muted") : soloed ? tr("soloed") : QString();
+        QStringList marks;
+        if (switches_.muted[static_cast<std::size_t>(harmonic)])
+            marks << tr("muted");
+        if (switches_.soloed[static_cast<std::size_t>(harmonic)])
+            marks << tr("soloed");
+        if (edited_[static_cast<std::size_t>(harmonic)])
+            marks << tr("edited");
+        return marks.join(tr(", "));
     }
     default:
         return {};
@@ -296,7 +305,7 @@ QString CoefficientModel::WidestText(int column)
     case NoteColumn:
         return QStringLiteral("C♯10 −50¢");
     case SwitchColumn:
-        return tr("muted, soloed");
+        return QStringList{tr("muted"), tr("soloed"), tr("edited")}.join(tr(", "));
     default:
         return {};
     }

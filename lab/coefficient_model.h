@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -13,8 +14,9 @@ namespace lab {
 // Entries 0..320 of the tables in use, one row each: entry, harmonic, Hz, cos,
 // sin, amplitude, phase, the nearest note and the harmonic's switch. The rows
 // in use for the rebuild (0..N) are shaded, the ones the switches leave out
-// greyed. Amplitude and phase can be edited: the model does not change itself
-// but asks (editRequested), and is handed the tables as edited.
+// greyed; the switch column names a harmonic's switches and its edit.
+// Amplitude and phase can be edited: the model does not change itself but asks
+// (editRequested), and is handed the tables as edited.
 class CoefficientModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -36,7 +38,7 @@ public:
 
     explicit CoefficientModel(QObject* parent = nullptr);
 
-    void SetTables(const analysis::SpectrumTables& tables, int rate, int n, const analysis::Switches& switches = {});
+    void SetTables(const analysis::SpectrumTables& tables, int rate, int n, const analysis::Shaping& shaping = {});
     void SetN(int n);
     void Clear();
 
@@ -52,6 +54,7 @@ public:
     // The harmonic of a row as a switch names it; -1 for one no switch can name.
     int HarmonicOf(int row) const;
     const analysis::Switches& Switches() const { return switches_; }
+    bool Edited(int harmonic) const { return edited_[static_cast<std::size_t>(harmonic)]; }
     int N() const { return n_; }
     // A row as tab-separated text with the columns of the exported table (power
     // too), every number exactly as stored (shortest round trip, "." and no grouping).
@@ -73,6 +76,7 @@ private:
     std::vector<analysis::Term> rows_;
     int n_ = 0;
     analysis::Switches switches_;
+    std::bitset<analysis::HarmonicCount> edited_;  // by harmonic
 };
 
 }  // namespace lab

@@ -350,6 +350,10 @@ void MainWindow::Connect()
     connect(controller_, &SessionController::openFailed, this, [this](const QString& path, const QString& message) {
         ShowError(tr("%1 cannot be opened.").arg(QFileInfo(path).fileName()), message);
     });
+    connect(controller_, &SessionController::shapingReset, this, [this] {
+        statusBar()->showMessage(tr("Another file: no harmonic is muted, soloed or edited."),
+                                 PassingMessageMilliseconds);
+    });
     connect(controller_, &SessionController::readFailed, this,
             [this](const QString& message) { ShowError(tr("The stretch could not be read."), message); });
 
@@ -516,10 +520,10 @@ void MainWindow::ShowState(Change change)
     overview_->SetStretch(state.Start());
     spectrogram_->SetStretch(state.Start());
     if (change >= Change::Order)
-        model_->SetTables(state.Tables(), rate, n, state.Shaping().switches);
+        model_->SetTables(state.Tables(), rate, n, state.Shaping());
     else
         model_->SetN(n);
-    summary_->setText(SummaryLine(n, order, state.Point(), state.Shaping().switches));
+    summary_->setText(SummaryLine(n, order, state.Point(), state.Shaping()));
     source_->SetSource(state.Kind(), state.Wave());
     shape_->ShowState();
     actions_->SetFileOpen(true);

@@ -65,7 +65,7 @@ void SessionController::Open(const std::filesystem::path& path)
     request.id = ++lastId_;
     request.open = true;
     request.path = path;
-    request.shaping = session_.Shaping();
+    // Another file starts without switches or edits: they belong to the harmonics of the file shown.
     latestOpenId_ = request.id;
     pendingOpen_ = std::move(request);
     pendingStretch_.reset();  // its positions belong to the file shown now
@@ -174,8 +174,12 @@ void SessionController::Apply(const Result& result)
         shownId_ = request.id;
         requestedStart_ = result.stretch->start;
         requestedChannel_ = result.stretch->channel;
+        const bool shaped = session_.Shaping() != analysis::Shaping{};
+        session_.SetShaping({});
         ShowFileStretch(result.stretch);
         emit changed(Change::File);
+        if (shaped)
+            emit shapingReset();
         return;
     }
     if (request.generation != generation_ || request.id < shownId_)

@@ -47,6 +47,8 @@ public:
 
     // Opens path and reads its first stretch of channel 1; the file shown
     // stays until it has, and stays too (openFailed) when it cannot be used.
+    // The file opened starts without switches or edits (shapingReset() when
+    // there were any); moving within a file keeps them.
     void Open(const std::filesystem::path& path);
     // start is clamped to the file; a channel the file lacks is ignored.
     void SetStretch(std::int64_t start, int channel);
@@ -95,6 +97,8 @@ signals:
     // After the state has changed.
     void changed(lab::SessionController::Change change);
     void openFailed(const QString& path, const QString& message);
+    // Another file was opened while harmonics were switched or edited: none are now.
+    void shapingReset();
     // The stretch asked for could not be read; what is shown stays.
     void readFailed(const QString& message);
     // Every request made has been answered.

@@ -1,5 +1,7 @@
 #include "lab/summary.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 #include "analysis/constants.h"
@@ -8,8 +10,9 @@
 
 namespace lab {
 
-QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point, const analysis::Switches& switches)
+QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point, const analysis::Shaping& shaping)
 {
+    const analysis::Switches& switches = shaping.switches;
     constexpr int rmsDecimals = 1;
     QString orderText = drawing::OrderName(order);
     const int muted = static_cast<int>(switches.muted.count());
@@ -18,6 +21,10 @@ QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& po
         orderText += QCoreApplication::translate("lab::Summary", ", %n muted", nullptr, muted);
     if (soloed > 0)
         orderText += QCoreApplication::translate("lab::Summary", ", %n soloed", nullptr, soloed);
+    const auto edited = static_cast<int>(
+        std::count_if(shaping.edits.begin(), shaping.edits.end(), [](const auto& edit) { return edit.has_value(); }));
+    if (edited > 0)
+        orderText += QCoreApplication::translate("lab::Summary", ", %n edited", nullptr, edited);
     return QCoreApplication::translate("lab::Summary", "N = %1 of %2, %3: RMS error %4, largest error %5")
         .arg(ScreenNumber(static_cast<long long>(n)))
         .arg(ScreenNumber(static_cast<long long>(analysis::HighestHarmonic)))

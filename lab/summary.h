@@ -8,9 +8,10 @@
 namespace lab {
 
 // The status line, e.g. "N = 12 of 320, by amplitude: RMS error 231.5, largest error 807",
-// with the switches counted while any is set ("..., by amplitude, 2 muted: ...", "1 soloed").
-// Numbers follow the window's one rule (ScreenNumber): the locale's separators.
+// with the switches and the edits counted while any is in force ("..., by amplitude,
+// 2 muted: ...", "1 soloed", "3 edited"). Numbers follow the window's one rule
+// (ScreenNumber): the locale's separators.
 QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point,
-                    const analysis::Switches& switches = {});
+                    const analysis::Shaping& shaping = {});
 
 }  // namespace lab

@@ -159,6 +159,7 @@ private slots:
     void aCellEditorTakesTheTextAsTyped();
     void aDecimalBoxTakesAPointInAnyLocale();
     void anEditIsBoundedSoEveryTermFits();
+    void editsShowAndEndWithTheFile();
     void drawingWithThePointer();
     void saveSignalAsReadsBack();
     void componentsAddUpToTheRebuild();
@@ -562,6 +563,46 @@ void LabShapeTest::anEditIsBoundedSoEveryTermFits()
         QVERIFY2(!controller->SetEdit(1, analysis::Edit{amplitude, 180.0}), qPrintable(QString::number(amplitude)));
     QVERIFY(state.Shaping() == atBound);
     QCOMPARE(state.Rebuild()[320], std::int16_t{32767});
+}
+
+// An edit in force shows as the switches do: its row says so and the status
+// line counts it. Moving the stretch keeps switches and edits; another file
+// starts without any and says so.
+void LabShapeTest::editsShowAndEndWithTheFile()
+{
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    window_->SetOrder(Order::ByHarmonic);
+    lab::SessionController* controller = window_->Controller();
+    lab::CoefficientModel* model = window_->CoefficientData();
+    const lab::Session& state = window_->State();
+    const auto switchText = [&](int harmonic) {
+        return model->index(harmonic, lab::CoefficientModel::SwitchColumn).data().toString();
+    };
+    QVERIFY(controller->SetEdit(5, analysis::Edit{100.0, 30.0}));
+    QVERIFY(controller->SetEdit(7, analysis::Edit{200.0, 0.0}));
+    controller->SwitchHarmonics({7}, lab::SessionController::Switch::Mute);
+    QCOMPARE(switchText(5), QStringLiteral("edited"));
+    QCOMPARE(switchText(7), QStringLiteral("muted, edited"));
+    QCOMPARE(switchText(6), QString());
+    QVERIFY2(window_->Summary()->text().contains(QStringLiteral(", 1 muted, 2 edited:")),
+             qPrintable(window_->Summary()->text()));
+
+    window_->SetStart(lab_test::BurstStart);
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
+    QCOMPARE(state.Start(), std::int64_t{lab_test::BurstStart});
+    QVERIFY(state.Shaping().edits[5].has_value() && state.Shaping().switches.muted[7]);
+    QCOMPARE(switchText(5), QStringLiteral("edited"));
+
+    const QString other = dir_.filePath(QStringLiteral("other.wav"));
+    QVERIFY(QFile::copy(fixture_, other));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, other));
+    QVERIFY(state.Shaping() == analysis::Shaping{});
+    QCOMPARE(switchText(5), QString());
+    QCOMPARE(switchText(7), QString());
+    QVERIFY2(!window_->Summary()->text().contains(QStringLiteral("edited")), qPrintable(window_->Summary()->text()));
+    QCOMPARE(window_->statusBar()->currentMessage(),
+             QStringLiteral("Another file: no harmonic is muted, soloed or edited."));
+    QVERIFY(!window_->Shaping()->resetEdits->isEnabled());
 }
 
 void LabShapeTest::drawingWithThePointer()
