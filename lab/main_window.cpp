@@ -415,6 +415,8 @@ void MainWindow::OpenFile(const QString& path)
 
 void MainWindow::ShowFile()
 {
+    // What was said about the file shown before (a scan that failed) is not said of this one.
+    statusBar()->clearMessage();
     const Session& state = State();
     const QString path = QFile::decodeName(state.Path().c_str());
     recent_->Remember(path);

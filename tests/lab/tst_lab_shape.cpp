@@ -32,6 +32,7 @@
 #include "lab/components_view.h"
 #include "lab/drawn_signal.h"
 #include "lab/edit_rule.h"
+#include "lab/file_scanner.h"
 #include "lab/main_window.h"
 #include "lab/screen_number.h"
 #include "lab/shape_actions.h"
@@ -160,6 +161,7 @@ private slots:
     void aDecimalBoxTakesAPointInAnyLocale();
     void anEditIsBoundedSoEveryTermFits();
     void editsShowAndEndWithTheFile();
+    void aFileSaysNothingOfTheLastOne();
     void drawingWithThePointer();
     void saveSignalAsReadsBack();
     void componentsAddUpToTheRebuild();
@@ -603,6 +605,20 @@ void LabShapeTest::editsShowAndEndWithTheFile()
     QCOMPARE(window_->statusBar()->currentMessage(),
              QStringLiteral("Another file: no harmonic is muted, soloed or edited."));
     QVERIFY(!window_->Shaping()->resetEdits->isEnabled());
+}
+
+// What was said of the last file (its scan failed) is not left over the next
+// one's status line, the readout a screen reader reads.
+void LabShapeTest::aFileSaysNothingOfTheLastOne()
+{
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    const QString failure = QStringLiteral("The file could not be read past 0.5 s.");
+    emit window_->Scanner()->failed(failure);
+    QCOMPARE(window_->statusBar()->currentMessage(), failure);
+    const QString other = dir_.filePath(QStringLiteral("next.wav"));
+    QVERIFY(QFile::copy(fixture_, other));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, other));
+    QCOMPARE(window_->statusBar()->currentMessage(), QString());
 }
 
 void LabShapeTest::drawingWithThePointer()
