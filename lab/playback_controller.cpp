@@ -66,8 +66,12 @@ PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, cons
 
     connect(output_, &SoundOutput::playingChanged, this, [this](bool playing) {
         if (!playing && playing_ == Playing::File) {
-            FollowPlayHead();
+            // Played to its end (a Stop or an error says Nothing first): the
+            // stretch goes to the end too. The play head trails the output's
+            // buffer, so it was last seen that far before the end, and a play
+            // started within the buffer of the end never moved it.
             follow_->stop();
+            emit playHeadMoved(session_->State().Info().frames);
         }
         if (!playing)
             playing_ = Playing::Nothing;

@@ -472,15 +472,25 @@ void LabSoundTest::fileFollowsThePlayHead()
     QTest::qWait(4 * lab::PlaybackController::FollowMilliseconds);
     QCOMPARE(window_->State().Start(), std::int64_t{4321});
 
-    // A file that plays to its end stops by itself.
-    window_->PlayFile();
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::File);
-    QCOMPARE(log_->fileFirsts.back(), std::int64_t{4321});
+    // A file that plays to its end stops by itself, and the stretch goes to the
+    // end, whatever the play head last said (it trails the output's buffer),
+    // also for a play started within that buffer of the end.
     auto* output = window_->findChild<RecordingOutput*>();
     QVERIFY(output);
-    output->End();
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
-    QVERIFY(window_->PlayFileAction()->isEnabled());
+    const std::int64_t lastStart = window_->State().LastStart();
+    for (const std::int64_t first : {std::int64_t{4321}, lastStart - 100}) {
+        window_->SetStart(first);
+        LAB_VERIFY_FINE(lab_test::Settled(*window_));
+        log_->heard = first;
+        window_->PlayFile();
+        QVERIFY(window_->NowPlaying() == MainWindow::Playing::File);
+        QCOMPARE(log_->fileFirsts.back(), first);
+        output->End();
+        QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+        QVERIFY(window_->PlayFileAction()->isEnabled());
+        LAB_VERIFY_FINE(lab_test::Settled(*window_));
+        QCOMPARE(window_->State().Start(), lastStart);
+    }
 }
 
 void LabSoundTest::noDeviceShowsInTheStatusBar()
