@@ -108,7 +108,8 @@ QByteArray ArrangedInStandIns(const LayoutDocks& docks, bool compact, const QSiz
         auto* copy = new QDockWidget(dock->windowTitle(), &standIns);
         copy->setObjectName(dock->objectName());
         copy->setWidget(new QWidget);
-        copy->widget()->setMinimumSize(dock->widget()->minimumSizeHint());
+        // A widget without a layout hints (-1, -1): no minimum, rather than a negative one.
+        copy->widget()->setMinimumSize(dock->widget()->minimumSizeHint().expandedTo(QSize(0, 0)));
         return copy;
     };
     LayoutDocks copies;

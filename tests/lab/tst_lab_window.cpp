@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -217,6 +218,7 @@ private slots:
     void shortcutsWorkWhereverTheFocusIs();
     void tabWalksTheWindowAndLeavesTheTable();
     void f1OpensTheGuide();
+    void startsWithoutQtWarnings();
 
 private:
     // Waits until the window has read what it was asked for; then what the
@@ -966,6 +968,18 @@ void LabWindowTest::f1OpensTheGuide()
     QTest::keyClick(window_->Overview(), Qt::Key_F1);
     QTRY_VERIFY(window_->Guide() != nullptr && window_->Guide()->isVisible());
     QVERIFY(window_->Guide()->Browser()->toPlainText().contains(QLatin1String("periodic 640-sample series")));
+}
+
+// A start says nothing on stderr: the layout's stand-in docks took the
+// (-1, -1) size hint of a widget without a layout as a negative minimum size.
+void LabWindowTest::startsWithoutQtWarnings()
+{
+    window_.reset();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Negative sizes")));
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
 }
 
 QTEST_MAIN(LabWindowTest)
