@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+
 #include "analysis/angle_table.h"
 #include "lab/demo_sound.h"
 #include "lab/main_window.h"
@@ -12,6 +14,8 @@
 #include "playback/process_exit.h"
 
 namespace {
+
+constexpr int UsageError = 2;
 
 void Identify()
 {
@@ -63,6 +67,15 @@ int Run(int argc, char* argv[])
             QStringLiteral("[FILE]"));
         parser.process(commandLine);
         files = parser.positionalArguments();
+        if (files.size() > 1) {
+            // One window shows one file: the others would be dropped unseen.
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QCoreApplication::translate("main",
+                                                                "harmonics-lab: one file at a time, not %1 "
+                                                                "(open the others from the window)")
+                                        .arg(files.size())));
+            return UsageError;
+        }
     }
 
     QApplication application(argc, argv);
