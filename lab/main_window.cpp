@@ -529,6 +529,8 @@ void MainWindow::ShowState(Change change)
     source_->SetSource(state.Kind(), state.Wave());
     shape_->ShowState();
     actions_->SetFileOpen(true);
+    // The loudest stretch is a file's: a wave or a drawing shown without one has none.
+    actions_->loudest->setEnabled(state.HasFile());
     playback_->Follow(change);
     emit stateChanged();
 }

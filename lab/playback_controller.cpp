@@ -100,7 +100,7 @@ std::shared_ptr<playback::FrameSource> PlaybackController::FileSource() const
 void PlaybackController::PlayFile()
 {
     const Session& state = session_->State();
-    if (!state.IsOpen())
+    if (!state.HasFile())
         return;
     error_.clear();
     const std::int64_t first = session_->RequestedStart();
@@ -211,7 +211,8 @@ void PlaybackController::ShowState()
 {
     const bool open = session_->State().IsOpen();
     playSource_->setEnabled(open && playing_ != Playing::Source);
-    playFile_->setEnabled(open && playing_ != Playing::File);
+    // A wave or a drawing shown without a file has no file to play.
+    playFile_->setEnabled(session_->State().HasFile() && playing_ != Playing::File);
     playRebuild_->setEnabled(open && playing_ != Playing::Rebuild);
     stop_->setEnabled(playing_ != Playing::Nothing);
     switch_->setEnabled(playing_ == Playing::Source || playing_ == Playing::Rebuild);

@@ -40,6 +40,7 @@
 #include "lab/sound_output.h"
 #include "lab/source_panel.h"
 #include "lab/spectrum_view.h"
+#include "lab/window_actions.h"
 #include "lab_test_support.h"
 
 using analysis::Order;
@@ -162,6 +163,7 @@ private slots:
     void anEditIsBoundedSoEveryTermFits();
     void editsShowAndEndWithTheFile();
     void aFileSaysNothingOfTheLastOne();
+    void withoutAFileNothingOffersOne();
     void drawingWithThePointer();
     void saveSignalAsReadsBack();
     void componentsAddUpToTheRebuild();
@@ -619,6 +621,21 @@ void LabShapeTest::aFileSaysNothingOfTheLastOne()
     QVERIFY(QFile::copy(fixture_, other));
     LAB_VERIFY_FINE(lab_test::Opened(*window_, other));
     QCOMPARE(window_->statusBar()->currentMessage(), QString());
+}
+
+// A wave shown before any file is open: Play file and Loudest stretch, which
+// need a file, are disabled rather than enabled and doing nothing.
+void LabShapeTest::withoutAFileNothingOffersOne()
+{
+    ChooseSource(SourceKind::Wave);
+    QTRY_VERIFY(window_->State().IsOpen());
+    QVERIFY(!window_->State().HasFile());
+    QVERIFY(window_->PlayRebuildAction()->isEnabled());
+    QVERIFY(!window_->PlayFileAction()->isEnabled());
+    QVERIFY(!window_->Actions()->loudest->isEnabled());
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    QVERIFY(window_->PlayFileAction()->isEnabled());
+    QVERIFY(window_->Actions()->loudest->isEnabled());
 }
 
 void LabShapeTest::drawingWithThePointer()
