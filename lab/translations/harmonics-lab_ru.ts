@@ -129,6 +129,17 @@
     </message>
 </context>
 <context>
+    <name>lab::CoefficientDelegate</name>
+    <message>
+        <source>An amplitude is a number from 0 to %1.</source>
+        <translation>Амплитуда — число от 0 до %1.</translation>
+    </message>
+    <message>
+        <source>A phase is a number of degrees.</source>
+        <translation>Фаза — число градусов.</translation>
+    </message>
+</context>
+<context>
     <name>lab::CoefficientModel</name>
     <message>
         <source>Entry 0: the mean term (twice the mean)</source>
@@ -207,8 +218,8 @@
         <translation>Ближайшая к частоте нота и отклонение от неё в центах (A4 = 440 Гц).</translation>
     </message>
     <message>
-        <source>Muted or soloed: keys 1..9 and 0 mute harmonics 1..10, with Shift solo them; in the table Space mutes and S solos the selected rows. Greyed rows are left out of the rebuild.</source>
-        <translation>Выключена или солирует: клавиши 1..9 и 0 выключают гармоники 1..10, с Shift — оставляют их соло; в таблице пробел выключает, а S оставляет соло выбранные строки. Серые строки в восстановление не входят.</translation>
+        <source>Muted or soloed: keys 1..9 and 0 mute harmonics 1..10, with Shift solo them; in the table Space mutes and S solos the selected rows. Greyed rows are left out of the rebuild. An amplitude or phase typed in marks its row edited until Reset Edits or another file.</source>
+        <translation>Выключена или солирует: клавиши 1..9 и 0 выключают гармоники 1..10, с Shift — оставляют их соло; в таблице пробел выключает, а S оставляет соло выбранные строки. Серые строки в восстановление не входят. Введённые амплитуда или фаза помечают строку как изменённую до «Сбросить правки» или другого файла.</translation>
     </message>
     <message>
         <source>muted, soloed</source>
@@ -221,6 +232,14 @@
     <message>
         <source>soloed</source>
         <translation>соло</translation>
+    </message>
+    <message>
+        <source>edited</source>
+        <translation>изменена</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -590,6 +609,10 @@
     <message>
         <source>&lt;p&gt;The &lt;b&gt;status line&lt;/b&gt;: N of 320 in the order in use, the harmonics muted or soloed, and the rebuild&apos;s RMS error and largest error against the 640 samples, in sample values.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Строка состояния&lt;/b&gt;: N из 320 в выбранном порядке, заглушённые или выделенные гармоники, СКО и наибольшая ошибка восстановления относительно 640 отсчётов, в значениях отсчётов.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Another file: no harmonic is muted, soloed or edited.</source>
+        <translation>Другой файл: ни одна гармоника не выключена, не солирует и не изменена.</translation>
     </message>
 </context>
 <context>
@@ -1080,6 +1103,14 @@ Phase %4°</source>
             <numerusform>, %n соло</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>, %n edited</source>
+        <translation>
+            <numerusform>, %n изменена</numerusform>
+            <numerusform>, %n изменены</numerusform>
+            <numerusform>, %n изменено</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>lab::WindowActions</name>
@@ -1201,6 +1232,10 @@ Phase %4°</source>
     <message>
         <source>Sound file to open (default: the demo sound).</source>
         <translation>Звуковой файл (по умолчанию — демонстрационный звук).</translation>
+    </message>
+    <message>
+        <source>harmonics-lab: one file at a time, not %1 (open the others from the window)</source>
+        <translation>harmonics-lab: открывается один файл, а не %1 (остальные откройте из окна)</translation>
     </message>
 </context>
 </TS>
