@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "analysis/decomposition.h"
 #include "analysis/harmonic_analysis.h"
 #include "audio/stretch_pipeline.h"
+#include "report/number_text.h"
 
 namespace audio {
 
@@ -28,6 +30,26 @@ std::int64_t FirstStretchOf(std::int64_t column, std::int64_t stretches, std::in
 int DefaultThreadCount()
 {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreadCount);
+}
+
+StretchRange CheckedRange(const SoundFile& file, std::int64_t from, std::optional<std::int64_t> to, std::int64_t hop,
+                          int channel)
+{
+    const SoundInfo& info = file.Info();
+    const StretchRange range{from, to.value_or(info.frames), hop, channel};
+    // The range in itself first: one that holds no stretch is wrong for every file.
+    if (to && *to < from + analysis::SampleCount)
+        throw EmptyRangeError(report::NoStretchText(from, *to));
+    // Then against this file: the same range may suit a longer one.
+    if (range.to > info.frames || range.from + analysis::SampleCount > range.to) {
+        const std::string holds = file.Path().string() + " holds " + report::Counted(info.frames, "frame", "frames");
+        if (info.frames < analysis::SampleCount)
+            throw SoundError(holds + "; a stretch needs " + std::to_string(analysis::SampleCount));
+        const std::int64_t end = std::max(range.to, range.from + analysis::SampleCount);
+        throw SoundError(holds + "; frames " + std::to_string(range.from) + ".." + std::to_string(end - 1) +
+                         " are needed");
+    }
+    return range;
 }
 
 void TrackFile(SoundFile& file, const StretchRange& range, int threads,

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "analysis/constants.h"
@@ -18,6 +20,18 @@ inline constexpr int MaxThreadCount = 64;
 
 // The threads to use when the caller leaves it open: one per core, at most MaxThreadCount.
 int DefaultThreadCount();
+
+// A range that holds no stretch whatever the file (its end before from + 640); what() says so.
+class EmptyRangeError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The range from..to of file (to defaulting to the file's end), checked: one
+// that holds no stretch is an EmptyRangeError; one that reaches past the
+// file's end, by its end or its first stretch, a SoundError.
+StretchRange CheckedRange(const SoundFile& file, std::int64_t from, std::optional<std::int64_t> to, std::int64_t hop,
+                          int channel);
 
 // The summary of every stretch of the range, computed on `threads` threads and
 // handed to take(index, summary) in order on the calling thread; the stretch

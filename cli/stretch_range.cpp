@@ -1,6 +1,5 @@
 #include "cli/stretch_range.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -37,12 +36,6 @@ std::optional<std::int64_t> FrameOf(const RangeEnd& end, int rate)
     return end.frame;
 }
 
-std::string NoStretchText(std::int64_t from, std::int64_t to)
-{
-    return "frames " + std::to_string(from) + ".." + std::to_string(to) + " hold no stretch of " +
-           std::to_string(analysis::SampleCount) + " frames";
-}
-
 }  // namespace
 
 std::vector<OptionRule> RangeOptionsAnd(std::initializer_list<OptionRule> extra)
@@ -61,7 +54,7 @@ RangeRequest ParseRange(const Arguments& args)
     request.from = ParseEnd(args, "--from", "--from-seconds");
     request.to = ParseEnd(args, "--to", "--to-seconds");
     if (request.from.frame && request.to.frame && *request.to.frame < *request.from.frame + analysis::SampleCount)
-        throw UsageError(NoStretchText(*request.from.frame, *request.to.frame));
+        throw UsageError(report::NoStretchText(*request.from.frame, *request.to.frame));
     if (const auto hop = args.Value("--hop"))
         request.hop = ParseInteger("--hop", *hop, 1, MaxFrame);
     if (const auto channel = args.Value("--channel")) {
@@ -73,26 +66,13 @@ RangeRequest ParseRange(const Arguments& args)
 
 audio::StretchRange ResolveRange(const RangeRequest& request, const audio::SoundFile& file)
 {
-    const audio::SoundInfo& info = file.Info();
-    audio::StretchRange range;
-    range.from = FrameOf(request.from, info.rate).value_or(0);
-    const std::optional<std::int64_t> to = FrameOf(request.to, info.rate);
-    range.to = to.value_or(info.frames);
-    range.hop = request.hop;
-    range.channel = request.channel;
-    // The range in itself first: one that holds no stretch is wrong for every file.
-    if (to && *to < range.from + analysis::SampleCount)
-        throw UsageError(NoStretchText(range.from, *to));
-    // Then against this file: the same range may suit a longer one.
-    if (range.to > info.frames || range.from + analysis::SampleCount > range.to) {
-        const std::string holds = file.Path().string() + " holds " + report::Counted(info.frames, "frame", "frames");
-        if (info.frames < analysis::SampleCount)
-            throw audio::SoundError(holds + "; a stretch needs " + std::to_string(analysis::SampleCount));
-        const std::int64_t end = std::max(range.to, range.from + analysis::SampleCount);
-        throw audio::SoundError(holds + "; frames " + std::to_string(range.from) + ".." + std::to_string(end - 1) +
-                                " are needed");
+    const int rate = file.Info().rate;
+    try {
+        return audio::CheckedRange(file, FrameOf(request.from, rate).value_or(0), FrameOf(request.to, rate),
+                                   request.hop, request.channel);
+    } catch (const audio::EmptyRangeError& error) {
+        throw UsageError(error.what());
     }
-    return range;
 }
 
 int ParseThreads(const Arguments& args)

@@ -3,6 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <string>
+
+#include "analysis/constants.h"
 
 namespace report {
 
@@ -33,6 +36,12 @@ void AppendShortest(std::string& out, double value)
 void AppendInteger(std::string& out, long long value)
 {
     Append(out, value);
+}
+
+std::string NoStretchText(long long from, long long to)
+{
+    return "frames " + std::to_string(from) + ".." + std::to_string(to) + " hold no stretch of " +
+           std::to_string(analysis::SampleCount) + " frames";
 }
 
 std::string Counted(long long count, std::string_view one, std::string_view many)

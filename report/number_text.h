@@ -14,6 +14,9 @@ void AppendInteger(std::string& out, long long value);
 // "1 frame", "2 frames": a count and its noun in the number the count asks for.
 std::string Counted(long long count, std::string_view one, std::string_view many);
 
+// "frames 10..20 hold no stretch of 640 frames": a range too short for any stretch.
+std::string NoStretchText(long long from, long long to);
+
 // A level in decibels to six significant digits, zero without a sign: "-100", "0", "-43.3".
 std::string DecibelText(double db);
 

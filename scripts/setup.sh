@@ -13,6 +13,8 @@ packages=(
   libsndfile1-dev libmpg123-dev qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
   pulseaudio pulseaudio-utils python3
   dbus dbus-x11 at-spi2-core python3-pyatspi
+  # The Python module, its tests (a Dask scheduler and workers) and its pictures.
+  python3-dev python3-pybind11 pybind11-dev python3-numpy python3-distributed python3-pandas python3-matplotlib
   # The Debian package: man pages, icons, and Debian's own checkers of what it installs.
   dpkg-dev scdoc librsvg2-bin lintian desktop-file-utils appstream groff man-db
   bash-completion zsh fish
