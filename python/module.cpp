@@ -181,11 +181,27 @@ py::array_t<std::int16_t> Wave(const std::string& name, std::optional<double> cy
     return SamplesArray(analysis::MakeWave(wave));  // std::out_of_range names a parameter out of its range
 }
 
+// The parts of the last Decomposition let go, kept for the next one: Decompose
+// writes all of them, and a megabyte of fresh memory costs more in page faults
+// than the analysis itself. Only touched with the GIL held.
+std::unique_ptr<analysis::Decomposition>& SpareParts()
+{
+    static std::unique_ptr<analysis::Decomposition> spare;
+    return spare;
+}
+
+std::unique_ptr<analysis::Decomposition> TakeParts()
+{
+    if (SpareParts())
+        return std::move(SpareParts());
+    return std::make_unique<analysis::Decomposition>();
+}
+
 // One stretch taken apart in both orders under its switches.
 class Decomposition {
 public:
     Decomposition(const py::array& samples, int rate, const std::vector<int>& mute, const std::vector<int>& solo)
-        : rate_(rate), parts_(std::make_unique<analysis::Decomposition>())
+        : rate_(rate), parts_(TakeParts())
     {
         if (rate < 1)
             throw py::value_error("rate is a number of frames a second above 0, not " + std::to_string(rate));
@@ -196,6 +212,13 @@ public:
         py::gil_scoped_release unlocked;
         analysis::Decompose(block, shaping, *parts_);
     }
+    ~Decomposition()
+    {
+        if (parts_ && !SpareParts())
+            SpareParts() = std::move(parts_);
+    }
+    Decomposition(const Decomposition&) = delete;
+    Decomposition& operator=(const Decomposition&) = delete;
 
     int Rate() const { return rate_; }
     py::array_t<std::int16_t> Source() const { return SamplesArray(parts_->source); }

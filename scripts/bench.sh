@@ -17,3 +17,7 @@ for gui in bench_window bench_drawing bench_lab; do
     QT_QPA_PLATFORM=offscreen "./build/bench/$gui" "${repeat[@]}" "$@"
   fi
 done
+# The Python package beside the core and the CLI, and the Dask batch on 1 and 2 local workers.
+if [ -d build/python/harmonics ]; then
+  PYTHONPATH=build/python /usr/bin/python3 bench/bench_python.py build 5
+fi

@@ -36,6 +36,10 @@ __all__ = [
     "Decomposition", "SoundError", "Stretch", "Track", "decompose", "read", "track", "wave",
 ]
 
+# Named as users import them, not as the compiled part calls itself.
+for _type in (Decomposition, SoundError, Stretch):
+    _type.__module__ = __name__
+
 DEFAULT_RATE = 44100
 _COUNT_COLUMNS = ("n_10pct_harmonic", "n_10pct_amplitude", "n_1pct_harmonic", "n_1pct_amplitude")
 

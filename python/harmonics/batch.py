@@ -114,7 +114,7 @@ class Progress:
     """files, stretches and rate on stderr: one line rewritten on a terminal, a line
     every PROGRESS_INTERVAL otherwise."""
 
-    def __init__(self, files, stream=sys.stderr):
+    def __init__(self, files, stream=None):
         self.files = files
         self.done = 0
         self.failed = 0
@@ -122,8 +122,8 @@ class Progress:
         self.total = 0
         self.started = time.monotonic()
         self.shown = 0.0
-        self.stream = stream
-        self.terminal = stream.isatty()
+        self.stream = stream or sys.stderr
+        self.terminal = self.stream.isatty()
 
     def line(self):
         elapsed = max(time.monotonic() - self.started, 1e-9)
@@ -198,7 +198,8 @@ def failure_text(source, error):
     return reason if source in reason else f"{source}: {reason}"
 
 
-def run(arguments):
+def run(arguments, client):
+    """Tracks the inputs on client's cluster; returns the exit status."""
     from distributed import as_completed
 
     inputs = output_names(arguments.inputs)
@@ -216,7 +217,6 @@ def run(arguments):
         print(f"skipping {skipped} of {len(inputs)} inputs: their CSVs are complete", file=sys.stderr)
 
     progress = Progress(len(jobs))
-    client, cluster = connect(arguments.scheduler, arguments.workers)
     tasks = {}
     try:
         pending = as_completed()
@@ -260,17 +260,15 @@ def run(arguments):
                     progress.done += 1
             progress.show()
         progress.finish()
-        print(f"wrote {progress.done} CSVs to {arguments.out} in {time.monotonic() - progress.started:.1f} s"
-              + (f"; {len(failures)} inputs failed:" if failures else ""), file=sys.stderr)
+        failed = f"; {len(failures)} input{'s' if len(failures) > 1 else ''} failed:" if failures else ""
+        print(f"wrote {progress.done} CSV{'s' if progress.done != 1 else ''} to {arguments.out} in "
+              f"{time.monotonic() - progress.started:.1f} s{failed}", file=sys.stderr)
         for failure in failures:
             print(f"harmonics.batch: {failure}", file=sys.stderr)
         return 1 if failures else 0
     finally:
         for job in jobs:
             discard(job)
-        client.close()
-        if cluster is not None:
-            cluster.close()
 
 
 def parse(argv):
@@ -307,7 +305,13 @@ def main(argv=None):
     # SIGTERM ends the batch as Ctrl+C does: the temporaries go, the complete CSVs stay.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
     try:
-        return run(arguments)
+        client, cluster = connect(arguments.scheduler, arguments.workers)
+        try:
+            return run(arguments, client)
+        finally:
+            client.close()
+            if cluster is not None:
+                cluster.close()
     except KeyboardInterrupt:
         print("\nharmonics.batch: interrupted; a rerun skips the complete CSVs", file=sys.stderr)
         return 130
