@@ -36,6 +36,9 @@ for library in libc6 libstdc\\+\\+6 libsndfile1 libqt6core6 libqt6gui6 libqt6wid
   [[ "$depends" =~ (^|, )${library}(:[a-z0-9]+)?\ \(\>=\ [^\)]+\) ]] || fail "Depends names no versioned $library: $depends"
 done
 
+[[ "$depends" =~ (^|, )python3-numpy(,|$) ]] || fail "Depends names no python3-numpy: $depends"
+compgen -G "$root/usr/lib/python3/dist-packages/harmonics/_harmonics.cpython-*.so" > /dev/null ||
+  fail "the package holds no compiled module in /usr/lib/python3/dist-packages/harmonics"
 for file in usr/bin/harmonics usr/bin/harmonics-lab usr/bin/harmonics-cli \
             usr/share/harmonics/1.wav \
             usr/share/applications/harmonics.desktop usr/share/applications/harmonics-lab.desktop \
@@ -45,7 +48,10 @@ for file in usr/bin/harmonics usr/bin/harmonics-lab usr/bin/harmonics-cli \
             usr/share/man/man1/harmonics-cli.1.gz \
             usr/share/bash-completion/completions/harmonics-cli \
             usr/share/zsh/vendor-completions/_harmonics-cli \
-            usr/share/fish/vendor_completions.d/harmonics-cli.fish; do
+            usr/share/fish/vendor_completions.d/harmonics-cli.fish \
+            usr/lib/python3/dist-packages/harmonics/__init__.py \
+            usr/lib/python3/dist-packages/harmonics/__init__.pyi \
+            usr/lib/python3/dist-packages/harmonics/batch.py; do
   [ -f "$root/$file" ] || fail "the package holds no /$file"
 done
 for icon in harmonics harmonics-lab; do

@@ -48,6 +48,16 @@ sound=/usr/share/harmonics/1.wav
 [ "$(wc -l < "$scratch/installed.csv")" -eq 322 ] || fail "the installed harmonics-cli printed $(wc -l < "$scratch/installed.csv") lines, not 322"
 cmp -s "$scratch/installed.csv" "$scratch/built.csv" || fail "the installed and the built harmonics-cli disagree on $sound"
 
+# The installed Python module, imported from where Debian's python3 looks,
+# tracks the demo sound as the built tool does; the batch's command is there.
+python=(env -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3)
+"${python[@]}" -c 'import harmonics, sys; assert harmonics.__file__.startswith("/usr/lib/python3/dist-packages/"), harmonics.__file__; sys.stdout.write(harmonics.track(sys.argv[1]).to_csv())' \
+  "$sound" > "$scratch/installed-track.csv" || fail "the installed Python module cannot track $sound"
+"$build_cli" track "$sound" > "$scratch/built-track.csv"
+cmp -s "$scratch/installed-track.csv" "$scratch/built-track.csv" ||
+  fail "the installed Python module and the built harmonics-cli disagree on the track of $sound"
+"${python[@]}" -m harmonics.batch --help > /dev/null || fail "python3 -m harmonics.batch --help fails"
+
 # The installed lab opens it: its window shows the file's name; closed like a
 # user closes it, the lab exits by itself.
 cat > "$scratch/open_lab.sh" << 'SCRIPT'
