@@ -68,7 +68,8 @@ def usage_error(message):
 
 
 def output_names(arguments):
-    """[(input, CSV name relative to --out)] for the files and the files inside folders."""
+    """[(input, CSV name relative to --out)] for the files and the files inside folders, each input
+    made absolute: a worker's working folder is not this one's."""
     found = []
     for argument in arguments:
         if os.path.isdir(argument):
@@ -77,9 +78,9 @@ def output_names(arguments):
                 for name in sorted(files):
                     if os.path.splitext(name)[1].lower() in SOUND_EXTENSIONS:
                         path = os.path.join(folder, name)
-                        found.append((path, os.path.relpath(path, argument) + ".csv"))
+                        found.append((os.path.abspath(path), os.path.relpath(path, argument) + ".csv"))
         else:
-            found.append((argument, os.path.basename(argument) + ".csv"))
+            found.append((os.path.abspath(argument), os.path.basename(argument) + ".csv"))
     seen = {}
     for source, name in found:
         if name in seen:
@@ -202,7 +203,7 @@ def run(arguments, client):
     """Tracks the inputs on client's cluster; returns the exit status."""
     from distributed import as_completed
 
-    inputs = output_names(arguments.inputs)
+    inputs = output_names(arguments.inputs)  # before any work: two inputs for one CSV is a usage error
     os.makedirs(arguments.out, exist_ok=True)
     remove_stale_temporaries(arguments.out)
     jobs = []
@@ -302,6 +303,7 @@ def parse(argv):
 
 def main(argv=None):
     arguments = parse(argv)
+    output_names(arguments.inputs)  # a usage error shows before a cluster is started
     # SIGTERM ends the batch as Ctrl+C does: the temporaries go, the complete CSVs stay.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
     try:

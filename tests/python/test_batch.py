@@ -195,6 +195,24 @@ class BatchOnACluster(unittest.TestCase):
         for name, mtime in kept.items():
             self.assertEqual(os.stat(os.path.join(out, name)).st_mtime_ns, mtime, name)
 
+    def test_a_local_cluster_without_a_scheduler(self):
+        out = self.out_folder("local")
+        done = subprocess.run([PYTHON, "-m", "harmonics.batch", "--workers", "1", "--out", out,
+                               os.path.join(self.inputs, "demo.wav"), os.path.join(self.inputs, "tone.flac")],
+                              capture_output=True, text=True, timeout=BATCH_SECONDS)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.outputs(out), {name: self.expected[name] for name in ("demo.wav.csv", "tone.flac.csv")})
+        self.assertIn("wrote 2 CSVs", done.stderr)
+
+    def test_two_inputs_for_one_csv_are_refused_before_any_work(self):
+        out = self.out_folder("clash")
+        done = subprocess.run([PYTHON, "-m", "harmonics.batch", "--out", out, os.path.join(self.inputs, "demo.wav"),
+                               os.path.join(self.inputs, "more", "..", "demo.wav")],
+                              capture_output=True, text=True, timeout=BATCH_SECONDS)
+        self.assertEqual(done.returncode, 2, done.stderr)
+        self.assertIn("would both be written to demo.wav.csv", done.stderr)
+        self.assertFalse(os.path.exists(out))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
