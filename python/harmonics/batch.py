@@ -29,7 +29,7 @@ from . import _harmonics
 SOUND_EXTENSIONS = frozenset(
     ".wav .wave .flac .ogg .oga .opus .mp3 .aif .aiff .aifc .au .snd .voc .xi .w64 .rf64 .caf .sd2 .paf .iff "
     ".svx .nist .sph .mat .pvf .htk .sf .avr .wve .mpc".split())
-DEFAULT_STRETCHES_PER_TASK = 4096
+DEFAULT_STRETCHES_PER_TASK = 1024  # about a second of one core: progress often, little overhead
 TEMPORARY_MARK = ".part-"
 PROGRESS_INTERVAL = 0.5  # seconds between two progress lines
 
@@ -123,6 +123,7 @@ class Progress:
         self.total = 0
         self.started = time.monotonic()
         self.shown = 0.0
+        self.shown_counts = None
         self.stream = stream or sys.stderr
         self.terminal = self.stream.isatty()
 
@@ -132,11 +133,15 @@ class Progress:
         return (f"files {self.done}/{self.files}{failed}, stretches {self.stretches}/{self.total}, "
                 f"{self.stretches / elapsed:,.0f} stretches/s")
 
+    def counts(self):
+        return self.done, self.failed, self.stretches, self.total
+
     def show(self, force=False):
         now = time.monotonic()
         if not force and now - self.shown < PROGRESS_INTERVAL:
             return
         self.shown = now
+        self.shown_counts = self.counts()
         if self.terminal:
             print("\r" + self.line() + "\033[K", end="", file=self.stream, flush=True)
         else:
@@ -148,7 +153,8 @@ class Progress:
         print(text, file=self.stream, flush=True)
 
     def finish(self):
-        self.show(force=True)
+        if self.shown_counts != self.counts():
+            self.show(force=True)
         if self.terminal:
             print(file=self.stream, flush=True)
 
@@ -252,9 +258,9 @@ def run(arguments, client):
                     pending.add(task)
             else:
                 job.waiting[part] = result
+                progress.stretches += job.parts[part][1]
                 while job.written in job.waiting:
                     job.stream.write(job.waiting.pop(job.written))
-                    progress.stretches += job.parts[job.written][1]
                     job.written += 1
                 if job.written == len(job.parts):
                     complete(job)
