@@ -6,8 +6,9 @@ medians of REPEAT runs.
   beside bench_sweep's Decompose (the core's call that the CLI makes per stretch);
 - track: harmonics.track(threads=1) of a 1-minute WAV beside `harmonics-cli
   track --threads 1` of it (the process's wall time, start-up included), per stretch;
-- batch: harmonics.batch on a local cluster of 1 and of 2 worker processes, the
-  cluster started before the clock runs, over 4 files of 30 s;
+- batch: harmonics.batch on a local cluster of 1 and of 2 worker processes, both
+  clusters started before the clock runs and their runs taken in turns, over 4
+  files of 30 s;
 - the scheduler's overhead per task: tasks that do nothing, on 2 workers.
 
 usage: PYTHONPATH=build/python bench/bench_python.py BUILD_DIR [REPEAT]
@@ -85,12 +86,17 @@ def track_seconds(build, path, repeat):
     return medians(module), medians(program)
 
 
-def batch_seconds(folder, workers, repeat):
-    with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
-            Client(cluster) as client:
-        client.wait_for_workers(workers)
+def batch_seconds(folder, repeat):
+    """(1 worker, 2 workers): medians of runs taken in turns, so that a neighbour's load falls on both."""
+    with contextlib.ExitStack() as stack:
+        clients = {}
+        for workers in (1, 2):
+            cluster = stack.enter_context(LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                                                       dashboard_address=None))
+            clients[workers] = stack.enter_context(Client(cluster))
+            clients[workers].wait_for_workers(workers)
 
-        def once():
+        def once(client):
             with tempfile.TemporaryDirectory() as out:
                 arguments = harmonics.batch.parse(["--out", out, folder])
                 start = time.perf_counter()
@@ -99,8 +105,13 @@ def batch_seconds(folder, workers, repeat):
                 assert status == 0
                 return time.perf_counter() - start
 
-        once()  # every worker has imported the package
-        return median_of(repeat, once)
+        times = {workers: [] for workers in clients}
+        for workers, client in clients.items():
+            once(client)  # every worker has imported the package
+        for _ in range(repeat):
+            for workers, client in clients.items():
+                times[workers].append(once(client))
+        return statistics.median(times[1]), statistics.median(times[2])
 
 
 def task_overhead_seconds(repeat):
@@ -142,8 +153,7 @@ def main():
         os.makedirs(inputs)
         for number in range(4):
             support.write_wav(os.path.join(inputs, f"{number}.wav"), 30, seed=number)
-        one = batch_seconds(inputs, 1, repeat)
-        two = batch_seconds(inputs, 2, repeat)
+        one, two = batch_seconds(inputs, repeat)
         print(f"batch of 4 x 30 s on a local cluster: 1 worker {one:.2f} s, 2 workers {two:.2f} s: "
               f"{one / two:.2f}x")
 
