@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -89,6 +90,13 @@ std::optional<LoopFormat> LoopFormatOf(const std::filesystem::path& out);
 // pass the 32-bit sizes of a RIFF header is written as RF64. Throws SoundError
 // (a failed write: "cannot write OUT: CAUSE").
 void WriteLoop(const std::filesystem::path& out, const analysis::SampleBlock& block, int rate, double seconds);
+
+// Fills its span with the next samples of a sound, in order.
+using SampleFill = std::function<void(std::span<std::int16_t>)>;
+
+// As WriteLoop, but the sound is whatever fill gives, asked for a chunk at a
+// time from the first frame on.
+void WriteSound(const std::filesystem::path& out, int rate, double seconds, const SampleFill& fill);
 
 // The RIFF WAV header counts the bytes after its first 8 in 32 bits; beyond
 // that only RF64 says the length truly.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "audio/sndfile_support.h"
@@ -66,8 +67,9 @@ std::optional<LoopFormat> LoopFormatOf(const std::filesystem::path& out)
     return std::nullopt;
 }
 
-// out(i) = block[(i mod 640) + 1] for i = 0..round(seconds * rate) - 1
-void WriteLoop(const std::filesystem::path& out, const analysis::SampleBlock& block, int rate, double seconds)
+// Frames 0..round(seconds * rate) - 1 of what fill gives, asked for in order
+// a chunk at a time.
+void WriteSound(const std::filesystem::path& out, int rate, double seconds, const SampleFill& fill)
 {
     if (rate <= 0)
         throw SoundError(Named(out, "the rate " + std::to_string(rate) + " Hz is not a sound rate"));
@@ -86,12 +88,12 @@ void WriteLoop(const std::filesystem::path& out, const analysis::SampleBlock& bl
         SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &info, &file);
         if (!sound)
             throw SoundError(Named(out, sf_strerror(nullptr)));
-        std::array<std::int16_t, SampleCount> loop;
-        std::copy(block.begin(), block.end(), loop.begin());
+        std::array<std::int16_t, SampleCount> chunk;
         bool complete = true;
         for (std::int64_t done = 0; done < frames && complete;) {
             const std::int64_t count = std::min<std::int64_t>(SampleCount, frames - done);
-            complete = sf_writef_short(sound, loop.data(), count) == count;
+            fill(std::span(chunk).first(static_cast<std::size_t>(count)));
+            complete = sf_writef_short(sound, chunk.data(), count) == count;
             done += count;
         }
         const std::string libraryError = sf_strerror(sound);
@@ -103,6 +105,14 @@ void WriteLoop(const std::filesystem::path& out, const analysis::SampleBlock& bl
     } catch (const files::WriteError& error) {
         throw SoundError(error.what());
     }
+}
+
+// out(i) = block[(i mod 640) + 1] for i = 0..round(seconds * rate) - 1: each
+// chunk of 640 begins where the block does.
+void WriteLoop(const std::filesystem::path& out, const analysis::SampleBlock& block, int rate, double seconds)
+{
+    WriteSound(out, rate, seconds,
+               [&block](std::span<std::int16_t> chunk) { std::copy_n(block.begin(), chunk.size(), chunk.begin()); });
 }
 
 }  // namespace audio

@@ -1,6 +1,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -14,6 +16,7 @@
 #include "files/atomic_file.h"
 #include "playback/backend_messages.h"
 #include "playback/background_player.h"
+#include "playback/pitched_source.h"
 #include "playback/process_exit.h"
 
 namespace cli {
@@ -38,12 +41,12 @@ QString PlaybackErrorText(playback::Error error, int rate)
     return playback::ErrorText(error);
 }
 
-// Plays block at rate for seconds, then ends the process: 0 once the fade-out
+// Plays what start starts at rate for seconds, then ends the process: 0 once the fade-out
 // has played, 1 with one line on stderr when nothing can be played or the
 // sound server stops answering (the player runs on a thread of its own, so a
 // frozen server cannot hold this one). Leaves through playback::ExitProcess,
 // as every program that has played must.
-[[noreturn]] void PlayAndExit(const analysis::SampleBlock& block, int rate, double seconds,
+[[noreturn]] void PlayAndExit(const std::function<void(playback::BackgroundPlayer&)>& start, int rate, double seconds,
                               const std::string& announcement)
 {
     qInstallMessageHandler(WithoutBackendChatter);
@@ -74,7 +77,7 @@ QString PlaybackErrorText(playback::Error error, int rate)
             playback::ExitProcess(ExitSuccess);
         }
     });
-    player.start(block, rate);
+    start(player);
     playback::ExitProcess(app.exec());
 }
 
@@ -83,12 +86,23 @@ int Run(std::span<const std::string> raw)
     const Arguments args(raw, LoopOptionsAnd({}));
     const LoopRequest loop = ParseLoop(args);
     const Stretch stretch = LoadStretch(loop.file, loop.stretch);
-    const analysis::SampleBlock block = LoopBlock(stretch, loop);
+    CheckPitch(loop, stretch.Rate());
+    const int rate = stretch.Rate();
+    std::function<void(playback::BackgroundPlayer&)> start;
+    if (loop.pitch) {
+        // An endless sound: the player's stop and its fade-out end it.
+        auto tone = std::make_shared<playback::PitchedSource>(rate, *loop.pitch, LoopPartials(stretch, loop));
+        start = [tone, rate](playback::BackgroundPlayer& player) { player.startFile(tone, 0, rate); };
+    } else {
+        start = [block = LoopBlock(stretch, loop), rate](playback::BackgroundPlayer& player) {
+            player.start(block, rate);
+        };
+    }
     const double seconds = loop.seconds;
     const std::string what = LoopText(loop);
     char duration[32];
     std::snprintf(duration, sizeof duration, "%g s", seconds);
-    PlayAndExit(block, stretch.Rate(), seconds,
+    PlayAndExit(start, rate, seconds,
                 "Playing " + std::string(duration) + " of " + what + " of " + SourceName(stretch.origin) + ", " +
                     SelectionText(stretch.origin) + ", at " + std::to_string(stretch.Rate()) + " Hz.");
 }
@@ -98,7 +112,8 @@ int Run(std::span<const std::string> raw)
 Command PlayCommand()
 {
     return {"play", "the rebuild (or the source) looped on the default audio output, to hear it now",
-            "Usage: harmonics-cli play FILE -n N [selection] [--order ORDER] [switches] [--source] [--seconds S]\n"
+            "Usage: harmonics-cli play FILE -n N [selection] [--order ORDER] [switches] [--source] [--pitch HZ]\n"
+            "                          [--seconds S]\n"
             "       harmonics-cli play --wave NAME [wave options] -n N [--order ORDER] [switches] ...\n"
             "\n"
             "Plays the rebuild from N entries, or with --source the 640 source samples, over and\n"
@@ -106,14 +121,16 @@ Command PlayCommand()
             "fades at both ends), then exits. With no output to play on, or a sound server that\n"
             "does not answer within a few seconds: exit status 1 and one line on stderr. A rate\n"
             "under 50 Hz goes out with each sample held (1 Hz at 50 Hz, each sample 50 times).\n"
+            "With --pitch the rebuild's harmonics are summed at whole multiples of HZ instead, those\n"
+            "at or above half the rate left out, so the same table sounds at that pitch with no\n"
+            "click where a period ends.\n"
             "'harmonics-cli sound' writes the same loop to a file instead.\n"
             "\n" +
                 SelectionHelp() +
                 "\nOptions:\n"
                 "  -n N               how many entries to rebuild from, 1..320 (not needed with --source)\n" +
-                OrderHelp() + SwitchHelp() +
-                "  --source           the source stretch instead of the rebuild\n"
-                "  --seconds S        how long, above 0 and at most 3600 (default 2)\n",
+                OrderHelp() + SwitchHelp() + "  --source           the source stretch instead of the rebuild\n" +
+                PitchHelp() + "  --seconds S        how long, above 0 and at most 3600 (default 2)\n",
             Run};
 }
 

@@ -14,15 +14,15 @@ _harmonics_cli_options()
         rebuild) echo "-n $selection --order $switches --format --help" ;;
         sweep) echo "$selection $switches --format --help" ;;
         plot) echo "-n $selection --order $switches --out --help" ;;
-        sound) echo "-n $selection --order $switches --source --seconds --out --help" ;;
-        play) echo "-n $selection --order $switches --source --seconds --help" ;;
+        sound) echo "-n $selection --order $switches --source --pitch --seconds --out --help" ;;
+        play) echo "-n $selection --order $switches --source --pitch --seconds --help" ;;
         track) echo "$range --threads --format --help" ;;
         spectrogram) echo "$range --range --out --help" ;;
     esac
 }
 
 # The options that take a value.
-_harmonics_cli_valued="-n --start --at --channel --rate --order --format --out --seconds --wave --cycles --amplitude --phase --duty --seed --mute --solo --from --from-seconds --to --to-seconds --hop --threads --range"
+_harmonics_cli_valued="-n --start --at --channel --rate --order --format --out --seconds --pitch --wave --cycles --amplitude --phase --duty --seed --mute --solo --from --from-seconds --to --to-seconds --hop --threads --range"
 
 # Sound files libsndfile reads, by name.
 _harmonics_cli_sounds='@(wav|wave|flac|ogg|oga|opus|mp3|mp2|mp1|aif|aiff|aifc|au|snd|voc|w64|rf64|caf|xi|sd2|paf|iff|svx|sf|mat|pvf|htk|avr|wve|ircam)'
@@ -63,7 +63,7 @@ _harmonics_cli()
             esac
             return
             ;;
-        -n | --start | --at | --rate | --seconds | --cycles | --amplitude | --phase | --duty | --seed | --mute | --solo | --from | --from-seconds | --to | --to-seconds | --hop | --threads | --range)
+        -n | --start | --at | --rate | --seconds | --pitch | --cycles | --amplitude | --phase | --duty | --seed | --mute | --solo | --from | --from-seconds | --to | --to-seconds | --hop | --threads | --range)
             return
             ;;
     esac

@@ -19,7 +19,7 @@ end
 # True when the command line has a command and no FILE yet.
 function __harmonics_cli_needs_file
     set -l words (commandline -opc)
-    set -l valued -n --start --at --channel --rate --order --format --out --seconds --wave --cycles --amplitude --phase --duty --seed --mute --solo --from --from-seconds --to --to-seconds --hop --threads --range
+    set -l valued -n --start --at --channel --rate --order --format --out --seconds --pitch --wave --cycles --amplitude --phase --duty --seed --mute --solo --from --from-seconds --to --to-seconds --hop --threads --range
     set -e words[1..2]
     while set -q words[1]
         if string match -q -- '--wave*' $words[1]
@@ -54,8 +54,8 @@ set -l takes_tables $selection order format help
 set -l takes_rebuild n $selection order mute solo format help
 set -l takes_sweep $selection mute solo format help
 set -l takes_plot n $selection order mute solo out help
-set -l takes_sound n $selection order mute solo source seconds out help
-set -l takes_play n $selection order mute solo source seconds help
+set -l takes_sound n $selection order mute solo source pitch seconds out help
+set -l takes_play n $selection order mute solo source pitch seconds help
 set -l range from from-seconds to to-seconds hop channel
 set -l takes_track $range threads format help
 set -l takes_spectrogram $range range out help
@@ -81,6 +81,7 @@ for command in $commands
     contains format $$takes; and complete -c harmonics-cli -n $when -l format -x -a 'csv json' -d 'the form of the output'
     contains source $$takes; and complete -c harmonics-cli -n $when -l source -d 'the source stretch instead of the rebuild'
     contains seconds $$takes; and complete -c harmonics-cli -n $when -l seconds -x -d 'how long the loop lasts'
+    contains pitch $$takes; and complete -c harmonics-cli -n $when -l pitch -x -d 'the fundamental the harmonics are re-timed to, Hz'
     contains from $$takes; and complete -c harmonics-cli -n $when -l from -x -d "the first stretch's first frame"
     contains from-seconds $$takes; and complete -c harmonics-cli -n $when -l from-seconds -x -d 'the first stretch at round(S x rate)'
     contains to $$takes; and complete -c harmonics-cli -n $when -l to -x -d 'no stretch reaches this frame'

@@ -583,6 +583,9 @@ TEST_F(CliTest, ExitStatusAndMessages)
         {{"tables", "{fixture}", "--at", "0.2"}, 1, "frames 1600..2239 are needed"},
         {{"rebuild", "{fixture}", "-n", "4", "--channel", "3"}, 1, "there is no channel 3"},
         {{"plot", "{fixture}", "-n", "3", "--out", "{dir}/no/such/folder/plot.png"}, 1, "plot.png"},
+        {{"sound", "{fixture}", "-n", "3", "--pitch", "4000", "--out", "{dir}/loop.wav"},
+         2,
+         "--pitch 4000: the fundamental must be below 4000 Hz, half the rate of 8000 Hz"},
         {{"sound", "{fixture}", "-n", "3", "--out", "{dir}/no/such/folder/loop.wav"}, 1, "loop.wav"},
     };
     for (const StatusCase& c : cases) {
@@ -820,6 +823,45 @@ TEST_F(CliTest, JsonRecordsTheWaveAndTheSwitches)
     EXPECT_EQ(waveTables.keys(), (QStringList{"file", "order", "selection", "tables", "wave"}));
 }
 
+// The amplitude of the sinusoid at bin k of x: k cycles over x.size() samples.
+double BinAmplitude(const std::vector<std::int16_t>& x, std::size_t k)
+{
+    long double re = 0.0L;
+    long double im = 0.0L;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const long double angle = 2.0L * std::numbers::pi_v<long double> *
+                                  static_cast<long double>((k * i) % x.size()) / static_cast<long double>(x.size());
+        re += x[i] * cosl(angle);
+        im -= x[i] * sinl(angle);
+    }
+    return static_cast<double>(std::sqrt(re * re + im * im) * 2.0L / static_cast<long double>(x.size()));
+}
+
+TEST_F(CliTest, APitchedSoundHasTheTablesHarmonicsAtThePitch)
+{
+    // A square wave of one cycle from harmonics 1..11 with the third muted, at
+    // 220 Hz: a second at 8000 Hz puts bin k on k Hz.
+    const fs::path out = Dir() / "pitched.wav";
+    const Result r = RunCli({"sound", "--wave", "square", "--cycles", "1", "--rate", "8000", "-n", "11", "--mute", "3",
+                             "--pitch", "220", "--seconds", "1", "--out", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("with a fundamental of 220 Hz"), std::string::npos) << r.out;
+    auto d = std::make_unique<analysis::Decomposition>();
+    analysis::Decompose(analysis::MakeWave({analysis::WaveShape::Square, 1.0, 16000, 0.0, 0.5, 1}), *d);
+    int rate = 0;
+    std::vector<std::int16_t> samples;
+    ASSERT_EQ(ReadSound(out, rate, samples), "");
+    EXPECT_EQ(rate, 8000);
+    ASSERT_EQ(samples.size(), 8000u);
+    for (std::size_t k = 1; k < 220; k += 7)
+        EXPECT_LT(BinAmplitude(samples, k), 2.0) << k << " Hz, under the fundamental";
+    for (int h = 1; h <= 13; ++h) {
+        const double table = h <= 11 && h != 3 ? std::hypot(d->byHarmonic.CosCoef[h], d->byHarmonic.SinCoef[h]) : 0.0;
+        EXPECT_NEAR(BinAmplitude(samples, static_cast<std::size_t>(220 * h)), table, 2.0) << "harmonic " << h;
+    }
+    EXPECT_GT(BinAmplitude(samples, 220), 20000.0);
+}
+
 TEST_F(CliTest, WaveSoundIsAtTheWavesRate)
 {
     const fs::path out = Dir() / "wave.wav";
@@ -886,6 +928,17 @@ TEST_F(CliTest, WaveAndSwitchUsageErrors)
         {{"plot", "--wave", "sine", "-n", "3", "--mute", "a", "--out", "{dir}/p.png"}, 2, "--mute names harmonics"},
         {{"sound", "--wave", "sine", "-n", "3", "--solo", "400", "--out", "{dir}/s.wav"}, 2, "--solo names harmonics"},
         {{"play", "--wave", "sine", "-n", "3", "--solo", "1-400"}, 2, "--solo names harmonics"},
+        {{"play", "--wave", "sine", "-n", "3", "--pitch", "0"}, 2, "--pitch wants a frequency above 0 Hz, not 0"},
+        {{"play", "--wave", "sine", "-n", "3", "--pitch", "-220"}, 2, "--pitch wants a frequency above 0 Hz"},
+        {{"play", "--wave", "sine", "-n", "3", "--pitch", "nan"}, 2, "--pitch wants a frequency in Hz, not \"nan\""},
+        {{"play", "--wave", "sine", "-n", "3", "--pitch", "220Hz"}, 2, "--pitch wants a frequency in Hz"},
+        {{"play", "--wave", "sine", "-n", "3", "--pitch", "22050"},
+         2,
+         "must be below 22050 Hz, half the rate of 44100"},
+        {{"sound", "--wave", "sine", "--rate", "400", "-n", "3", "--pitch", "220", "--out", "{dir}/s.wav"},
+         2,
+         "must be below 200 Hz"},
+        {{"sound", "--wave", "sine", "--source", "--pitch", "220", "--out", "{dir}/s.wav"}, 2, "--source has none"},
     };
     for (const StatusCase& c : cases) {
         std::vector<std::string> args;

@@ -256,6 +256,50 @@ def round_half_away(value):
     return int(math.copysign(math.floor(abs(value) + 0.5), value))
 
 
+def record(command_line, source, rate, deadline, failures):
+    """Records source while command_line runs, until its sound has been
+    followed by silence; returns the stopped recorder and the command's
+    standard output (its output is passed on). What went wrong goes into
+    failures."""
+    recorder = Recorder(source, rate)
+    command = None
+    out = ""
+    try:
+        # The null sink renders far ahead while nobody records; its monitor
+        # delivers only once that has been caught up, and only then is what
+        # plays recorded as it plays.
+        wait_until(lambda: recorder.has_data() or not recorder.running(), deadline, "parec delivered nothing")
+        if not recorder.running():
+            sys.exit("loop_check: parec failed: " + recorder.stop())
+
+        command = subprocess.Popen(command_line, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        out, err = command.communicate(timeout=max(1.0, deadline - time.monotonic()))
+        sys.stdout.write(out)
+        sys.stderr.write(err)
+        if command.returncode != 0:
+            failures.append(f"the command exited with status {command.returncode}")
+        else:
+            # Done once the sound has been followed by silence, or, if there
+            # was none, once a second more has been recorded for it to show in.
+            at_exit = len(recorder.samples())
+
+            def all_heard():
+                samples = recorder.samples()
+                if trailing_silence(samples) < TRAILING_SILENCE_SECONDS * rate:
+                    return False
+                return any(samples) or len(samples) - at_exit >= rate
+
+            wait_until(all_heard, deadline, "the sound was not followed by silence")
+    except (TimeoutError, subprocess.TimeoutExpired) as error:
+        failures.append(f"timed out: {error}")
+    finally:
+        if command is not None and command.poll() is None:
+            command.kill()
+            command.wait()
+        recorder.stop()
+    return recorder, out
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--blocks", required=True)
@@ -269,42 +313,8 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
     deadline = time.monotonic() + args.timeout
-    recorder = Recorder(args.source, args.rate)
-    command = None
     failures = []
-    try:
-        # The null sink renders far ahead while nobody records; its monitor
-        # delivers only once that has been caught up, and only then is what
-        # plays recorded as it plays.
-        wait_until(lambda: recorder.has_data() or not recorder.running(), deadline, "parec delivered nothing")
-        if not recorder.running():
-            sys.exit("loop_check: parec failed: " + recorder.stop())
-
-        command = subprocess.Popen(args.command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        out, err = command.communicate(timeout=max(1.0, deadline - time.monotonic()))
-        sys.stdout.write(out)
-        sys.stderr.write(err)
-        if command.returncode != 0:
-            failures.append(f"the command exited with status {command.returncode}")
-        else:
-            # Done once the sound has been followed by silence, or, if there
-            # was none, once a second more has been recorded for it to show in.
-            at_exit = len(recorder.samples())
-
-            def all_heard():
-                samples = recorder.samples()
-                if trailing_silence(samples) < TRAILING_SILENCE_SECONDS * args.rate:
-                    return False
-                return any(samples) or len(samples) - at_exit >= args.rate
-
-            wait_until(all_heard, deadline, "the sound was not followed by silence")
-    except (TimeoutError, subprocess.TimeoutExpired) as error:
-        failures.append(f"timed out: {error}")
-    finally:
-        if command is not None and command.poll() is None:
-            command.kill()
-            command.wait()
-        recorder.stop()
+    recorder, out = record(args.command, args.source, args.rate, deadline, failures)
 
     if not failures:
         # Read only now: the command may be what writes them.
