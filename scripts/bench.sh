@@ -10,6 +10,7 @@ cmake --build --preset default
 repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 ./build/bench/bench_analysis "${repeat[@]}" "$@"
 ./build/bench/bench_sweep "${repeat[@]}" "$@"
+./build/bench/bench_pitch "${repeat[@]}" "$@"
 # Writes a 1-hour WAV (about 635 MB) into a temporary folder and removes it.
 ./build/bench/bench_audio "${repeat[@]}" "$@"
 for gui in bench_window bench_drawing bench_lab; do
