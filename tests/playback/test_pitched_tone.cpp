@@ -223,12 +223,12 @@ TEST(PitchedTone, TheSeamsAreContinuous)
     EXPECT_LE(largest, slope + 1.0);
     EXPECT_GT(largest, slope / 10.0);  // the bound is near enough to catch a click
 
-    // The same loop with its phase restarted at each period (what a naive
-    // loop of one rounded period does) would jump by far more.
-    const double period = Rate / F0;
-    const auto samples = static_cast<std::int64_t>(std::floor(period));
-    const int restartJump = std::abs(Reference(Rate, F0, square, 0) - Reference(Rate, F0, square, samples - 1));
-    EXPECT_GT(restartJump, slope + 1.0);
+    // 11 periods of 220 Hz are 2205 samples exactly: the phase running on
+    // across the seams, and never restarting at one, makes the samples repeat
+    // with that period (a restart at each wrap would repeat every 201).
+    constexpr std::size_t Whole = 2205;
+    for (std::size_t n = Whole; n < y.size(); ++n)
+        ASSERT_LE(std::abs(y[n] - y[n - Whole]), 1) << n;
 }
 
 TEST(PitchedTone, ANewTableIsHeardFromTheNextPeriod)
