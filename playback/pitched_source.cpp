@@ -12,6 +12,12 @@ void PitchedSource::SetPartials(const analysis::Partials& partials)
     tone_.SetPartials(partials);
 }
 
+void PitchedSource::SetFundamental(double hz)
+{
+    const std::lock_guard lock(mutex_);
+    tone_.SetFundamental(hz);
+}
+
 std::size_t PitchedSource::Read(std::int64_t, std::span<std::int16_t> out)
 {
     const std::lock_guard lock(mutex_);

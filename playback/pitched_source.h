@@ -18,6 +18,8 @@ public:
 
     // From the next period of the tone on.
     void SetPartials(const analysis::Partials& partials);
+    // The same; throws std::invalid_argument as PitchedTone does.
+    void SetFundamental(double hz);
 
     // The tone's next out.size() samples, whatever first is: the sound goes on
     // from where it was, so a change of source or position is no seam.

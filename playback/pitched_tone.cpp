@@ -67,22 +67,21 @@ std::string FundamentalProblem(double hz, int rate)
 }
 
 PitchedTone::PitchedTone(int rate, double fundamentalHz, const analysis::Partials& partials)
-    : rate_(rate), fundamental_(fundamentalHz)
+    : rate_(rate), fundamental_(fundamentalHz), nextFundamental_(fundamentalHz)
 {
     if (const std::string problem = FundamentalProblem(fundamentalHz, rate); !problem.empty())
         throw std::invalid_argument(problem);
-    pending_ = Prepare(partials);
-    hasPending_ = true;
+    SetPartials(partials);
 }
 
-PitchedTone::Table PitchedTone::Prepare(const analysis::Partials& partials) const
+PitchedTone::Table PitchedTone::Prepare(const analysis::Partials& partials, double fundamental) const
 {
     Table table;
     table.mean = partials.mean;
     const double nyquist = Nyquist(rate_);
     for (const analysis::Partial& p : partials.terms) {
         const double h = p.harmonic;
-        if (!std::isfinite(h) || std::fabs(h) * fundamental_ >= nyquist)
+        if (!std::isfinite(h) || std::fabs(h) * fundamental >= nyquist)
             continue;  // would alias
         if (h == 0.0) {
             table.mean += p.cosCoef;
@@ -95,7 +94,7 @@ PitchedTone::Table PitchedTone::Prepare(const analysis::Partials& partials) cons
             table.cosCoef[index] += p.cosCoef;
             table.sinCoef[index] += p.sinCoef;
         } else {
-            table.loose.push_back({h, h * fundamental_ / rate_, 0.0, p.cosCoef, p.sinCoef});
+            table.loose.push_back({h, h * fundamental / rate_, 0.0, p.cosCoef, p.sinCoef});
         }
     }
     return table;
@@ -103,7 +102,17 @@ PitchedTone::Table PitchedTone::Prepare(const analysis::Partials& partials) cons
 
 void PitchedTone::SetPartials(const analysis::Partials& partials)
 {
-    pending_ = Prepare(partials);
+    partials_ = partials;
+    pending_ = Prepare(partials_, nextFundamental_);
+    hasPending_ = true;
+}
+
+void PitchedTone::SetFundamental(double hz)
+{
+    if (const std::string problem = FundamentalProblem(hz, rate_); !problem.empty())
+        throw std::invalid_argument(problem);
+    nextFundamental_ = hz;
+    pending_ = Prepare(partials_, nextFundamental_);
     hasPending_ = true;
 }
 
@@ -117,6 +126,8 @@ std::int16_t PitchedTone::Next()
     if (periodBegins && hasPending_) {
         table_ = std::move(pending_);
         hasPending_ = false;
+        // phi is the same at any pitch: only its step changes, from the next sample.
+        fundamental_ = nextFundamental_;
         for (Loose& l : table_.loose)
             l.phase = Wrapped(l.harmonic * phi);
     }

@@ -51,8 +51,10 @@ std::string FundamentalProblem(double hz, int rate);
 // per sample, whatever the table.
 //
 // A period begins with the first sample and with every sample where phi wraps
-// (the phase accumulator below passes R); a new table takes effect only there,
-// so a switch, an edit or a new N is heard from the next period on.
+// (the phase accumulator below passes R); a new table or fundamental takes
+// effect only there, so a switch, an edit, a new N or a new pitch is heard from
+// the next period on. A new fundamental changes only the step of phi, which
+// runs on from where it was: the sound bends, it does not jump.
 // Not thread-safe: the owner serialises calls.
 class PitchedTone {
 public:
@@ -60,11 +62,17 @@ public:
     PitchedTone(int rate, double fundamentalHz, const analysis::Partials& partials);
 
     int Rate() const { return rate_; }
+    // The fundamental sounding now (a new one waits for its period).
     double Fundamental() const { return fundamental_; }
 
     // partials take over where the next period begins (at once before the
     // first sample); the latest call before a boundary wins.
     void SetPartials(const analysis::Partials& partials);
+
+    // hz takes over where the next period begins, with the partials last
+    // given re-cut at its Nyquist limit. Throws std::invalid_argument as the
+    // constructor does.
+    void SetFundamental(double hz);
 
     // The next out.size() samples.
     void Fill(std::span<std::int16_t> out);
@@ -88,7 +96,8 @@ private:
         std::vector<Loose> loose;
     };
 
-    Table Prepare(const analysis::Partials& partials) const;
+    // The terms of partials that fundamental leaves under the Nyquist frequency.
+    Table Prepare(const analysis::Partials& partials, double fundamental) const;
     std::int16_t Next();
 
     int rate_;
@@ -98,6 +107,10 @@ private:
     double accumulator_ = 0.0;
     std::int64_t delivered_ = 0;
     Table table_;
+    // What the next period plays: the latest partials at the latest
+    // fundamental, prepared where they were given.
+    analysis::Partials partials_;
+    double nextFundamental_;
     Table pending_;
     bool hasPending_ = false;
 };

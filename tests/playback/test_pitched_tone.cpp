@@ -41,12 +41,11 @@ std::vector<std::int16_t> Synthesise(int rate, double f0, const Partials& partia
     return Synthesise(tone, count);
 }
 
-// The plain definition, each sample on its own in extended precision: y_n =
-// sat16(round(M + sum C cos(2 pi h t) + S sin(2 pi h t))), t = (n + 1) f0 / R,
-// the terms at or above the Nyquist frequency left out.
-std::int16_t Reference(int rate, double f0, const Partials& partials, std::int64_t n)
+// The plain definition, each sample on its own in extended precision: y =
+// sat16(round(M + sum C cos(2 pi h t) + S sin(2 pi h t))) at t cycles of the
+// fundamental f0, the terms at or above the Nyquist frequency left out.
+std::int16_t ReferenceAt(int rate, double f0, const Partials& partials, long double t)
 {
-    const long double t = static_cast<long double>(n + 1) * f0 / rate;
     long double sum = partials.mean;
     for (const Partial& p : partials.terms) {
         if (std::fabs(p.harmonic) * f0 >= rate / 2.0)
@@ -56,6 +55,12 @@ std::int16_t Reference(int rate, double f0, const Partials& partials, std::int64
     }
     const long double clipped = std::clamp<long double>(sum, -32768.0L, 32767.0L);
     return static_cast<std::int16_t>(std::lround(clipped));
+}
+
+// Sample n of a steady pitch: t = (n + 1) f0 / R.
+std::int16_t Reference(int rate, double f0, const Partials& partials, std::int64_t n)
+{
+    return ReferenceAt(rate, f0, partials, static_cast<long double>(n + 1) * f0 / rate);
 }
 
 // |X(k)| / (N / 2): the amplitude of the sinusoid at bin k of N samples, for
@@ -266,6 +271,44 @@ TEST(PitchedTone, ANewTableIsHeardFromTheNextPeriod)
             ASSERT_LE(std::abs(y[n] - Reference(c.rate, c.f0, heard, static_cast<std::int64_t>(n))), 1) << n;
         }
     }
+}
+
+TEST(PitchedTone, ANewPitchIsHeardFromTheNextPeriodWithoutAJump)
+{
+    const Partials saw = SawtoothPartials(10);
+    struct Case {
+        int rate;
+        double from;
+        double to;
+        std::size_t changeAt;
+    };
+    // At 8000 Hz, 700 Hz leaves harmonics 6..10 above the Nyquist frequency:
+    // the table is cut again for the new pitch.
+    const Case cases[] = {{44100, 220.0, 330.0, 1000}, {8000, 220.0, 700.0, 50}, {44100, 440.0, 110.0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        PitchedTone tone(c.rate, c.from, saw);
+        std::vector<std::int16_t> y = Synthesise(tone, c.changeAt);
+        tone.SetFundamental(c.to);
+        EXPECT_EQ(tone.Fundamental(), c.from);
+        const std::vector<std::int16_t> rest = Synthesise(tone, 3000);
+        EXPECT_EQ(tone.Fundamental(), c.to);
+        y.insert(y.end(), rest.begin(), rest.end());
+        std::size_t boundary = c.changeAt;
+        while (boundary > 0 && std::ceil((boundary + 1) * c.from / c.rate) == std::ceil(boundary * c.from / c.rate))
+            ++boundary;
+        // The old pitch up to the boundary; from its sample on the new pitch's
+        // table, with phi running on from where the old step took it.
+        const long double atBoundary = static_cast<long double>(boundary + 1) * c.from / c.rate;
+        for (std::size_t n = 0; n < y.size(); ++n) {
+            const std::int16_t expected =
+                n < boundary ?
+                    Reference(c.rate, c.from, saw, static_cast<std::int64_t>(n)) :
+                    ReferenceAt(c.rate, c.to, saw, atBoundary + static_cast<long double>(n - boundary) * c.to / c.rate);
+            ASSERT_LE(std::abs(y[n] - expected), 1) << n;
+        }
+    }
+    EXPECT_THROW(PitchedTone(8000, 220.0, saw).SetFundamental(4000.0), std::invalid_argument);
 }
 
 TEST(PitchedTone, AtTheRecordingsPitchItIsTheExactRebuild)
