@@ -5,7 +5,9 @@
 
 Run under with_pulse.sh. Records the null sink's monitor as loop_check.py does
 (16-bit mono at R Hz, default 44100), runs COMMAND, waits for the silence after
-its sound, and checks the steady part of what was heard (the fades left out):
+its sound, and checks the steady part of what was heard: the longest stretch
+without a break (a starved output's silence is reported and left to the loop
+tests), at least 0.5 s once 0.1 s at each end is left out for the fades:
 
 - its fundamental, taken from the first peak of the autocorrelation (refined
   between lags by a parabola), is HZ within 0.5 %;
@@ -34,6 +36,8 @@ REPEAT_TOLERANCE = 2
 PRESENT_SHARE = 0.01
 ABSENT_SHARE = 0.002
 FADE_MARGIN_SECONDS = 0.1  # left out at each end of the sound
+MIN_STEADY_SECONDS = 0.5
+DROPOUT_ZEROS = 3
 CORRELATION_WINDOW_SECONDS = 0.1
 LOWEST_PITCH = 20.0
 PEAK_SHARE = 0.9  # the first autocorrelation peak this close to the best one is the period
@@ -79,14 +83,44 @@ def harmonic_list(text):
     return [int(h) for h in text.split(",") if h] if text else []
 
 
+def stretches_of_sound(samples):
+    """(first, end) of each stretch of sound between runs of DROPOUT_ZEROS or
+    more zero samples (the tone crosses zero, but never rests there)."""
+    stretches = []
+    first = None
+    zeros = 0
+    for i, value in enumerate(samples):
+        if value:
+            if first is None:
+                first = i
+            zeros = 0
+        else:
+            zeros += 1
+            if first is not None and zeros == DROPOUT_ZEROS:
+                stretches.append((first, i + 1 - zeros))
+                first = None
+    if first is not None:
+        stretches.append((first, len(samples) - zeros))
+    return stretches
+
+
 def check(samples, rate, pitch, present, absent, failures):
-    sound = [i for i, value in enumerate(samples) if value]
-    if not sound:
+    stretches = stretches_of_sound(samples)
+    if not stretches:
         failures.append("the recording is silent")
         return
+    if len(stretches) > 1:
+        # Silence inside the sound is the output starved (a loaded machine):
+        # the loop tests judge that; the pitch is measured where it played on.
+        print(f"the sound broke off {len(stretches) - 1} times: stretches {stretches}")
+    first, end = max(stretches, key=lambda s: s[1] - s[0])
     margin = int(FADE_MARGIN_SECONDS * rate)
-    steady = samples[sound[0] + margin:sound[-1] + 1 - margin]
-    print(f"sound: samples {sound[0]}..{sound[-1]}; {len(steady)} steady samples measured")
+    steady = samples[first + margin:end - margin]
+    print(f"sound: samples {first}..{end - 1}; {len(steady)} steady samples measured")
+    if len(steady) < MIN_STEADY_SECONDS * rate:
+        failures.append(f"only {len(steady)} samples played on without a break; "
+                        f"{MIN_STEADY_SECONDS:g} s are needed to measure")
+        return
 
     heard = fundamental(steady, rate)
     if heard is None:
