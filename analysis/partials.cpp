@@ -5,6 +5,14 @@
 
 namespace analysis {
 
+bool EntryInRebuild(const SpectrumTables& tables, int n, const Switches& switches, int entry)
+{
+    if (entry < 1 || entry > HighestHarmonic)
+        return false;
+    const bool reached = switches.soloed.any() || entry <= n;
+    return reached && EntryUsed(switches, tables.Harmonic[static_cast<std::size_t>(entry)]);
+}
+
 Partials PartialsInUse(const SpectrumTables& tables, int n, const Switches& switches)
 {
     if (n < 1 || n > HighestHarmonic)
@@ -12,10 +20,8 @@ Partials PartialsInUse(const SpectrumTables& tables, int n, const Switches& swit
     Partials out;
     if (switches.Uses(0))
         out.mean = static_cast<double>(tables.CosCoef[0]) / 2.0;
-    // A solo makes every N rebuild as N = 320 does.
-    const int last = switches.soloed.any() ? HighestHarmonic : n;
-    for (int k = 1; k <= last; ++k) {
-        if (EntryUsed(switches, tables.Harmonic[k]))
+    for (int k = 1; k <= HighestHarmonic; ++k) {
+        if (EntryInRebuild(tables, n, switches, k))
             out.terms.push_back({tables.Harmonic[k], tables.CosCoef[k], tables.SinCoef[k]});
     }
     return out;

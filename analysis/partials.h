@@ -27,6 +27,11 @@ struct Partials {
     friend bool operator==(const Partials&, const Partials&) = default;
 };
 
+// Whether entry 1..320 of tables (in the order asked for) is in the rebuild
+// from n entries: with a solo any entry, else one of the first n, and in
+// either case one whose harmonic the switches leave in. False for any other entry.
+bool EntryInRebuild(const SpectrumTables& tables, int n, const Switches& switches, int entry);
+
 // tables in the order asked for; n in 1..HighestHarmonic (throws std::out_of_range).
 Partials PartialsInUse(const SpectrumTables& tables, int n, const Switches& switches);
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include "analysis/constants.h"
+#include "analysis/partials.h"
 #include "drawing/axes.h"
 
 namespace drawing {
@@ -114,10 +115,7 @@ int SpectrumMapping::HarmonicAt(double x) const
 
 bool EntryInUse(const SpectrumPlot& plot, int entry)
 {
-    if (plot.tables == nullptr || entry < 1 || entry > HighestHarmonic)
-        return false;
-    const bool reached = plot.switches.soloed.any() || entry <= plot.n;
-    return reached && analysis::EntryUsed(plot.switches, plot.tables->Harmonic[static_cast<std::size_t>(entry)]);
+    return plot.tables != nullptr && analysis::EntryInRebuild(*plot.tables, plot.n, plot.switches, entry);
 }
 
 SpectrumMapping MapSpectrum(const SpectrumPlot& plot, const QRectF& rect)
