@@ -4,9 +4,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/sample_block.h"
@@ -19,6 +21,13 @@ namespace audio {
 // that memory does not grow with the file.
 inline constexpr std::int64_t ResultsInFlightPerThread = 16;
 
+// Starts one of RunStretches' threads running work: std::system_error when the
+// system has no thread to give.
+inline std::jthread StartThread(std::function<void()> work)
+{
+    return std::jthread(std::move(work));
+}
+
 // Computes one result per stretch of reader on `threads` threads and hands
 // them to take(index, result) in order, on the calling thread. Each thread
 // gets its own worker from makeWorker() (a callable Result(const SampleBlock&)
@@ -28,9 +37,11 @@ inline constexpr std::int64_t ResultsInFlightPerThread = 16;
 // in results and the caller takes them. A thread waits while its result would
 // run more than ResultsInFlightPerThread * threads ahead of the output. The
 // results do not depend on threads. An exception from reading, a worker or
-// take stops everything and is rethrown here.
-template <typename Result, typename MakeWorker, typename Take>
-void RunStretches(StretchReader& reader, int threads, MakeWorker makeWorker, Take take)
+// take stops everything and is rethrown here. Threads are started by start
+// (StartThread); when one cannot be, the ones started do the work, and with
+// none the failure is rethrown.
+template <typename Result, typename MakeWorker, typename Take, typename Start = decltype(&StartThread)>
+void RunStretches(StretchReader& reader, int threads, MakeWorker makeWorker, Take take, Start start = &StartThread)
 {
     threads = std::max(threads, 1);
     const std::int64_t window = ResultsInFlightPerThread * threads;
@@ -91,8 +102,23 @@ void RunStretches(StretchReader& reader, int threads, MakeWorker makeWorker, Tak
     {
         std::vector<std::jthread> pool;
         pool.reserve(static_cast<std::size_t>(threads));
-        for (int t = 0; t < threads; ++t)
-            pool.emplace_back(work);
+        std::exception_ptr notStarted;
+        for (int t = 0; t < threads && !notStarted; ++t) {
+            try {
+                pool.push_back(start(work));
+            } catch (...) {
+                notStarted = std::current_exception();
+            }
+        }
+        if (notStarted) {
+            // Waiting on threads that never ran would never end: only those started are counted.
+            std::lock_guard lock(mutex);
+            running -= threads - static_cast<int>(pool.size());
+            if (pool.empty()) {
+                failure = notStarted;
+                stop = true;
+            }
+        }
         try {
             for (;;) {
                 std::optional<Result> result;

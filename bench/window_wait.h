@@ -11,7 +11,7 @@ namespace bench_support {
 // Runs the event loop until every stretch the window was asked for is shown.
 inline void WaitUntilShown(lab::MainWindow& window)
 {
-    if (!window.Controller()->Busy())
+    if (!window.Controller()->Document().Busy())
         return;
     QEventLoop loop;
     const auto connection =

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QToolTip>
 
+#include "document/edit_rule.h"
 #include "lab/coefficient_model.h"
-#include "lab/edit_rule.h"
 #include "lab/screen_number.h"
 
 namespace lab {
@@ -43,9 +43,9 @@ QString CoefficientDelegate::EditText(double value, const QLocale& locale)
 QString CoefficientDelegate::Refusal(int column, const QString& text, const QLocale& locale)
 {
     const std::optional<double> value = ParseNumber(text, locale);
-    if (column == CoefficientModel::AmplitudeColumn && !(value && AmplitudeUsable(*value)))
-        return tr("An amplitude is a number from 0 to %1.").arg(ScreenNumber(MaxEditAmplitude, 0, locale));
-    if (column == CoefficientModel::PhaseColumn && !(value && PhaseUsable(*value)))
+    if (column == CoefficientModel::AmplitudeColumn && !(value && document::AmplitudeUsable(*value)))
+        return tr("An amplitude is a number from 0 to %1.").arg(ScreenNumber(document::MaxEditAmplitude, 0, locale));
+    if (column == CoefficientModel::PhaseColumn && !(value && document::PhaseUsable(*value)))
         return tr("A phase is a number of degrees.");
     return {};
 }

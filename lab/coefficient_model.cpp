@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "analysis/note_name.h"
+#include "document/edit_rule.h"
 #include "drawing/style.h"
-#include "lab/edit_rule.h"
 #include "lab/screen_number.h"
 #include "report/columns.h"
 
@@ -136,7 +136,7 @@ bool CoefficientModel::setData(const QModelIndex& index, const QVariant& value, 
         edit.phaseDeg = number;
     else
         return false;
-    if (!EditUsable(edit))
+    if (!document::EditUsable(edit))
         return false;
     // The value it holds: no edit, so cos and sin stay as analysed.
     if (edit == analysis::Edit{row.amplitude, row.phaseDeg})

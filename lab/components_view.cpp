@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPointF>
 
-#include "analysis/resynthesis.h"
 #include "drawing/style.h"
 #include "lab/screen_number.h"
 
@@ -30,32 +29,6 @@ constexpr double TraceWidth = 1.0;
 
 }  // namespace
 
-// The terms of entry e alone: Resynthesize of a table holding only that entry, N = 1.
-std::vector<Component> RebuildComponents(const analysis::SpectrumTables& tables, int n,
-                                         const analysis::Switches& switches, int most)
-{
-    std::vector<Component> components;
-    const int last = switches.soloed.any() ? analysis::HighestHarmonic : n;
-    for (int entry = 1; entry <= last && static_cast<int>(components.size()) < most; ++entry) {
-        const auto e = static_cast<std::size_t>(entry);
-        if (!analysis::EntryUsed(switches, tables.Harmonic[e]))
-            continue;
-        analysis::SpectrumTables alone;
-        alone.CosCoef[1] = tables.CosCoef[e];
-        alone.SinCoef[1] = tables.SinCoef[e];
-        alone.Power[1] = tables.Power[e];
-        alone.Harmonic[1] = tables.Harmonic[e];
-        Component component;
-        component.entry = entry;
-        component.harmonic = tables.Harmonic[e];
-        analysis::Resynthesize(alone, 1, component.terms);
-        // One whose every term rounds to 0 adds nothing to see.
-        if (std::any_of(component.terms.begin(), component.terms.end(), [](std::int16_t t) { return t != 0; }))
-            components.push_back(component);
-    }
-    return components;
-}
-
 ComponentsView::ComponentsView(QWidget* parent) : PlotView(parent)
 {
     setAccessibleName(tr("Components"));
@@ -68,7 +41,7 @@ ComponentsView::ComponentsView(QWidget* parent) : PlotView(parent)
 
 void ComponentsView::SetTables(const analysis::SpectrumTables& tables, int n, const analysis::Switches& switches)
 {
-    std::vector<Component> components = RebuildComponents(tables, n, switches, MostShown);
+    std::vector<document::Component> components = document::RebuildComponents(tables, n, switches, MostShown);
     // A larger N past the first twelve, or an order that keeps them, leaves the picture as it is.
     if (components == components_)
         return;
@@ -92,7 +65,7 @@ QString ComponentsView::Description() const
     if (components_.empty())
         return tr("The sinusoids of the rebuild. None in use.");
     QStringList harmonics;
-    for (const Component& component : components_)
+    for (const document::Component& component : components_)
         harmonics << ScreenNumber(static_cast<double>(component.harmonic), 0);
     return tr("The first %1 sinusoids of the rebuild, harmonics %2.")
         .arg(ScreenNumber(static_cast<long long>(components_.size())))
@@ -108,7 +81,7 @@ void ComponentsView::PaintPlot(QPainter& painter, const QRectF& rect) const
         return;
     // One scale for all: the largest term of any of them fills half the height.
     int largest = 1;
-    for (const Component& component : components_)
+    for (const document::Component& component : components_)
         for (const std::int16_t term : component.terms)
             largest = std::max(largest, std::abs(int{term}));
     const double xScale = area.width() / (analysis::SampleCount - 1);

@@ -16,9 +16,10 @@
 #include <QToolButton>
 
 #include "audio/sound_file.h"
+#include "document/session.h"
 #include "drawing/figure.h"
+#include "lab/number_field.h"
 #include "lab/screen_number.h"
-#include "lab/session.h"
 
 namespace lab {
 
@@ -46,21 +47,21 @@ ControlPanel::ControlPanel(QAction* loudestStretch, QWidget* parent)
     : QWidget(parent),
       nLabel_(new QLabel(this)),
       nSlider_(new QSlider(Qt::Horizontal, this)),
-      nSpin_(new QSpinBox(this)),
+      nSpin_(new NumberField<QSpinBox>(this)),
       orderLabel_(new QLabel(this)),
       orderBox_(new QComboBox(this)),
       channelLabel_(new QLabel(this)),
       channelBox_(new QComboBox(this)),
       startLabel_(new QLabel(this)),
-      startSpin_(new QSpinBox(this)),
+      startSpin_(new NumberField<QSpinBox>(this)),
       startTime_(new QLabel(this))
 {
-    nSlider_->setRange(FirstN, LastN);
+    nSlider_->setRange(document::FirstN, document::LastN);
     nSlider_->setPageStep(SliderPageStep);
     nSlider_->setMinimumWidth(SliderMinimumWidth);
-    nSpin_->setRange(FirstN, LastN);
-    nSlider_->setValue(DefaultN);
-    nSpin_->setValue(DefaultN);
+    nSpin_->setRange(document::FirstN, document::LastN);
+    nSlider_->setValue(document::DefaultN);
+    nSpin_->setValue(document::DefaultN);
     nLabel_->setBuddy(nSpin_);
 
     orderBox_->addItem(QString());

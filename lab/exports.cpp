@@ -39,10 +39,10 @@ Exports::Exports(const SessionController* session, RecentFiles* recent, QWidget*
 
 QString Exports::SelectionText() const
 {
-    const Session& state = session_->State();
-    if (state.Kind() == SourceKind::Wave)
+    const document::Session& state = session_->State();
+    if (state.Kind() == document::SourceKind::Wave)
         return tr("%1 wave, %2 Hz").arg(QString::fromLatin1(analysis::WaveName(state.Wave().shape))).arg(state.Rate());
-    if (state.Kind() == SourceKind::Drawn)
+    if (state.Kind() == document::SourceKind::Drawn)
         return tr("drawn, %1 Hz").arg(state.Rate());
     const int channel = state.Channel();
     const QString channelText = channel == audio::MixChannel ? tr("mix") : tr("channel %1").arg(channel);
@@ -51,12 +51,12 @@ QString Exports::SelectionText() const
 
 QString Exports::SaveFileName(const QString& title, const QString& suffix, const QString& filter)
 {
-    const Session& state = session_->State();
+    const document::Session& state = session_->State();
     const QString source =
-        state.Kind() == SourceKind::File ?
+        state.Kind() == document::SourceKind::File ?
             QFile::decodeName(state.Path().c_str()) :
-            QString::fromLatin1(state.Kind() == SourceKind::Wave ? analysis::WaveName(state.Wave().shape) :
-                                                                   std::string_view("drawn"));
+            QString::fromLatin1(state.Kind() == document::SourceKind::Wave ? analysis::WaveName(state.Wave().shape) :
+                                                                             std::string_view("drawn"));
     const QString suggested =
         QDir(recent_->LastFolder())
             .filePath(SuggestedExportName(source, state.Start(), state.Channel(), state.N(), state.Order(), suffix));
@@ -65,17 +65,17 @@ QString Exports::SaveFileName(const QString& title, const QString& suffix, const
 
 bool Exports::Picture(const QString& path)
 {
-    const Session& state = session_->State();
+    const document::Session& state = session_->State();
     if (!state.IsOpen())
         return false;
     // The figure draws from this snapshot, which lives as long as it.
-    const std::shared_ptr<const Stretch> stretch = state.Snapshot();
+    const std::shared_ptr<const document::Stretch> stretch = state.Snapshot();
     analysis::SampleBlock rebuilt;
     const drawing::Figure figure =
         drawing::MakeFigure(stretch->decomposition, state.Order(), state.N(), stretch->info.rate,
-                            state.Kind() == SourceKind::Wave  ? tr("Built-in wave") :
-                            state.Kind() == SourceKind::Drawn ? tr("Drawn signal") :
-                                                                FileNameOf(stretch->path),
+                            state.Kind() == document::SourceKind::Wave  ? tr("Built-in wave") :
+                            state.Kind() == document::SourceKind::Drawn ? tr("Drawn signal") :
+                                                                          FileNameOf(stretch->path),
                             SelectionText(), rebuilt);
     QString error;
     if (!drawing::SaveFigure(path, figure, &error)) {
@@ -87,7 +87,7 @@ bool Exports::Picture(const QString& path)
 
 bool Exports::Table(const QString& path)
 {
-    const Session& state = session_->State();
+    const document::Session& state = session_->State();
     if (!state.IsOpen())
         return false;
     try {
@@ -102,7 +102,7 @@ bool Exports::Table(const QString& path)
 
 bool Exports::Sound(const QString& path)
 {
-    const Session& state = session_->State();
+    const document::Session& state = session_->State();
     if (!state.IsOpen())
         return false;
     try {
@@ -117,7 +117,7 @@ bool Exports::Sound(const QString& path)
 
 bool Exports::Signal(const QString& path)
 {
-    const Session& state = session_->State();
+    const document::Session& state = session_->State();
     if (!state.IsOpen())
         return false;
     // Exactly one turn: 640 / rate seconds round back to 640 frames at any rate.

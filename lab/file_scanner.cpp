@@ -97,9 +97,11 @@ FileScanner::FileScanner(QObject* parent) : QObject(parent)
 FileScanner::~FileScanner()
 {
     CancelAll();
-    // The workers hold copies of what they need; waiting keeps them from outliving the program's parts.
+    // The workers hold copies of what they need; waiting keeps them, cancelled
+    // ones too, from outliving the program's parts.
     envelope_.waitForFinished();
     loudest_.waitForFinished();
+    pool_.waitForDone();
 }
 
 void FileScanner::Watch(QFutureWatcherBase& watcher)
@@ -118,7 +120,7 @@ void FileScanner::StartEnvelope(const std::filesystem::path& path, int channel, 
 {
     envelope_.cancel();  // only to stop it early: its result is dropped by its number anyway
     latestEnvelope_ = ++lastId_;
-    envelope_.setFuture(QtConcurrent::run(ScanEnvelope, Request{latestEnvelope_, path, channel}, columns,
+    envelope_.setFuture(QtConcurrent::run(&pool_, ScanEnvelope, Request{latestEnvelope_, path, channel}, columns,
                                           std::move(store), storeMemoryLimit_));
 }
 
@@ -127,7 +129,8 @@ void FileScanner::StartLoudest(const std::filesystem::path& path, int channel,
 {
     loudest_.cancel();
     latestLoudest_ = ++lastId_;
-    loudest_.setFuture(QtConcurrent::run(ScanLoudest, Request{latestLoudest_, path, channel}, std::move(store)));
+    loudest_.setFuture(
+        QtConcurrent::run(&pool_, ScanLoudest, Request{latestLoudest_, path, channel}, std::move(store)));
 }
 
 void FileScanner::CancelLoudest()

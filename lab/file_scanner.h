@@ -8,6 +8,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include "audio/overview.h"
 #include "audio/sample_store.h"
@@ -80,6 +81,8 @@ private:
     template <typename Result, typename Deliver>
     void Finish(Kind kind, const QFutureWatcher<Result>& watcher, std::uint64_t latest, Deliver deliver);
 
+    // The scans' own threads: a cancelled scan still running is waited for with the rest.
+    QThreadPool pool_;
     QFutureWatcher<EnvelopeResult> envelope_;
     QFutureWatcher<LoudestResult> loudest_;
     std::uint64_t lastId_ = 0;

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -23,6 +22,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSettings>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -35,6 +35,7 @@
 #include "lab/components_view.h"
 #include "lab/control_panel.h"
 #include "lab/error_curve_view.h"
+#include "lab/exploration.h"
 #include "lab/exports.h"
 #include "lab/file_scanner.h"
 #include "lab/guide_dialog.h"
@@ -60,12 +61,10 @@ namespace {
 // Where a window without a screen (none known yet) is laid out.
 constexpr QRect FallbackArea{0, 0, 1280, 860};
 constexpr int SecondsDecimals = 3;
-// The overview envelope's resolution: fine enough that a zoomed view shows a
-// stretch several pixels wide even in an hour-long file, 4 MiB at most.
-constexpr int EnvelopeColumns = 1 << 20;
 constexpr int ProgressBarWidth = 160;
 // How long a passing word stays over the status line (the readout a screen reader reads).
 constexpr int PassingMessageMilliseconds = 5000;
+constexpr int VolumeSliderWidth = 120;
 
 std::filesystem::path NativePath(const QString& path)
 {
@@ -84,13 +83,16 @@ MainWindow::MainWindow(QWidget* parent) : MainWindow(std::make_unique<LoopOutput
 MainWindow::MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent) : QMainWindow(parent)
 {
     setAcceptDrops(true);
-    controller_ = new SessionController(this);
-    scanner_ = new FileScanner(this);
+    exploration_ = new Exploration(this);
+    controller_ = &exploration_->Session();
+    scanner_ = &exploration_->Scanner();
+    spectrogramCells_ = &exploration_->SpectrogramCells();
     actions_ = new WindowActions(this);
     playback_ = new PlaybackController(std::move(output), controller_, this);
     shape_ = new ShapeActions(controller_, this);
     CreateViews();
-    actions_->CreateMenus(this, *playback_);
+    CreateVolumeSlider();
+    actions_->CreateMenus(this, *playback_, volume_);
     AddShapeMenus();
     recent_ = new class RecentFiles(actions_->recentMenu, this);
     exports_ = new Exports(controller_, recent_, this);
@@ -122,7 +124,6 @@ void MainWindow::CreateViews()
     signal_ = new SignalView;
     spectrum_ = new SpectrumView;
     spectrogram_ = new SpectrogramView;
-    spectrogramCells_ = new SpectrogramController(this);
     errorCurve_ = new ErrorCurveView;
     components_ = new ComponentsView;
     model_ = new CoefficientModel(this);
@@ -174,9 +175,10 @@ void MainWindow::CreateViews()
     for (qsizetype i = 1; i < stops.size(); ++i)
         setTabOrder(stops[i - 1].last, stops[i].first);
 
-    for (QWidget* keeper : std::initializer_list<QWidget*>{controls_->NSpinBox(), controls_->StartSpinBox(),
-                                                           controls_->OrderBox(), controls_->ChannelBox(), table_})
-        keeper->installEventFilter(this);
+    // The harmonic keys belong to the views and the table; elsewhere a digit is the focused widget's.
+    for (QWidget* view :
+         std::initializer_list<QWidget*>{overview_, signal_, spectrum_, spectrogram_, errorCurve_, components_, table_})
+        shape_->AddHarmonicKeys(view);
 }
 
 QDockWidget* MainWindow::AddDock(QWidget* widget, const QString& name, const QString& title)
@@ -266,6 +268,19 @@ void MainWindow::AddShapeMenus()
     actions_->viewMenu->insertAction(actions_->decibel, shape_->periodicExtension);
 }
 
+void MainWindow::CreateVolumeSlider()
+{
+    volume_ = new QSlider(Qt::Horizontal, this);
+    volume_->setRange(0, PlaybackController::VolumeSteps);
+    volume_->setValue(PlaybackController::VolumeSteps);
+    volume_->setMaximumWidth(VolumeSliderWidth);
+    volume_->setAccessibleName(tr("Volume"));
+    volume_->setToolTip(tr("Volume"));
+    volume_->setWhatsThis(
+        tr("<p><b>Volume</b> of what plays, on a scale that sounds even; kept with the "
+           "settings.</p>"));
+}
+
 void MainWindow::CreateStatusBar()
 {
     // Its text is its accessible name: a screen reader reads the line as it stands.
@@ -283,7 +298,9 @@ void MainWindow::CreateStatusBar()
     progress_->setAccessibleName(tr("Reading the file"));
     progress_->hide();
     statusBar()->addWidget(summary_, 1);
-    statusBar()->addPermanentWidget(playback_->Status());
+    // What plays; its text is its accessible name, as the summary's.
+    playbackStatus_ = new QLabel(this);
+    statusBar()->addPermanentWidget(playbackStatus_);
     statusBar()->addPermanentWidget(fileFacts_);
     statusBar()->addPermanentWidget(progress_);
 }
@@ -309,6 +326,11 @@ void MainWindow::Connect()
         spectrum_->SetScale(decibel ? drawing::AmplitudeScale::Decibel : drawing::AmplitudeScale::Linear);
     });
     connect(recent_, &RecentFiles::openRequested, this, &MainWindow::OpenFile);
+    connect(volume_, &QSlider::valueChanged, playback_, &PlaybackController::SetVolume);
+    connect(playback_, &PlaybackController::statusChanged, this, [this](const QString& status) {
+        playbackStatus_->setText(status);
+        playbackStatus_->setVisible(!status.isEmpty());
+    });
     connect(exports_, &Exports::failed, this, &MainWindow::ShowError);
 
     connect(controls_, &ControlPanel::nChanged, this, &MainWindow::SetN);
@@ -325,8 +347,6 @@ void MainWindow::Connect()
     connect(spectrogram_, &SpectrogramView::columnsWanted, spectrogramCells_, &SpectrogramController::SetView);
     connect(spectrogramCells_, &SpectrogramController::columnsChanged, spectrogram_, &SpectrogramView::SetColumns);
     connect(playback_, &PlaybackController::playHeadMoved, this, &MainWindow::SetStart);
-    connect(spectrogramCells_, &SpectrogramController::failed, this,
-            [this](const QString& message) { statusBar()->showMessage(message); });
 
     connect(source_, &SourcePanel::sourceChanged, controller_, &SessionController::SetSourceKind);
     connect(source_, &SourcePanel::waveChanged, controller_, &SessionController::SetWave);
@@ -359,18 +379,12 @@ void MainWindow::Connect()
 
     connect(scanner_, &FileScanner::busyChanged, progress_, &QWidget::setVisible);
     connect(scanner_, &FileScanner::progress, progress_, &QProgressBar::setValue);
-    connect(scanner_, &FileScanner::envelopeReady, this, [this](const FileScanner::EnvelopeResult& result) {
-        controller_->UseStore(result.request.path, result.store);
-        spectrogramCells_->UseStore(result.request.path, result.store);
-        overview_->SetEnvelope(result.columns);
-        emit overviewReady();
-    });
-    connect(scanner_, &FileScanner::loudestFound, this, [this](const FileScanner::LoudestResult& result) {
-        // Found in another file or channel than the one asked for now: no answer to anything shown.
-        if (result.request.path == State().Path() && result.request.channel == controller_->RequestedChannel())
-            SetStart(result.start);
-    });
-    connect(scanner_, &FileScanner::failed, this,
+    connect(exploration_, &Exploration::envelopeReady, this,
+            [this](std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> columns) {
+                overview_->SetEnvelope(std::move(columns));
+                emit overviewReady();
+            });
+    connect(exploration_, &Exploration::failed, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
 }
 
@@ -392,7 +406,9 @@ void MainWindow::ReadSettings()
     actions_->residual->setChecked(stored.value(settings::ShowResidual, false).toBool());
     actions_->fullRange->setChecked(stored.value(settings::FullRange, false).toBool());
     actions_->decibel->setChecked(stored.value(settings::Decibel, false).toBool());
-    playback_->SetVolume(stored.value(settings::Volume, PlaybackController::VolumeSteps).toInt());
+    const int volume = stored.value(settings::Volume, PlaybackController::VolumeSteps).toInt();
+    volume_->setValue(volume);
+    playback_->SetVolume(volume);  // also when the slider was there already
 }
 
 void MainWindow::WriteSettings() const
@@ -417,7 +433,7 @@ void MainWindow::ShowFile()
 {
     // What was said about the file shown before (a scan that failed) is not said of this one.
     statusBar()->clearMessage();
-    const Session& state = State();
+    const document::Session& state = State();
     const QString path = QFile::decodeName(state.Path().c_str());
     recent_->Remember(path);
     setWindowTitle(tr("%1 — harmonics-lab").arg(DisplayName(state.Path())));
@@ -428,13 +444,10 @@ void MainWindow::ShowFile()
     fileFacts_->setToolTip(QString::fromStdString(info.format));
     controls_->SetChannels(info.channels, state.Channel());
     controls_->SetStartRange(state.LastStart(), info.rate);
-    spectrogramCells_->SetFile(state.Path(), info.frames);
-    spectrogramCells_->SetChannel(state.Channel());
     spectrogram_->SetFile(info.frames, info.rate);
     overview_->SetFile(info.frames, info.rate);
-    scanner_->CancelAll();
-    StartOverview();
-    model_->Clear();  // the table fits its columns to the new file's numbers
+    overview_->ClearEnvelope();  // until the scan the exploration has started answers
+    model_->Clear();             // the table fits its columns to the new file's numbers
     actions_->SetFileOpen(true);
 }
 
@@ -445,15 +458,6 @@ void MainWindow::OpenWithDialog()
                                                          "*.aifc *.au *.snd *.caf *.w64 *.rf64);;All files (*)"));
     if (!path.isEmpty())
         OpenFile(path);
-}
-
-void MainWindow::StartOverview()
-{
-    overview_->ClearEnvelope();
-    const Session& state = State();
-    const int columns = static_cast<int>(std::min<std::int64_t>(state.Info().frames, EnvelopeColumns));
-    if (columns > 0)
-        scanner_->StartEnvelope(state.Path(), state.Channel(), columns, controller_->Store());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -474,7 +478,7 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    scanner_->CancelAll();
+    exploration_->CancelScans();
     StopPlaying();
     WriteSettings();
     QMainWindow::closeEvent(event);
@@ -484,33 +488,28 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::SetChannel(int channel)
 {
-    // What a search under way would find is the old channel's loudest stretch.
-    if (channel != controller_->RequestedChannel())
-        scanner_->CancelLoudest();
-    controller_->SetChannel(channel);
+    exploration_->SetChannel(channel);
 }
 
 void MainWindow::FindLoudestStretch()
 {
-    if (State().HasFile())
-        scanner_->StartLoudest(State().Path(), controller_->RequestedChannel(), controller_->Store());
+    exploration_->FindLoudestStretch();
 }
 
-void MainWindow::ShowState(Change change)
+void MainWindow::ShowState(document::Changes changes)
 {
-    if (change == Change::File)
+    if (changes.Has(document::Change::File))
         ShowFile();
-    else if (change == Change::Channel)
-        StartOverview();
-    spectrogramCells_->SetChannel(State().Channel());
-    const Session& state = State();
+    else if (changes.Has(document::Change::Channel))
+        overview_->ClearEnvelope();
+    const document::Session& state = State();
     const int n = state.N();
     const analysis::Order order = state.Order();
     const int rate = state.Rate();
     controls_->SetN(n);
     controls_->SetOrder(order);
     // A request still on its way keeps the controls where the user put them.
-    if (!controller_->Busy()) {
+    if (!controller_->Document().Busy()) {
         controls_->SetStart(state.Start());
         controls_->SetChannel(state.Channel());
     }
@@ -521,7 +520,7 @@ void MainWindow::ShowState(Change change)
     components_->SetTables(state.Tables(), n, state.Shaping().switches);
     overview_->SetStretch(state.Start());
     spectrogram_->SetStretch(state.Start());
-    if (change >= Change::Order)
+    if (changes.NewTables())
         model_->SetTables(state.Tables(), rate, n, state.Shaping());
     else
         model_->SetN(n);
@@ -531,7 +530,7 @@ void MainWindow::ShowState(Change change)
     actions_->SetFileOpen(true);
     // The loudest stretch is a file's: a wave or a drawing shown without one has none.
     actions_->loudest->setEnabled(state.HasFile());
-    playback_->Follow(change);
+    playback_->Follow(changes);
     emit stateChanged();
 }
 
@@ -561,25 +560,6 @@ void MainWindow::ShowError(const QString& text, const QString& detail)
     errorBox_->setText(text);
     errorBox_->setInformativeText(detail);
     errorBox_->open();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // A spin box would keep + and - (and Space) as text, and its line edit
-    // claims keys such as Ctrl+E (end of line) and the table Ctrl+A: N's keys,
-    // the source/rebuild switch and every shortcut of the window's actions are
-    // the window's.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        const int key = keyEvent->key();
-        if (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Equal || key == Qt::Key_Space)
-            return true;
-        const QKeySequence pressed(keyEvent->keyCombination());
-        for (const QAction* action : findChildren<QAction*>())
-            if (action->isEnabled() && action->shortcuts().contains(pressed))
-                return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- export

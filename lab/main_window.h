@@ -28,6 +28,7 @@ class CoefficientTable;
 class ComponentsView;
 class ControlPanel;
 class ErrorCurveView;
+class Exploration;
 class Exports;
 class FileScanner;
 class GuideDialog;
@@ -43,8 +44,9 @@ class SpectrumView;
 class WindowActions;
 
 // The lab's one window: the docks and views, opening files (dialog, recent
-// list, drop) and closing. The session controller holds the state; after each
-// of its changes the window hands every view a snapshot of what it shows.
+// list, drop) and closing. The document holds the state and the exploration
+// the services around it; after each of the document's changes the window
+// hands every view a snapshot of what it shows.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -61,7 +63,7 @@ public:
     // box naming it and saying why, and the file shown before stays.
     void OpenFile(const QString& path);
 
-    const Session& State() const { return controller_->State(); }
+    const document::Session& State() const { return controller_->State(); }
     SessionController* Controller() const { return controller_; }
     // Where sound actions belong.
     QMenu* SoundMenu() const;
@@ -111,8 +113,8 @@ public:
     QAction* PlayFileAction() const { return playback_->PlayFileAction(); }
     QAction* StopAction() const { return playback_->StopAction(); }
     QAction* SwitchAction() const { return playback_->SwitchAction(); }
-    QSlider* VolumeSlider() const { return playback_->VolumeSlider(); }
-    QLabel* PlaybackStatus() const { return playback_->Status(); }
+    QSlider* VolumeSlider() const { return volume_; }
+    QLabel* PlaybackStatus() const { return playbackStatus_; }
     // The message box shown, if any: there is never more than one.
     QMessageBox* ErrorBox() const { return errorBox_; }
     WindowActions* Actions() const { return actions_; }
@@ -133,13 +135,11 @@ protected:
     void childEvent(QChildEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Change = SessionController::Change;
-
     void CreateViews();
     void AddShapeMenus();
+    void CreateVolumeSlider();
     void CreateStatusBar();
     QDockWidget* AddDock(QWidget* widget, const QString& name, const QString& title);
     QRect AvailableArea() const;
@@ -151,20 +151,20 @@ private:
     void ReadSettings();
     void WriteSettings() const;
 
-    void ShowState(Change change);
+    void ShowState(document::Changes changes);
     void ShowFile();
     void ShowNothing();
-    void StartOverview();
     void ShowError(const QString& text, const QString& detail);
     void OpenWithDialog();
     void ShowAbout();
 
-    SessionController* controller_ = nullptr;
+    Exploration* exploration_ = nullptr;
+    SessionController* controller_ = nullptr;  // the exploration's
+    FileScanner* scanner_ = nullptr;           // the exploration's
     WindowActions* actions_ = nullptr;
     PlaybackController* playback_ = nullptr;
     class RecentFiles* recent_ = nullptr;
     Exports* exports_ = nullptr;
-    FileScanner* scanner_ = nullptr;
 
     ShapeActions* shape_ = nullptr;
     ControlPanel* controls_ = nullptr;
@@ -173,7 +173,7 @@ private:
     SignalView* signal_ = nullptr;
     SpectrumView* spectrum_ = nullptr;
     SpectrogramView* spectrogram_ = nullptr;
-    SpectrogramController* spectrogramCells_ = nullptr;
+    SpectrogramController* spectrogramCells_ = nullptr;  // the exploration's
     ErrorCurveView* errorCurve_ = nullptr;
     ComponentsView* components_ = nullptr;
     CoefficientModel* model_ = nullptr;
@@ -188,6 +188,8 @@ private:
 
     QLabel* summary_ = nullptr;
     QLabel* fileFacts_ = nullptr;
+    QLabel* playbackStatus_ = nullptr;
+    QSlider* volume_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPointer<QMessageBox> errorBox_;
 };

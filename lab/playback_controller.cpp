@@ -1,8 +1,8 @@
 #include "lab/playback_controller.h"
 
+#include <algorithm>
+
 #include <QAction>
-#include <QLabel>
-#include <QSlider>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,12 +11,6 @@
 #include "playback/error.h"
 
 namespace lab {
-
-namespace {
-
-constexpr int VolumeSliderWidth = 120;
-
-}  // namespace
 
 PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, const SessionController* session,
                                        QWidget* window)
@@ -50,20 +44,6 @@ PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, cons
     connect(switch_, &QAction::triggered, this, &PlaybackController::SwitchSourceAndRebuild);
     window->addAction(switch_);
 
-    volume_ = new QSlider(Qt::Horizontal, window);
-    volume_->setRange(0, VolumeSteps);
-    volume_->setValue(VolumeSteps);
-    volume_->setMaximumWidth(VolumeSliderWidth);
-    volume_->setAccessibleName(tr("Volume"));
-    volume_->setToolTip(tr("Volume"));
-    volume_->setWhatsThis(
-        tr("<p><b>Volume</b> of what plays, on a scale that sounds even; kept with the "
-           "settings.</p>"));
-    connect(volume_, &QSlider::valueChanged, this,
-            [this](int value) { output_->SetVolume(static_cast<double>(value) / VolumeSteps); });
-
-    status_ = new QLabel(window);
-
     connect(output_, &SoundOutput::playingChanged, this, [this](bool playing) {
         if (!playing && playing_ == Playing::File) {
             // Played to its end (a Stop or an error says Nothing first): the
@@ -82,28 +62,29 @@ PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, cons
 
 void PlaybackController::SetVolume(int steps)
 {
-    volume_->setValue(steps);
-    output_->SetVolume(static_cast<double>(volume_->value()) / VolumeSteps);  // also when unchanged
+    volume_ = std::clamp(steps, 0, VolumeSteps);
+    output_->SetVolume(static_cast<double>(volume_) / VolumeSteps);
 }
 
 int PlaybackController::Volume() const
 {
-    return volume_->value();
+    return volume_;
 }
 
 std::shared_ptr<playback::FrameSource> PlaybackController::FileSource() const
 {
-    const Session& state = session_->State();
-    return std::make_shared<FileFrameSource>(state.Path(), session_->RequestedChannel(), session_->Store());
+    const document::Session& state = session_->State();
+    return std::make_shared<FileFrameSource>(state.Path(), session_->Document().RequestedChannel(),
+                                             session_->Document().Store());
 }
 
 void PlaybackController::PlayFile()
 {
-    const Session& state = session_->State();
+    const document::Session& state = session_->State();
     if (!state.HasFile())
         return;
     error_.clear();
-    const std::int64_t first = session_->RequestedStart();
+    const std::int64_t first = session_->Document().RequestedStart();
     followed_ = first;
     playing_ = output_->StartFile(FileSource(), first, state.Rate()) ? Playing::File : Playing::Nothing;
     if (playing_ == Playing::File)
@@ -140,7 +121,7 @@ void PlaybackController::SwitchSourceAndRebuild()
 
 analysis::SampleBlock PlaybackController::BlockFor(Playing what) const
 {
-    const Session& state = session_->State();
+    const document::Session& state = session_->State();
     return what == Playing::Source ? state.Source() : state.Rebuild();
 }
 
@@ -161,16 +142,16 @@ void PlaybackController::Play(Playing what)
     ShowState();
 }
 
-void PlaybackController::Follow(SessionController::Change change)
+void PlaybackController::Follow(document::Changes changes)
 {
     if (playing_ == Playing::File) {
         // The stretch follows the sound, not the other way round; another channel goes on from the same frame.
-        if (change == SessionController::Change::File)
+        if (changes.Has(document::Change::File))
             Stop();
-        else if (change == SessionController::Change::Channel)
+        else if (changes.Has(document::Change::Channel))
             output_->SetSource(FileSource());
     } else if (playing_ != Playing::Nothing &&
-               (change == SessionController::Change::File || session_->State().Rate() != rate_))
+               (changes.Has(document::Change::File) || session_->State().Rate() != rate_))
         Play(playing_);
     else if (playing_ != Playing::Nothing)
         output_->SetBlock(BlockFor(playing_));
@@ -223,9 +204,7 @@ void PlaybackController::ShowState()
         text = tr("Playing the file (Esc: stop)");
     else if (playing_ == Playing::Rebuild)
         text = tr("Playing the rebuild from N = %1 (Space: the source)").arg(session_->State().N());
-    // Its text is its accessible name, as the summary's.
-    status_->setText(text);
-    status_->setVisible(!text.isEmpty());
+    emit statusChanged(text);
 }
 
 }  // namespace lab

@@ -12,8 +12,6 @@
 #include "playback/frame_source.h"
 
 class QAction;
-class QLabel;
-class QSlider;
 class QTimer;
 class QWidget;
 
@@ -22,8 +20,8 @@ namespace lab {
 class SoundOutput;
 
 // Plays the shown stretch or its rebuild through a SoundOutput, looped, and
-// keeps it following every change of the session; owns the sound actions,
-// the volume slider and the status-bar line that says what plays.
+// keeps it following every change of the session; owns the sound actions and
+// says what plays in a line for the status bar (the window shows it).
 class PlaybackController : public QObject {
     Q_OBJECT
 
@@ -36,7 +34,7 @@ public:
 
     static constexpr int VolumeSteps = 100;  // the slider's range, 0..100 %
 
-    // output becomes this object's child; the widgets are window's.
+    // output becomes this object's child; the actions are window's.
     PlaybackController(std::unique_ptr<SoundOutput> output, const SessionController* session, QWidget* window);
 
     void PlaySource() { Play(Playing::Source); }
@@ -51,7 +49,7 @@ public:
 
     // What plays follows the change from the loop's next turn; another file or
     // rate (a wave or a drawing after a file) starts the player again.
-    void Follow(SessionController::Change change);
+    void Follow(document::Changes changes);
     // Enables the actions and shows what plays (or why nothing can).
     void ShowState();
 
@@ -63,12 +61,12 @@ public:
     QAction* PlayFileAction() const { return playFile_; }
     QAction* StopAction() const { return stop_; }
     QAction* SwitchAction() const { return switch_; }
-    QSlider* VolumeSlider() const { return volume_; }
-    QLabel* Status() const { return status_; }
 
 signals:
     // Playing the file: the frame now heard, where the stretch goes.
     void playHeadMoved(std::int64_t frame);
+    // What plays, or why nothing can: empty when nothing is to be said.
+    void statusChanged(const QString& status);
 
 private:
     void Play(Playing what);
@@ -89,8 +87,7 @@ private:
     QTimer* follow_ = nullptr;
     std::int64_t followed_ = -1;  // the frame last handed on
     QAction* switch_ = nullptr;
-    QSlider* volume_ = nullptr;
-    QLabel* status_ = nullptr;
+    int volume_ = VolumeSteps;
 };
 
 }  // namespace lab

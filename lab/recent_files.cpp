@@ -54,7 +54,9 @@ void RecentFiles::UpdateMenu()
     menu_->clear();
     for (int i = 0; i < files_.size(); ++i) {
         const QString path = files_[i];
-        QAction* action = menu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        // A '&' of the name is shown as one, not taken for a mnemonic.
+        const QString name = QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&"));
+        QAction* action = menu_->addAction(QStringLiteral("&%1 %2").arg(QString::number(i + 1), name));
         action->setToolTip(path);
         action->setStatusTip(path);
         connect(action, &QAction::triggered, this, [this, path] { emit openRequested(path); });

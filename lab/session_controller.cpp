@@ -1,46 +1,16 @@
 #include "lab/session_controller.h"
 
-#include <exception>
-#include <stdexcept>
 #include <utility>
 
 #include <QtConcurrent>
-
-#include "lab/edit_rule.h"
 
 namespace lab {
 
 namespace {
 
-bool ChannelExists(const audio::SoundInfo& info, int channel)
+QString Reason(const std::string& message)
 {
-    return channel == audio::MixChannel || (channel >= 1 && channel <= info.channels);
-}
-
-constexpr std::int64_t FirstStart = 0;
-constexpr int FirstChannel = 1;
-
-// Runs on the worker: any failure becomes the result's error, so that every request is answered.
-SessionController::Result Compute(const SessionController::Request& request)
-{
-    SessionController::Result result;
-    result.request = request;
-    try {
-        if (request.open) {
-            result.file = std::make_shared<audio::SoundFile>(request.path);
-            result.stretch = ReadStretch(*result.file, FirstStart, FirstChannel, request.shaping);
-        } else {
-            if (request.store && !request.file->HasStore())
-                request.file->UseStore(request.store);
-            result.stretch = ReadStretch(*request.file, request.start, request.channel, request.shaping);
-        }
-    } catch (const std::exception& error) {
-        result.error = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        result.error = SessionController::tr("unexpected failure");
-    }
-    result.request.file.reset();  // the handle is released here, not on the UI thread after delivery
-    return result;
+    return message.empty() ? SessionController::tr("unexpected failure") : QString::fromLocal8Bit(message);
 }
 
 }  // namespace
@@ -53,299 +23,48 @@ SessionController::SessionController(QObject* parent) : QObject(parent)
 
 SessionController::~SessionController()
 {
-    pendingOpen_.reset();
-    pendingStretch_.reset();
+    document_.CancelWaiting();
     watcher_.waitForFinished();
     pool_.waitForDone();
 }
 
-void SessionController::Open(const std::filesystem::path& path)
+void SessionController::Start(document::ReadRequest request, Done done)
 {
-    Request request;
-    request.id = ++lastId_;
-    request.open = true;
-    request.path = path;
-    // Another file starts without switches or edits: they belong to the harmonics of the file shown.
-    latestOpenId_ = request.id;
-    pendingOpen_ = std::move(request);
-    pendingStretch_.reset();  // its positions belong to the file shown now
-    LaunchNext();
-}
-
-void SessionController::SetStretch(std::int64_t start, int channel)
-{
-    if (!session_.HasFile())
-        return;
-    if (!ChannelExists(session_.Info(), channel))
-        channel = RequestedChannel();
-    start = std::clamp<std::int64_t>(start, 0, session_.LastStart());
-    requestedStart_ = start;
-    requestedChannel_ = channel;
-    Request request;
-    request.id = ++lastId_;
-    request.generation = generation_;
-    request.path = session_.Path();
-    request.start = start;
-    request.channel = channel;
-    request.shaping = session_.Shaping();
-    latestStretchId_ = request.id;
-    pendingStretch_ = std::move(request);
-    LaunchNext();
-}
-
-std::int64_t SessionController::RequestedStart() const
-{
-    return session_.HasFile() ? requestedStart_ : 0;
-}
-
-int SessionController::RequestedChannel() const
-{
-    return session_.HasFile() ? requestedChannel_ : FirstChannel;
-}
-
-void SessionController::SetN(int n)
-{
-    if (!session_.IsOpen())
-        return;
-    session_.SetN(n);
-    emit changed(Change::N);
-}
-
-void SessionController::SetOrder(analysis::Order order)
-{
-    if (!session_.IsOpen())
-        return;
-    session_.SetOrder(order);
-    emit changed(Change::Order);
-}
-
-void SessionController::UseStore(const std::filesystem::path& path, std::shared_ptr<const audio::SampleStore> store)
-{
-    if (session_.HasFile() && path == session_.Path())
-        store_ = std::move(store);
-}
-
-void SessionController::LaunchNext()
-{
-    if (running_)
-        return;
-    std::optional<Request> next;
-    if (pendingOpen_) {
-        next = std::exchange(pendingOpen_, std::nullopt);
-    } else if (pendingStretch_) {
-        next = std::exchange(pendingStretch_, std::nullopt);
-        if (next->generation != generation_ || !file_)
-            next.reset();  // asked of a file no longer shown
-        else {
-            next->file = file_;
-            next->store = store_;
-        }
-    }
-    if (!next) {
-        emit idle();
-        return;
-    }
-    running_ = next;
-    watcher_.setFuture(QtConcurrent::run(&pool_, Compute, std::move(*next)));
+    done_ = std::move(done);
+    watcher_.setFuture(QtConcurrent::run(&pool_, document::Read, std::move(request)));
 }
 
 void SessionController::OnFinished()
 {
-    const QFuture<Result> future = watcher_.future();
-    running_.reset();
-    if (future.resultCount() > 0)
-        Apply(future.result());
-    LaunchNext();
+    const QFuture<document::ReadResult> future = watcher_.future();
+    Done done = std::exchange(done_, nullptr);
+    if (done && future.resultCount() > 0)
+        done(future.result());
 }
 
-void SessionController::Apply(const Result& result)
+void SessionController::Changed(document::Changes changes)
 {
-    const Request& request = result.request;
-    if (request.open) {
-        if (request.id != latestOpenId_)
-            return;  // another file was asked for since
-        if (!result.stretch) {
-            emit openFailed(QString::fromStdString(request.path.string()), result.error);
-            return;
-        }
-        file_ = result.file;
-        store_.reset();
-        ++generation_;
-        shownId_ = request.id;
-        requestedStart_ = result.stretch->start;
-        requestedChannel_ = result.stretch->channel;
-        const bool shaped = session_.Shaping() != analysis::Shaping{};
-        session_.SetShaping({});
-        ShowFileStretch(result.stretch);
-        emit changed(Change::File);
-        if (shaped)
-            emit shapingReset();
-        return;
-    }
-    if (request.generation != generation_ || request.id < shownId_)
-        return;
-    if (!result.stretch) {
-        if (request.id == latestStretchId_) {
-            // The controls go back to what is shown.
-            requestedStart_ = session_.Start();
-            requestedChannel_ = session_.Channel();
-            emit readFailed(result.error);
-            emit changed(Change::Stretch);
-        }
-        return;
-    }
-    const bool otherChannel = result.stretch->channel != session_.Channel();
-    shownId_ = request.id;
-    ShowFileStretch(result.stretch);
-    emit changed(otherChannel ? Change::Channel : Change::Stretch);
+    emit changed(changes);
 }
 
-std::shared_ptr<const Stretch> SessionController::Shaped(const std::shared_ptr<const Stretch>& stretch) const
+void SessionController::OpenFailed(const std::filesystem::path& path, const std::string& message)
 {
-    if (stretch->decomposition.shaping == session_.Shaping())
-        return stretch;
-    return Reshaped(*stretch, session_.Shaping());
+    emit openFailed(QString::fromStdString(path.string()), Reason(message));
 }
 
-void SessionController::ShowFileStretch(std::shared_ptr<const Stretch> stretch)
+void SessionController::ShapingReset()
 {
-    // Switched or edited while it was read.
-    stretch = Shaped(stretch);
-    session_.ShowFile(stretch);
-    session_.Show(std::move(stretch));
-    session_.SetKind(SourceKind::File);
+    emit shapingReset();
 }
 
-void SessionController::ShowSamples(SourceKind kind, const analysis::SampleBlock& samples, int rate)
+void SessionController::ReadFailed(const std::string& message)
 {
-    session_.SetKind(kind);
-    session_.Show(SignalStretch(samples, rate, session_.Shaping()));
-    emit changed(Change::Signal);
+    emit readFailed(Reason(message));
 }
 
-void SessionController::SetSourceKind(SourceKind kind)
+void SessionController::Idle()
 {
-    switch (kind) {
-    case SourceKind::File:
-        if (!session_.HasFile() || (session_.Kind() == SourceKind::File && session_.IsOpen()))
-            return;
-        session_.SetKind(kind);
-        session_.ShowFile(Shaped(session_.FileSnapshot()));
-        session_.Show(session_.FileSnapshot());
-        emit changed(Change::Signal);
-        return;
-    case SourceKind::Wave:
-        SetWave(session_.Wave());
-        return;
-    case SourceKind::Drawn:
-        if (!drawing_.Started()) {
-            // Nothing drawn yet: the drawing starts from what is shown.
-            drawingRate_ = session_.IsOpen() ? session_.Rate() : session_.SignalRate();
-            drawing_.Take(session_.IsOpen() ? session_.Source() : analysis::SampleBlock{});
-        }
-        ShowSamples(kind, drawing_.Samples(), drawingRate_);
-        return;
-    }
-}
-
-bool SessionController::SetWave(const analysis::WaveParameters& wave)
-{
-    analysis::SampleBlock samples;
-    try {
-        samples = analysis::MakeWave(wave);
-    } catch (const std::out_of_range&) {
-        return false;
-    }
-    session_.SetWave(wave);
-    ShowSamples(SourceKind::Wave, samples, session_.SignalRate());
-    return true;
-}
-
-void SessionController::Reshape(const analysis::Shaping& shaping)
-{
-    if (shaping == session_.Shaping())
-        return;
-    session_.SetShaping(shaping);
-    if (!session_.IsOpen())
-        return;
-    if (session_.Kind() == SourceKind::File)
-        session_.ShowFile(Shaped(session_.FileSnapshot()));
-    session_.Show(Shaped(session_.Snapshot()));
-    emit changed(Change::Shaping);
-}
-
-void SessionController::SwitchHarmonics(const std::vector<int>& harmonics, Switch which)
-{
-    analysis::Shaping shaping = session_.Shaping();
-    auto& bits = which == Switch::Mute ? shaping.switches.muted : shaping.switches.soloed;
-    bool anyOff = false;
-    std::vector<int> named;
-    for (int h : harmonics) {
-        if (h < 0 || h > analysis::HighestHarmonic)
-            continue;
-        named.push_back(h);
-        anyOff = anyOff || !bits[static_cast<std::size_t>(h)];
-    }
-    for (int h : named)
-        bits[static_cast<std::size_t>(h)] = anyOff;
-    Reshape(shaping);
-}
-
-bool SessionController::SetEdit(int harmonic, const analysis::Edit& edit)
-{
-    if (harmonic < 0 || harmonic > analysis::HighestHarmonic || !EditUsable(edit))
-        return false;
-    analysis::Shaping shaping = session_.Shaping();
-    shaping.edits[static_cast<std::size_t>(harmonic)] = edit;
-    Reshape(shaping);
-    return true;
-}
-
-void SessionController::ResetEdits()
-{
-    analysis::Shaping shaping = session_.Shaping();
-    shaping.edits = {};
-    Reshape(shaping);
-}
-
-void SessionController::BeginStroke(DrawPoint point)
-{
-    drawingRate_ = session_.IsOpen() ? session_.Rate() : session_.SignalRate();
-    drawing_.BeginStroke(session_.IsOpen() ? session_.Source() : analysis::SampleBlock{}, point);
-    ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
-}
-
-void SessionController::ContinueStroke(DrawPoint point)
-{
-    if (drawing_.ContinueStroke(point))
-        ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
-}
-
-void SessionController::EndStroke()
-{
-    drawing_.EndStroke();
-}
-
-void SessionController::ClearDrawing()
-{
-    if (!session_.IsOpen())
-        drawingRate_ = session_.SignalRate();
-    else if (session_.Kind() != SourceKind::Drawn)
-        drawingRate_ = session_.Rate();
-    drawing_.Clear(session_.IsOpen() ? session_.Source() : analysis::SampleBlock{});
-    ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
-}
-
-void SessionController::UndoDrawing()
-{
-    if (drawing_.Undo())
-        ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
-}
-
-void SessionController::RedoDrawing()
-{
-    if (drawing_.Redo())
-        ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
+    emit idle();
 }
 
 }  // namespace lab

@@ -44,7 +44,8 @@ ShapeActions::ShapeActions(SessionController* controller, QMainWindow* window)
     connect(clearDrawing, &QAction::triggered, controller, &SessionController::ClearDrawing);
     connect(resetEdits, &QAction::triggered, controller, &SessionController::ResetEdits);
 
-    // Window-wide: a focused spin box keeps its digits, as it should.
+    // The keys of the views and the table (see AddHarmonicKeys): typed into a
+    // number field or an edit of the table, digits are digits.
     for (int h = 1; h <= KeyedHarmonics; ++h) {
         QAction* muteKey = new QAction(tr("Mute or Unmute Harmonic %1").arg(h), window);
         muteKey->setShortcut(QKeySequence(KeyOf(h)));
@@ -54,12 +55,20 @@ ShapeActions::ShapeActions(SessionController* controller, QMainWindow* window)
         soloKey->setShortcut(QKeySequence(Qt::SHIFT | KeyOf(h)));
         connect(soloKey, &QAction::triggered, controller,
                 [controller, h] { controller->SwitchHarmonics({h}, SessionController::Switch::Solo); });
-        window->addAction(muteKey);
-        window->addAction(soloKey);
+        muteKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        soloKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         mute[static_cast<std::size_t>(h - 1)] = muteKey;
         solo[static_cast<std::size_t>(h - 1)] = soloKey;
     }
     ShowState();
+}
+
+void ShapeActions::AddHarmonicKeys(QWidget* widget) const
+{
+    for (std::size_t i = 0; i < KeyedHarmonics; ++i) {
+        widget->addAction(mute[i]);
+        widget->addAction(solo[i]);
+    }
 }
 
 void ShapeActions::FillEditMenu(QMenu* menu) const
@@ -75,9 +84,9 @@ void ShapeActions::FillEditMenu(QMenu* menu) const
 
 void ShapeActions::ShowState()
 {
-    const Session& state = controller_->State();
-    undo->setEnabled(controller_->Drawing().CanUndo());
-    redo->setEnabled(controller_->Drawing().CanRedo());
+    const document::Session& state = controller_->State();
+    undo->setEnabled(controller_->Document().Drawing().CanUndo());
+    redo->setEnabled(controller_->Document().Drawing().CanRedo());
     resetEdits->setEnabled(state.Shaping().HasEdits());
     saveSignal->setEnabled(state.IsOpen());
 }

@@ -7,6 +7,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QWidget;
 
 namespace lab {
 
@@ -15,7 +16,8 @@ class SessionController;
 // The actions that shape the signal: drawing and its undo, the harmonic keys
 // (1..9 and 0 mute or unmute harmonics 1..10, with Shift solo them), Reset
 // Edits, Save Signal As and the periodic extension. They answer through the
-// session controller; the window puts them in its menus.
+// document's adapter; the window puts them in its menus and the harmonic keys
+// on the views and the table.
 class ShapeActions : public QObject {
     Q_OBJECT
 
@@ -24,6 +26,8 @@ public:
 
     ShapeActions(SessionController* controller, QMainWindow* window);
 
+    // The harmonic keys act while the focus is on widget or inside it.
+    void AddHarmonicKeys(QWidget* widget) const;
     // The Edit menu's actions, in order.
     void FillEditMenu(QMenu* menu) const;
     // Enables what the session allows now.

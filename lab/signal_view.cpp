@@ -80,7 +80,7 @@ void SignalView::SetDrawMode(bool draw)
     }
 }
 
-DrawPoint SignalView::PointOn(const drawing::SignalMapping& mapping, const QPointF& pixel)
+document::DrawPoint SignalView::PointOn(const drawing::SignalMapping& mapping, const QPointF& pixel)
 {
     // Far beyond 16 bits is as good as the limit, and keeps the value an int.
     constexpr double farthest = 1 << 20;
@@ -88,7 +88,7 @@ DrawPoint SignalView::PointOn(const drawing::SignalMapping& mapping, const QPoin
             static_cast<int>(std::round(std::clamp(mapping.ValueAt(pixel.y()), -farthest, farthest)))};
 }
 
-DrawPoint SignalView::PointAt(const QPointF& pixel) const
+document::DrawPoint SignalView::PointAt(const QPointF& pixel) const
 {
     return PointOn(stroke_ ? *stroke_ : Mapping(), pixel);
 }

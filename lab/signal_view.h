@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "analysis/sample_block.h"
+#include "document/drawn_signal.h"
 #include "drawing/signal_plot.h"
-#include "lab/drawn_signal.h"
 #include "lab/plot_view.h"
 
 namespace lab {
@@ -26,7 +26,7 @@ public:
     void SetDrawMode(bool draw);
     bool DrawMode() const { return drawMode_; }
     // Where a pointer position sets a sample, on the scale a stroke would use now.
-    DrawPoint PointAt(const QPointF& pixel) const;
+    document::DrawPoint PointAt(const QPointF& pixel) const;
 
     // The plot as last painted, and where it put its points.
     const drawing::SignalPlot& Plot() const { return plot_; }
@@ -43,8 +43,8 @@ public:
     QString Description() const override;
 
 signals:
-    void strokeBegan(lab::DrawPoint point);
-    void strokeMoved(lab::DrawPoint point);
+    void strokeBegan(document::DrawPoint point);
+    void strokeMoved(document::DrawPoint point);
     void strokeEnded();
 
 protected:
@@ -54,7 +54,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    static DrawPoint PointOn(const drawing::SignalMapping& mapping, const QPointF& pixel);
+    static document::DrawPoint PointOn(const drawing::SignalMapping& mapping, const QPointF& pixel);
 
     void PaintRepeats(QPainter& painter, const QRectF& rect) const;
 

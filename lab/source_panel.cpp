@@ -10,6 +10,7 @@
 #include <QSpinBox>
 
 #include "lab/decimal_spin_box.h"
+#include "lab/number_field.h"
 
 namespace lab {
 
@@ -60,15 +61,15 @@ SourcePanel::SourcePanel(QWidget* parent)
     : QWidget(parent),
       source_(new QComboBox(this)),
       shape_(new QComboBox(this)),
-      cycles_(new DecimalSpinBox(this)),
-      amplitude_(new QSpinBox(this)),
-      phase_(new DecimalSpinBox(this)),
-      duty_(new DecimalSpinBox(this)),
-      seed_(new QDoubleSpinBox(this))
+      cycles_(new NumberField<DecimalSpinBox>(this)),
+      amplitude_(new NumberField<QSpinBox>(this)),
+      phase_(new NumberField<DecimalSpinBox>(this)),
+      duty_(new NumberField<DecimalSpinBox>(this)),
+      seed_(new NumberField<QDoubleSpinBox>(this))
 {
-    source_->addItem(tr("File"), static_cast<int>(SourceKind::File));
-    source_->addItem(tr("Wave"), static_cast<int>(SourceKind::Wave));
-    source_->addItem(tr("Drawn"), static_cast<int>(SourceKind::Drawn));
+    source_->addItem(tr("File"), static_cast<int>(document::SourceKind::File));
+    source_->addItem(tr("Wave"), static_cast<int>(document::SourceKind::Wave));
+    source_->addItem(tr("Drawn"), static_cast<int>(document::SourceKind::Drawn));
     source_->setToolTip(tr("Where the 640 samples come from: the file's stretch, a built-in wave or your drawing"));
     source_->setWhatsThis(
         tr("<p><b>Source</b>: File analyses the stretch of the open file; Wave a built-in wave made "
@@ -130,10 +131,11 @@ SourcePanel::SourcePanel(QWidget* parent)
     layout->addWidget(seed_);
     layout->addStretch();
 
-    SetSource(SourceKind::File, defaults);
+    SetSource(document::SourceKind::File, defaults);
 
-    connect(source_, &QComboBox::activated, this,
-            [this](int index) { emit sourceChanged(static_cast<SourceKind>(source_->itemData(index).toInt())); });
+    connect(source_, &QComboBox::activated, this, [this](int index) {
+        emit sourceChanged(static_cast<document::SourceKind>(source_->itemData(index).toInt()));
+    });
     connect(shape_, &QComboBox::activated, this, &SourcePanel::OnWaveEdited);
     for (QDoubleSpinBox* box : {cycles_, phase_, duty_, seed_})
         connect(box, &QDoubleSpinBox::valueChanged, this, &SourcePanel::OnWaveEdited);
@@ -152,7 +154,7 @@ analysis::WaveParameters SourcePanel::Wave() const
     return wave;
 }
 
-void SourcePanel::SetSource(SourceKind kind, const analysis::WaveParameters& wave)
+void SourcePanel::SetSource(document::SourceKind kind, const analysis::WaveParameters& wave)
 {
     const QSignalBlocker blockers[] = {QSignalBlocker(source_),    QSignalBlocker(shape_), QSignalBlocker(cycles_),
                                        QSignalBlocker(amplitude_), QSignalBlocker(phase_), QSignalBlocker(duty_),

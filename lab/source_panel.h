@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "analysis/wave.h"
-#include "lab/session.h"
+#include "document/session.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -21,7 +21,7 @@ class SourcePanel : public QWidget {
 public:
     explicit SourcePanel(QWidget* parent = nullptr);
 
-    void SetSource(SourceKind kind, const analysis::WaveParameters& wave);
+    void SetSource(document::SourceKind kind, const analysis::WaveParameters& wave);
 
     QComboBox* SourceBox() const { return source_; }
     QComboBox* WaveBox() const { return shape_; }
@@ -35,7 +35,7 @@ public:
     analysis::WaveParameters Wave() const;
 
 signals:
-    void sourceChanged(lab::SourceKind kind);
+    void sourceChanged(document::SourceKind kind);
     void waveChanged(const analysis::WaveParameters& wave);
 
 private:

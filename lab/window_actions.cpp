@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSlider>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -34,7 +33,7 @@ WindowActions::WindowActions(QMainWindow* window) : QObject(window)
         tr("<p><b>Loudest stretch</b>: moves the stretch to the 640 frames of the channel shown whose "
            "sum of squares is greatest, found over the whole file.</p>"));
 
-    // + and - work anywhere in the window; the spin boxes let them through (see MainWindow::eventFilter).
+    // + and - work anywhere in the window but in a text field, where they are typed.
     moreN = new QAction(tr("&More Sinusoids"), window);
     moreN->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
     fewerN = new QAction(tr("&Fewer Sinusoids"), window);
@@ -62,7 +61,7 @@ WindowActions::WindowActions(QMainWindow* window) : QObject(window)
     about = new QAction(tr("&About harmonics-lab"), window);
 }
 
-void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& playback)
+void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& playback, QWidget* volume)
 {
     QMenuBar* bar = window->menuBar();
     QMenu* file = fileMenu = bar->addMenu(tr("&File"));
@@ -107,7 +106,7 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     sound->addAction(playback.PlayFileAction());
     sound->addAction(playback.StopAction());
     sound->addSeparator();
-    sound->addWidget(playback.VolumeSlider());
+    sound->addWidget(volume);
     viewMenu->addAction(sound->toggleViewAction());
     viewMenu->addSeparator();
     viewMenu->addAction(resetLayout);

@@ -19,8 +19,8 @@ class WindowActions : public QObject {
 public:
     explicit WindowActions(QMainWindow* window);
 
-    // The menu bar and the sound tool bar; the View menu lists the window's docks.
-    void CreateMenus(QMainWindow* window, const PlaybackController& playback);
+    // The menu bar and the sound tool bar (with volume on it); the View menu lists the window's docks.
+    void CreateMenus(QMainWindow* window, const PlaybackController& playback, QWidget* volume);
     // The actions that need an open file.
     void SetFileOpen(bool open);
 

@@ -614,6 +614,14 @@
         <source>Another file: no harmonic is muted, soloed or edited.</source>
         <translation>Другой файл: ни одна гармоника не выключена, не солирует и не изменена.</translation>
     </message>
+    <message>
+        <source>Volume</source>
+        <translation>Громкость</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Volume&lt;/b&gt; of what plays, on a scale that sounds even; kept with the settings.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Громкость&lt;/b&gt; звучания, по шкале, равномерной на слух; сохраняется в настройках.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>lab::OverviewView</name>
@@ -677,10 +685,6 @@
         <translation>&amp;Переключить: исходный или восстановление</translation>
     </message>
     <message>
-        <source>Volume</source>
-        <translation>Громкость</translation>
-    </message>
-    <message>
         <source>No audio output device: nothing can be played.</source>
         <translation>Нет устройства вывода звука: играть не на чем.</translation>
     </message>
@@ -727,10 +731,6 @@
     <message>
         <source>Playing the file (Esc: stop)</source>
         <translation>Играет файл (Esc: стоп)</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;&lt;b&gt;Volume&lt;/b&gt; of what plays, on a scale that sounds even; kept with the settings.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Громкость&lt;/b&gt; звучания, по шкале, равномерной на слух; сохраняется в настройках.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

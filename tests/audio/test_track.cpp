@@ -1,15 +1,19 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "analysis/decomposition.h"
 #include "analysis/harmonic_analysis.h"
+#include "audio/stretch_pipeline.h"
 #include "audio/stretch_reader.h"
 #include "audio/track.h"
 #include "tests/support/fixtures.h"
@@ -171,6 +175,36 @@ TEST_F(TrackFixture, AFailureInTheConsumerStopsEveryThread)
                                   }),
                  std::runtime_error);
     EXPECT_EQ(taken, 6);
+}
+
+// A system that gives fewer threads than asked: those started do the work, in
+// order; with none, the failure comes back rather than a wait without end.
+TEST_F(TrackFixture, ThreadsThatCannotStartLeaveTheWorkToTheOthers)
+{
+    const StretchRange range{0, Frames, 500, 1};
+    const auto firstSamples = [&](int threadsGiven) {
+        SoundFile file(Path(".wav"));
+        audio::StretchReader reader(file, range);
+        int started = 0;
+        const auto start = [&](std::function<void()> work) {
+            if (started == threadsGiven)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            ++started;
+            return audio::StartThread(std::move(work));
+        };
+        std::vector<std::int16_t> firsts;
+        audio::RunStretches<std::int16_t>(
+            reader, 4, [] { return [](const SampleBlock& block) { return block[1]; }; },
+            [&](std::int64_t, std::int16_t first) { firsts.push_back(first); }, start);
+        return firsts;
+    };
+    SoundFile file(Path(".wav"));
+    std::vector<std::int16_t> want;
+    for (std::int64_t i = 0; i < audio::StretchCount(range); ++i)
+        want.push_back(file.ReadBlock(audio::StretchStart(range, i), 1)[1]);
+    for (const int given : {1, 3})
+        EXPECT_EQ(firstSamples(given), want) << given << " of 4 threads";
+    EXPECT_THROW(firstSamples(0), std::system_error);
 }
 
 // Column c takes the largest amplitude of each harmonic over its stretches.

@@ -253,6 +253,18 @@ def check(lab, shot_path):
     keys("plus", "plus", "plus", "plus", "minus")
     lab.wait_summary(0, 1, 15, "harmonic")
 
+    # Numbers typed with real keys into N and Start frame are entered, not taken for harmonic keys.
+    # The focus moves between the boxes each time, so that each click is seen to give it.
+    for box, typed, state in ((start_box, "640", (640, 1, 15, "harmonic")), (n_box, "20", (640, 1, 20, "harmonic")),
+                              (start_box, "0", (0, 1, 20, "harmonic"))):
+        bx, by, bw, bh = extents(box)
+        click(bx + bw // 3, by + bh // 2)
+        wait_for("the box to take the focus", lambda: box.getState().contains(pyatspi.STATE_FOCUSED))
+        keys("ctrl+a")
+        run("xdotool", "type", "--delay", "30", typed)
+        keys("Return")
+        lab.wait_summary(*state)  # the whole line: no harmonic muted on the way
+
     # The N spin box takes a value set through the accessibility interface.
     n_box.queryValue().currentValue = 40
     lab.wait_summary(0, 1, 40, "harmonic")

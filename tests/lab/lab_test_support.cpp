@@ -27,7 +27,7 @@ QString Settled(lab::MainWindow& window)
 {
     const QDeadlineTimer deadline(WaitMs);
     constexpr int SliceMs = 10;
-    while (window.Controller()->Busy()) {
+    while (window.Controller()->Document().Busy()) {
         if (deadline.hasExpired())
             return QStringLiteral("the window still reads after %1 ms").arg(WaitMs);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, SliceMs);

@@ -27,11 +27,11 @@
 #include "analysis/ordering.h"
 #include "analysis/resynthesis.h"
 #include "analysis/wave.h"
+#include "document/drawn_signal.h"
+#include "document/edit_rule.h"
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
 #include "lab/components_view.h"
-#include "lab/drawn_signal.h"
-#include "lab/edit_rule.h"
 #include "lab/file_scanner.h"
 #include "lab/main_window.h"
 #include "lab/screen_number.h"
@@ -45,11 +45,11 @@
 
 using analysis::Order;
 using analysis::SampleBlock;
-using lab::DrawPoint;
+using document::DrawPoint;
+using document::SourceKind;
 using lab::MainWindow;
-using lab::SourceKind;
 
-Q_DECLARE_METATYPE(lab::DrawPoint)
+Q_DECLARE_METATYPE(document::DrawPoint)
 
 namespace {
 
@@ -173,7 +173,7 @@ private slots:
 
 private:
     // Chooses item `kind` of the source box as a user would, with the keyboard.
-    void ChooseSource(SourceKind kind);
+    void ChooseSource(document::SourceKind kind);
 
     lab_test::TempDir dir_;
     QString fixture_;
@@ -199,7 +199,7 @@ void LabShapeTest::cleanup()
     window_.reset();
 }
 
-void LabShapeTest::ChooseSource(SourceKind kind)
+void LabShapeTest::ChooseSource(document::SourceKind kind)
 {
     QComboBox* box = window_->Source()->SourceBox();
     box->setFocus();
@@ -212,26 +212,29 @@ void LabShapeTest::ChooseSource(SourceKind kind)
 
 void LabShapeTest::drawSegmentInterpolates_data()
 {
-    QTest::addColumn<DrawPoint>("from");
-    QTest::addColumn<DrawPoint>("to");
+    QTest::addColumn<document::DrawPoint>("from");
+    QTest::addColumn<document::DrawPoint>("to");
     QTest::addColumn<QList<int>>("positions");  // position, value pairs to find afterwards
     // Worked by hand: v_j = v_a + (v_b - v_a)(j - j_a)/(j_b - j_a), rounded half away from zero.
-    QTest::newRow("rising") << DrawPoint{10, 0} << DrawPoint{14, 10}
+    QTest::newRow("rising") << document::DrawPoint{10, 0} << document::DrawPoint{14, 10}
                             << QList<int>{9, 0, 10, 0, 11, 3, 12, 5, 13, 8, 14, 10, 15, 0};
-    QTest::newRow("leftwards") << DrawPoint{14, 10} << DrawPoint{10, 0} << QList<int>{11, 3, 12, 5, 13, 8};
-    QTest::newRow("one position") << DrawPoint{300, -5} << DrawPoint{300, 7} << QList<int>{300, 7, 299, 0};
-    QTest::newRow("clamped to 16 bits") << DrawPoint{1, 40000} << DrawPoint{3, -40000}
+    QTest::newRow("leftwards") << document::DrawPoint{14, 10} << document::DrawPoint{10, 0}
+                               << QList<int>{11, 3, 12, 5, 13, 8};
+    QTest::newRow("one position") << document::DrawPoint{300, -5} << document::DrawPoint{300, 7}
+                                  << QList<int>{300, 7, 299, 0};
+    QTest::newRow("clamped to 16 bits") << document::DrawPoint{1, 40000} << document::DrawPoint{3, -40000}
                                         << QList<int>{1, 32767, 2, 0, 3, -32768};
-    QTest::newRow("clamped to the block") << DrawPoint{-50, 100} << DrawPoint{700, 100} << QList<int>{1, 100, 640, 100};
+    QTest::newRow("clamped to the block")
+        << document::DrawPoint{-50, 100} << document::DrawPoint{700, 100} << QList<int>{1, 100, 640, 100};
 }
 
 void LabShapeTest::drawSegmentInterpolates()
 {
-    QFETCH(DrawPoint, from);
-    QFETCH(DrawPoint, to);
+    QFETCH(document::DrawPoint, from);
+    QFETCH(document::DrawPoint, to);
     QFETCH(QList<int>, positions);
     SampleBlock block;
-    lab::DrawSegment(block, from, to);
+    document::DrawSegment(block, from, to);
     for (qsizetype i = 0; i < positions.size(); i += 2)
         QCOMPARE(int{block[positions[i]]}, positions[i + 1]);
 }
@@ -240,7 +243,7 @@ void LabShapeTest::strokesUndoAndRedo()
 {
     SampleBlock start;
     start[5] = 123;
-    lab::DrawnSignal drawing;
+    document::DrawnSignal drawing;
     QVERIFY(!drawing.CanUndo());
     drawing.BeginStroke(start, {100, 50});
     QVERIFY(drawing.ContinueStroke({102, 70}));
@@ -284,10 +287,10 @@ void LabShapeTest::sourceChoiceAndWaveControls()
     QCOMPARE(panel->SeedSpinBox()->maximum(), 4294967295.0);
 
     // No file: the default square wave at 44100 Hz.
-    ChooseSource(SourceKind::Wave);
-    const lab::Session& state = window_->State();
+    ChooseSource(document::SourceKind::Wave);
+    const document::Session& state = window_->State();
     QVERIFY(state.IsOpen());
-    QCOMPARE(state.Rate(), lab::DefaultSignalRate);
+    QCOMPARE(state.Rate(), document::DefaultSignalRate);
     LAB_VERIFY_FINE(SameBlocks("the wave", state.Source(), analysis::MakeWave({})));
 
     // Each control reaches the wave; parameters it does not use are disabled.
@@ -308,16 +311,16 @@ void LabShapeTest::sourceChoiceAndWaveControls()
 
     // A file open: its stretch, and a wave then takes the file's rate.
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    QCOMPARE(state.Kind(), SourceKind::File);
+    QCOMPARE(state.Kind(), document::SourceKind::File);
     QCOMPARE(panel->SourceBox()->currentText(), QStringLiteral("File"));
     const SampleBlock fileSamples = state.Source();
-    ChooseSource(SourceKind::Wave);
+    ChooseSource(document::SourceKind::Wave);
     QCOMPARE(state.Rate(), lab_test::FixtureRate);
     LAB_VERIFY_FINE(SameBlocks("the wave again", state.Source(), analysis::MakeWave(cosine)));
     // Drawn before any stroke: the drawing starts as what was shown.
-    ChooseSource(SourceKind::Drawn);
+    ChooseSource(document::SourceKind::Drawn);
     LAB_VERIFY_FINE(SameBlocks("the drawing", state.Source(), analysis::MakeWave(cosine)));
-    ChooseSource(SourceKind::File);
+    ChooseSource(document::SourceKind::File);
     LAB_VERIFY_FINE(SameBlocks("the file again", state.Source(), fileSamples));
 }
 
@@ -347,7 +350,7 @@ void LabShapeTest::switchesMatchAnEmptiedRebuild()
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     const Order chosen = order == 1 ? Order::ByAmplitude : Order::ByHarmonic;
     window_->SetOrder(chosen);
-    const lab::Session& state = window_->State();
+    const document::Session& state = window_->State();
     const int n = state.N();
 
     if (how == QLatin1String("space") || how == QLatin1String("s")) {
@@ -395,7 +398,7 @@ void LabShapeTest::editsSetAmplitudeAndPhase()
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     window_->SetOrder(Order::ByAmplitude);
     lab::CoefficientModel* model = window_->CoefficientData();
-    const lab::Session& state = window_->State();
+    const document::Session& state = window_->State();
     // Harmonic 40, quiet in the fixture, made the loudest: the order follows the edit.
     int row = 0;
     while (model->HarmonicOf(row) != 40)
@@ -457,7 +460,7 @@ void LabShapeTest::aCellEditorTakesTheTextAsTyped_data()
     QTest::newRow("amplitude 1e6") << amplitude << "C"
                                    << "1e6" << 1e6;
     QTest::newRow("amplitude at the bound") << amplitude << "C"
-                                            << "1e9" << lab::MaxEditAmplitude;
+                                            << "1e9" << document::MaxEditAmplitude;
     QTest::newRow("amplitude 1e39") << amplitude << "C"
                                     << "1e39" << refused;
     QTest::newRow("amplitude above the bound") << amplitude << "C"
@@ -487,7 +490,7 @@ void LabShapeTest::aCellEditorTakesTheTextAsTyped()
     window_->SetOrder(Order::ByHarmonic);
     lab::CoefficientTable* table = window_->Coefficients();
     table->setLocale(QLocale(locale));
-    const lab::Session& state = window_->State();
+    const document::Session& state = window_->State();
     const analysis::SpectrumTables before = state.Tables();
 
     // Sorted by entry: in harmonic order row 3 holds harmonic 3.
@@ -552,9 +555,9 @@ void LabShapeTest::anEditIsBoundedSoEveryTermFits()
     window_->SetOrder(Order::ByHarmonic);
     window_->SetN(1);
     lab::SessionController* controller = window_->Controller();
-    const lab::Session& state = window_->State();
+    const document::Session& state = window_->State();
     for (const double phase : {0.0, 45.0, 180.0}) {
-        QVERIFY(controller->SetEdit(1, analysis::Edit{lab::MaxEditAmplitude, phase}));
+        QVERIFY(controller->SetEdit(1, analysis::Edit{document::MaxEditAmplitude, phase}));
         const double c = state.Tables().CosCoef[1];
         const double s = state.Tables().SinCoef[1];
         QVERIFY2(std::abs(c) + std::abs(s) < 2147483647.0, "a term is at most |C| + |S|");
@@ -563,7 +566,7 @@ void LabShapeTest::anEditIsBoundedSoEveryTermFits()
     QCOMPARE(state.Rebuild()[320], std::int16_t{32767});
     QCOMPARE(state.Rebuild()[640], std::int16_t{-32768});
     const analysis::Shaping atBound = state.Shaping();
-    for (const double amplitude : {std::nextafter(lab::MaxEditAmplitude, DBL_MAX), 9.3e18, double{FLT_MAX}})
+    for (const double amplitude : {std::nextafter(document::MaxEditAmplitude, DBL_MAX), 9.3e18, double{FLT_MAX}})
         QVERIFY2(!controller->SetEdit(1, analysis::Edit{amplitude, 180.0}), qPrintable(QString::number(amplitude)));
     QVERIFY(state.Shaping() == atBound);
     QCOMPARE(state.Rebuild()[320], std::int16_t{32767});
@@ -578,7 +581,7 @@ void LabShapeTest::editsShowAndEndWithTheFile()
     window_->SetOrder(Order::ByHarmonic);
     lab::SessionController* controller = window_->Controller();
     lab::CoefficientModel* model = window_->CoefficientData();
-    const lab::Session& state = window_->State();
+    const document::Session& state = window_->State();
     const auto switchText = [&](int harmonic) {
         return model->index(harmonic, lab::CoefficientModel::SwitchColumn).data().toString();
     };
@@ -640,7 +643,7 @@ void LabShapeTest::withoutAFileNothingOffersOne()
 
 void LabShapeTest::drawingWithThePointer()
 {
-    ChooseSource(SourceKind::Wave);
+    ChooseSource(document::SourceKind::Wave);
     window_->Shaping()->draw->setChecked(true);
     lab::SignalView* view = window_->Signal();
     const SampleBlock wave = window_->State().Source();
@@ -653,8 +656,8 @@ void LabShapeTest::drawingWithThePointer()
     QTest::mouseMove(view, b);
     QTest::mouseMove(view, c);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, c);
-    const lab::Session& state = window_->State();
-    QCOMPARE(state.Kind(), SourceKind::Drawn);
+    const document::Session& state = window_->State();
+    QCOMPARE(state.Kind(), document::SourceKind::Drawn);
     // One pixel is this many sample units: how far a pointer position can be from a value.
     const double perPixel = (mapping.High() - mapping.Low()) / mapping.Area().height();
     for (int j = 100; j <= 200; ++j) {
@@ -677,7 +680,7 @@ void LabShapeTest::drawingWithThePointer()
 
 void LabShapeTest::saveSignalAsReadsBack()
 {
-    ChooseSource(SourceKind::Wave);
+    ChooseSource(document::SourceKind::Wave);
     window_->Source()->WaveBox()->setFocus();
     QTest::keyClick(window_->Source()->WaveBox(), Qt::Key_End);  // noise: every sample its own
     const SampleBlock noise = window_->State().Source();
@@ -687,7 +690,7 @@ void LabShapeTest::saveSignalAsReadsBack()
     LAB_VERIFY_FINE(lab_test::Opened(*window_, path));
     QCOMPARE(window_->State().Info().frames, std::int64_t{analysis::SampleCount});
     QCOMPARE(window_->State().Info().channels, 1);
-    QCOMPARE(window_->State().Rate(), lab::DefaultSignalRate);
+    QCOMPARE(window_->State().Rate(), document::DefaultSignalRate);
     LAB_VERIFY_FINE(SameBlocks("the signal read back", window_->State().Source(), noise));
 }
 
@@ -697,12 +700,12 @@ void LabShapeTest::componentsAddUpToTheRebuild()
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     window_->SetOrder(Order::ByAmplitude);
     window_->SetN(6);
-    const lab::Session& state = window_->State();
+    const document::Session& state = window_->State();
     const int muted = static_cast<int>(state.Tables().Harmonic[2]);
     window_->Controller()->SwitchHarmonics({muted}, lab::SessionController::Switch::Mute);
     const lab::ComponentsView* view = window_->Components();
     QCOMPARE(view->accessibleName(), QStringLiteral("Components"));
-    const std::vector<lab::Component>& components = view->Components();
+    const std::vector<document::Component>& components = view->Components();
     QCOMPARE(components.size(), std::size_t{5});  // entries 1..6 but the muted one
     QCOMPARE(components[1].entry, 3);
     analysis::SpectrumTables meanOnly;
@@ -711,7 +714,7 @@ void LabShapeTest::componentsAddUpToTheRebuild()
     analysis::Resynthesize(meanOnly, 1, sum);
     for (int j = 1; j <= analysis::SampleCount; ++j) {
         int total = sum[j];
-        for (const lab::Component& component : components)
+        for (const document::Component& component : components)
             total += component.terms[j];
         sum[j] = static_cast<std::int16_t>(std::clamp(total, -32768, 32767));
     }
@@ -727,7 +730,7 @@ void LabShapeTest::componentsAddUpToTheRebuild()
 
 void LabShapeTest::periodicExtensionMarksTheJump()
 {
-    ChooseSource(SourceKind::Wave);
+    ChooseSource(document::SourceKind::Wave);
     window_->Source()->WaveBox()->setFocus();
     QTest::keyClick(window_->Source()->WaveBox(), Qt::Key_Down);  // sawtooth: from -A up to near +A, then back
     lab::SignalView* view = window_->Signal();
@@ -777,10 +780,10 @@ void LabShapeTest::soundFollowsEveryChange()
     window_ = std::make_unique<MainWindow>(std::move(output));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    ChooseSource(SourceKind::Wave);
+    ChooseSource(document::SourceKind::Wave);
     window_->PlayRebuild();
-    QCOMPARE(kept->rates, std::vector<int>{lab::DefaultSignalRate});
-    const lab::Session& state = window_->State();
+    QCOMPARE(kept->rates, std::vector<int>{document::DefaultSignalRate});
+    const document::Session& state = window_->State();
     lab::SessionController* controller = window_->Controller();
     const auto handedNow = [&](const char* what) {
         return kept->handed.back() == state.Rebuild() ? QString() : QStringLiteral("%1: not handed").arg(what);
@@ -799,9 +802,9 @@ void LabShapeTest::soundFollowsEveryChange()
     LAB_VERIFY_FINE(handedNow("an undo"));
     // The file's rate: the player starts again at it, and switching back to the wave keeps it.
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    QCOMPARE(kept->rates, (std::vector<int>{lab::DefaultSignalRate, lab_test::FixtureRate}));
+    QCOMPARE(kept->rates, (std::vector<int>{document::DefaultSignalRate, lab_test::FixtureRate}));
     LAB_VERIFY_FINE(handedNow("the file"));
-    ChooseSource(SourceKind::Wave);
+    ChooseSource(document::SourceKind::Wave);
     QCOMPARE(kept->rates.size(), std::size_t{2});
     LAB_VERIFY_FINE(handedNow("the wave at the file's rate"));
 }

@@ -319,7 +319,7 @@ void LabSoundTest::rebuildFollowsTheControls()
     lab::ControlPanel* controls = window_->Controls();
     window_->PlayRebuildAction()->trigger();
     QCOMPARE(log_->startRates, std::vector<int>{lab_test::FixtureRate});
-    QVERIFY(log_->handed.back() == RebuiltOf(*Expected(fixture_, 0, 1), Order::ByHarmonic, lab::DefaultN));
+    QVERIFY(log_->handed.back() == RebuiltOf(*Expected(fixture_, 0, 1), Order::ByHarmonic, document::DefaultN));
 
     // Each row changes one control; the loop handed over is the core's rebuild of the new state.
     struct Row {
@@ -381,7 +381,7 @@ void LabSoundTest::sourceFollowsTheStretchAndANewFileStartsAgain()
 void LabSoundTest::spaceSwitchesSourceAndRebuild()
 {
     const auto expected = Expected(fixture_, 0, 1);
-    const analysis::SampleBlock rebuild = RebuiltOf(*expected, Order::ByHarmonic, lab::DefaultN);
+    const analysis::SampleBlock rebuild = RebuiltOf(*expected, Order::ByHarmonic, document::DefaultN);
 
     // Stopped, Space is the focused widget's as ever: a check box toggles, nothing plays.
     auto* box = new QCheckBox(QStringLiteral("probe"), window_->Controls());
@@ -409,10 +409,24 @@ void LabSoundTest::spaceSwitchesSourceAndRebuild()
         QVERIFY(window_->NowPlaying() == row.after);
         QVERIFY(log_->handed.back() == (row.after == MainWindow::Playing::Source ? expected->source : rebuild));
         QCOMPARE(box->isChecked(), checked);
-        QCOMPARE(nSpin->value(), lab::DefaultN);
+        QCOMPARE(nSpin->value(), document::DefaultN);
     }
     QCOMPARE(log_->startRates.size(), std::size_t{5});  // each a hand-over at the same rate
     QCOMPARE(log_->stops, 0);
+
+    // With rows selected, Space in the table mutes them, and what plays stays.
+    lab::CoefficientTable* table = window_->Coefficients();
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+    table->selectionModel()->select(QItemSelection(table->model()->index(1, 0), table->model()->index(2, 0)),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QList<int> selected = table->SelectedHarmonics();
+    QCOMPARE(selected.size(), 2);
+    const MainWindow::Playing playing = window_->NowPlaying();
+    QTest::keyClick(table, Qt::Key_Space);
+    QVERIFY(window_->NowPlaying() == playing);
+    for (const int harmonic : selected)
+        QVERIFY(window_->State().Shaping().switches.muted[static_cast<std::size_t>(harmonic)]);
 }
 
 // Empty when source gives the frames of channel from first on as the file holds them.
@@ -468,8 +482,16 @@ void LabSoundTest::fileFollowsThePlayHead()
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QCOMPARE(window_->State().Start(), std::int64_t{4321});
     QCOMPARE(log_->stops, 1);
-    log_->heard = 5000;  // nothing follows now
-    QTest::qWait(4 * lab::PlaybackController::FollowMilliseconds);
+    // Nothing follows now: the timer that looks at the play head has stopped, and what was posted changes nothing.
+    log_->heard = 5000;
+    QList<QTimer*> followers;
+    for (QTimer* timer : window_->findChildren<QTimer*>())
+        if (timer->interval() == lab::PlaybackController::FollowMilliseconds)
+            followers.push_back(timer);
+    QCOMPARE(followers.size(), 1);
+    QVERIFY(!followers.front()->isActive());
+    QCoreApplication::processEvents();
+    LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QCOMPARE(window_->State().Start(), std::int64_t{4321});
 
     // A file that plays to its end stops by itself, and the stretch goes to the

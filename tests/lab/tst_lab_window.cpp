@@ -4,8 +4,10 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <string_view>
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -45,6 +47,7 @@
 #include "lab/main_window.h"
 #include "lab/overview_view.h"
 #include "lab/signal_view.h"
+#include "lab/source_panel.h"
 #include "lab/spectrogram_view.h"
 #include "lab/spectrum_view.h"
 #include "lab/window_actions.h"
@@ -195,6 +198,7 @@ private slots:
     void nAndOrderPickFromTheSweep();
     void channelAndStartReadTheStretch();
     void keysMoveTheStretchAndChangeN();
+    void typingEntersNumbers();
     void mouseOnOverviewAndErrorCurve();
     void viewOutOfSightShowsTheLatestWhenBroughtForward();
     void spectrogramOutOfSightAsksWhenBroughtForward();
@@ -256,7 +260,7 @@ QString LabWindowTest::CheckState(std::int64_t start, int channel, int n, Order 
     if (QString settled = lab_test::Settled(*window_); !settled.isEmpty())
         return settled;
     const auto expected = Expected(fixture_, start, channel);
-    const lab::Session& state = window_->State();
+    const document::Session& state = window_->State();
     const QString mismatches[] = {
         Mismatch("start", state.Start(), start),
         Mismatch("channel", state.Channel(), channel),
@@ -318,7 +322,7 @@ void LabWindowTest::channelAndStartReadTheStretch()
                           Row{"1", 1, lab_test::FixtureFrames, lab_test::FixtureFrames - 640}}) {
         controls->ChannelBox()->setCurrentIndex(controls->ChannelBox()->findText(QLatin1String(row.channelText)));
         controls->StartSpinBox()->setValue(row.start);
-        LAB_VERIFY_FINE(CheckState(row.expectedStart, row.channel, lab::DefaultN, Order::ByHarmonic));
+        LAB_VERIFY_FINE(CheckState(row.expectedStart, row.channel, document::DefaultN, Order::ByHarmonic));
     }
 }
 
@@ -338,11 +342,11 @@ void LabWindowTest::keysMoveTheStretchAndChangeN()
         LAB_VERIFY_FINE(lab_test::Settled(*window_));
         QCOMPARE(window_->State().Start(), row.expectedStart);
     }
-    LAB_VERIFY_FINE(CheckState(0, 1, lab::DefaultN, Order::ByHarmonic));
+    LAB_VERIFY_FINE(CheckState(0, 1, document::DefaultN, Order::ByHarmonic));
 
-    // + and - belong to N wherever the focus is, even in N's own spin box.
-    QSpinBox* nSpin = window_->Controls()->NSpinBox();
-    for (QWidget* focus : std::initializer_list<QWidget*>{overview, nSpin, window_->Coefficients()}) {
+    // + and - belong to N wherever the focus is but a text field (typingEntersNumbers).
+    for (QWidget* focus :
+         std::initializer_list<QWidget*>{overview, window_->Controls()->OrderBox(), window_->Coefficients()}) {
         focus->setFocus();
         QTRY_VERIFY(focus->hasFocus());
         const int before = window_->State().N();
@@ -352,7 +356,84 @@ void LabWindowTest::keysMoveTheStretchAndChangeN()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
         QCOMPARE(window_->State().N(), before + 1);
     }
-    LAB_VERIFY_FINE(CheckState(0, 1, lab::DefaultN + 3, Order::ByHarmonic));
+    LAB_VERIFY_FINE(CheckState(0, 1, document::DefaultN + 3, Order::ByHarmonic));
+}
+
+// What is typed into a number field is the field's: digits (the harmonic keys
+// are the views' and the table's), + and -; a table's edit takes its digits too.
+void LabWindowTest::typingEntersNumbers()
+{
+    const document::Session& state = window_->State();
+    const auto typeInto = [](QWidget* field, const QString& text) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    lab::ControlPanel* controls = window_->Controls();
+    lab::SourcePanel* source = window_->Source();
+    struct Row {
+        const char* field;
+        QAbstractSpinBox* box;
+        QString typed;
+        std::function<QString()> check;
+    };
+    const Row rows[] = {
+        {"N", controls->NSpinBox(), QStringLiteral("20"), [&] { return Mismatch("N", state.N(), 20); }},
+        {"Start frame", controls->StartSpinBox(), QStringLiteral("3001"),
+         [&] {
+             if (QString settled = lab_test::Settled(*window_); !settled.isEmpty())
+                 return settled;
+             return Mismatch("start", state.Start(), std::int64_t{lab_test::BurstStart});
+         }},
+        {"Cycles", source->CyclesSpinBox(), QStringLiteral("2.5"),
+         [&] { return Mismatch("cycles", state.Wave().cycles, 2.5); }},
+        {"Amplitude", source->AmplitudeSpinBox(), QStringLiteral("12345"),
+         [&] { return Mismatch("amplitude", state.Wave().amplitude, 12345); }},
+    };
+    for (const Row& row : rows) {
+        if (std::string_view(row.field) == "Cycles")
+            source->SourceBox()->setCurrentIndex(
+                source->SourceBox()->findData(static_cast<int>(document::SourceKind::Wave)));
+        QVERIFY2(row.box->isEnabled(), row.field);
+        typeInto(row.box, row.typed);
+        QVERIFY2(row.box->hasFocus(), row.field);
+        const QString mismatch = row.check();
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(row.field, mismatch)));
+        QVERIFY2(!state.Shaping().switches.Any(), row.field);
+    }
+
+    // + and - typed into N are text that N's box refuses: N stays.
+    QSpinBox* nSpin = controls->NSpinBox();
+    nSpin->setFocus();
+    QTRY_VERIFY(nSpin->hasFocus());
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus}) {
+        QTest::keyClick(nSpin, key);
+        QCOMPARE(state.N(), 20);
+        QCOMPARE(nSpin->value(), 20);
+    }
+
+    // An amplitude typed into the table: the edit's, not the harmonic keys'.
+    lab::CoefficientTable* table = window_->Coefficients();
+    const int harmonic = table->model()->index(1, lab::CoefficientModel::HarmonicColumn).data().toInt();
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(1, lab::CoefficientModel::AmplitudeColumn));
+    QTest::keyClick(table, Qt::Key_F2);
+    QTRY_VERIFY(QApplication::focusWidget() != table && table->isAncestorOf(QApplication::focusWidget()));
+    typeInto(QApplication::focusWidget(), QStringLiteral("1234"));
+    // The delegate commits a moment after Return.
+    QTRY_VERIFY(state.Shaping().edits[static_cast<std::size_t>(harmonic)].has_value());
+    QCOMPARE(state.Shaping().edits[static_cast<std::size_t>(harmonic)]->amplitude, 1234.0);
+    QVERIFY(!state.Shaping().switches.Any());
+
+    // The table itself, and a view, take the digits as harmonic keys.
+    QTRY_VERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_3);
+    QVERIFY(state.Shaping().switches.muted[3]);
+    window_->Signal()->setFocus();
+    QTRY_VERIFY(window_->Signal()->hasFocus());
+    QTest::keyClick(window_->Signal(), Qt::Key_3);
+    QVERIFY(!state.Shaping().switches.Any());
 }
 
 void LabWindowTest::mouseOnOverviewAndErrorCurve()
@@ -453,7 +534,7 @@ void LabWindowTest::loudestStretchFindsTheBurst()
     window_->FindLoudestStretch();
     QTRY_COMPARE_WITH_TIMEOUT(window_->State().Start(), std::int64_t{lab_test::BurstStart}, WaitMs);
     QVERIFY(!changed.isEmpty());
-    LAB_VERIFY_FINE(CheckState(lab_test::BurstStart, 1, lab::DefaultN, Order::ByHarmonic));
+    LAB_VERIFY_FINE(CheckState(lab_test::BurstStart, 1, document::DefaultN, Order::ByHarmonic));
 }
 
 // The search runs in the background; a change of channel before it reports
@@ -472,7 +553,7 @@ void LabWindowTest::loudestStretchOfAnotherChannelIsDropped()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(loudestSettled(), WaitMs);
-    LAB_VERIFY_FINE(CheckState(0, 2, lab::DefaultN, Order::ByHarmonic));
+    LAB_VERIFY_FINE(CheckState(0, 2, document::DefaultN, Order::ByHarmonic));
 }
 
 void LabWindowTest::badFilesLeaveTheEarlierOne()
@@ -684,7 +765,7 @@ void LabWindowTest::dropOpensTheFile()
 
 void LabWindowTest::settingsKeepRecentFiles()
 {
-    const QString other = dir_.filePath(QStringLiteral("second.wav"));
+    const QString other = dir_.filePath(QStringLiteral("second & third.wav"));
     QVERIFY(QFile::copy(fixture_, other) || QFile::exists(other));
     LAB_VERIFY_FINE(lab_test::Opened(*window_, other));
     window_->resize(window_->minimumSizeHint() + QSize(123, 45));
@@ -696,6 +777,10 @@ void LabWindowTest::settingsKeepRecentFiles()
     QCOMPARE(recent[0], QFileInfo(other).absoluteFilePath());
     QCOMPARE(recent[1], QFileInfo(fixture_).absoluteFilePath());
     QCOMPARE(window_->size(), size);
+    // The menu shows the name's '&' as it is; the mnemonic is the number's.
+    const QList<QAction*> entries = window_->Actions()->recentMenu->actions();
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.front()->text(), QStringLiteral("&1 second && third.wav"));
 }
 
 void LabWindowTest::accessibleNamesAndRussian()

@@ -4,7 +4,7 @@
 
 #include "analysis/sample_block.h"
 
-namespace lab {
+namespace document {
 
 // A point of a stroke: a sample position (clamped to 1..640 when drawn) and the
 // value the pointer asks for there, any integer (clamped to 16 bits when drawn).
@@ -20,7 +20,7 @@ struct DrawPoint {
 void DrawSegment(analysis::SampleBlock& block, DrawPoint from, DrawPoint to);
 
 // The drawn signal and its undo and redo steps, one step per stroke or clear.
-// Toolkit-free: the session controller owns one.
+// Toolkit-free: the document owns one.
 class DrawnSignal {
 public:
     const analysis::SampleBlock& Samples() const { return samples_; }
@@ -55,4 +55,4 @@ private:
     bool started_ = false;
 };
 
-}  // namespace lab
+}  // namespace document

@@ -1,8 +1,8 @@
-#include "lab/session.h"
+#include "document/session.h"
 
 #include <algorithm>
 
-namespace lab {
+namespace document {
 
 const std::filesystem::path& Session::Path() const
 {
@@ -38,4 +38,4 @@ analysis::SampleBlock Session::Rebuild() const
     return rebuilt;
 }
 
-}  // namespace lab
+}  // namespace document

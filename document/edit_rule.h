@@ -2,7 +2,7 @@
 
 #include "analysis/shaping.h"
 
-namespace lab {
+namespace document {
 
 // The loudest amplitude an edit may set. A term of the rebuild is
 // round(C cos + S sin) with C and S at most a (as floats), so at most
@@ -20,4 +20,4 @@ inline bool EditUsable(const analysis::Edit& edit)
     return AmplitudeUsable(edit.amplitude) && PhaseUsable(edit.phaseDeg);
 }
 
-}  // namespace lab
+}  // namespace document

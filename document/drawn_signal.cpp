@@ -1,11 +1,11 @@
-#include "lab/drawn_signal.h"
+#include "document/drawn_signal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-namespace lab {
+namespace document {
 
 namespace {
 
@@ -99,4 +99,4 @@ bool DrawnSignal::Redo()
     return true;
 }
 
-}  // namespace lab
+}  // namespace document

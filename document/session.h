@@ -10,9 +10,9 @@
 #include "analysis/sweep.h"
 #include "analysis/wave.h"
 #include "audio/sound_file.h"
-#include "lab/stretch.h"
+#include "document/stretch.h"
 
-namespace lab {
+namespace document {
 
 inline constexpr int FirstN = 1;
 inline constexpr int LastN = analysis::HighestHarmonic;
@@ -23,10 +23,10 @@ inline constexpr int DefaultSignalRate = 44100;
 // Where the 640 samples come from.
 enum class SourceKind { File, Wave, Drawn };
 
-// What the lab is showing: 640 decomposed samples (an immutable snapshot,
+// What the exploration shows: 640 decomposed samples (an immutable snapshot,
 // replaced whole) from a stretch of the open file, a wave or a drawing, the
 // switches and edits they are decomposed under, and the N and order the
-// rebuild uses. Toolkit-free; making the snapshots is the session controller's job.
+// rebuild uses. Making the snapshots is the document's job.
 class Session {
 public:
     // Something is shown: a file's stretch, a wave or a drawing.
@@ -87,4 +87,4 @@ private:
     analysis::Order order_ = analysis::Order::ByHarmonic;
 };
 
-}  // namespace lab
+}  // namespace document

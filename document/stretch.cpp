@@ -1,8 +1,8 @@
-#include "lab/stretch.h"
+#include "document/stretch.h"
 
 #include <algorithm>
 
-namespace lab {
+namespace document {
 
 std::int64_t LastStartOf(const audio::SoundInfo& info)
 {
@@ -44,4 +44,4 @@ std::shared_ptr<Stretch> Reshaped(const Stretch& stretch, const analysis::Shapin
     return reshaped;
 }
 
-}  // namespace lab
+}  // namespace document

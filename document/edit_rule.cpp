@@ -1,8 +1,8 @@
-#include "lab/edit_rule.h"
+#include "document/edit_rule.h"
 
 #include <cmath>
 
-namespace lab {
+namespace document {
 
 bool AmplitudeUsable(double amplitude)
 {
@@ -14,4 +14,4 @@ bool PhaseUsable(double phaseDeg)
     return std::isfinite(phaseDeg);
 }
 
-}  // namespace lab
+}  // namespace document

@@ -7,7 +7,7 @@
 #include "analysis/decomposition.h"
 #include "audio/sound_file.h"
 
-namespace lab {
+namespace document {
 
 // One stretch of 640 frames of a file, decomposed: made once on a worker
 // thread, never changed after, shared by the session, the views and the
@@ -37,4 +37,4 @@ std::shared_ptr<Stretch> SignalStretch(const analysis::SampleBlock& samples, int
 // The same samples under other switches and edits: the analysis is kept.
 std::shared_ptr<Stretch> Reshaped(const Stretch& stretch, const analysis::Shaping& shaping);
 
-}  // namespace lab
+}  // namespace document
