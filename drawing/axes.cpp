@@ -20,19 +20,60 @@ constexpr double BottomLines = 3.0;
 constexpr double LeftLines = 5.2;
 constexpr double RightLines = 2.4;
 constexpr double TickLength = 0.35;
+constexpr double HeaderBaseline = 1.2;
+constexpr double LabelGap = 0.5;    // between neighbouring tick labels, and a y label and its tick
+constexpr double TitleGap = 0.3;    // between the y title and the widest y label
+constexpr double TitleInset = 0.2;  // of the y title from the plot's edge
+constexpr double LineGap = 0.15;    // between the header line and the top y label
 
 double Em(const PlotStyle& style)
 {
     return style.fontPixelSize;
 }
 
+// The widest value a y axis writes: 16-bit samples and amplitudes have five
+// digits and a sign, an RMS error's power of ten at most six digits.
+double WidestYLabel(const QFontMetricsF& metrics)
+{
+    return std::max(metrics.horizontalAdvance(NumberText(-88888)), metrics.horizontalAdvance(NumberText(100000)));
+}
+
+// Every stride-th tick from the first, with the smallest stride whose labels,
+// centred on their ticks, keep a gap between neighbours.
+std::vector<Tick> Thinned(std::span<const Tick> ticks, const QFontMetricsF& metrics, double gap)
+{
+    const auto fits = [&](std::size_t stride) {
+        for (std::size_t i = stride; i < ticks.size(); i += stride) {
+            const double room = std::abs(ticks[i].pixel - ticks[i - stride].pixel);
+            const double needed =
+                (metrics.horizontalAdvance(ticks[i].text) + metrics.horizontalAdvance(ticks[i - stride].text)) / 2;
+            if (room < needed + gap)
+                return false;
+        }
+        return true;
+    };
+    std::size_t stride = 1;
+    while (stride < ticks.size() && !fits(stride))
+        ++stride;
+    std::vector<Tick> kept;
+    for (std::size_t i = 0; i < ticks.size(); i += stride)
+        kept.push_back(ticks[i]);
+    return kept;
+}
+
 }  // namespace
 
-QRect DataArea(const QRectF& rect, const PlotStyle& style, bool secondaryAxis)
+QRect DataArea(const QRectF& rect, const PlotStyle& style, bool secondaryAxis, LeftAxis leftAxis)
 {
     const double em = Em(style);
     const double top = rect.top() + em * (HeaderLines + (secondaryAxis ? TopAxisLines : 0.0));
-    const double left = rect.left() + em * LeftLines;
+    double margin = em * LeftLines;
+    if (leftAxis == LeftAxis::Values) {
+        // Room for the y title beside the widest label the locale can write.
+        const QFontMetricsF metrics(PlotFont(style));
+        margin = std::max(margin, em * (TitleInset + TitleGap + LabelGap) + metrics.height() + WidestYLabel(metrics));
+    }
+    const double left = rect.left() + margin;
     const double right = rect.right() - em * RightLines;
     const double bottom = rect.bottom() - em * BottomLines;
     const int x0 = static_cast<int>(std::lround(left));
@@ -147,7 +188,7 @@ void PaintBottomAxis(QPainter& painter, const QRect& area, const PlotStyle& styl
     for (const Tick& tick : ticks)
         painter.drawLine(QPointF(tick.pixel, y), QPointF(tick.pixel, y + em * TickLength));
     painter.setPen(QColor::fromRgb(TextColor));
-    for (const Tick& tick : ticks) {
+    for (const Tick& tick : Thinned(ticks, QFontMetricsF(painter.font()), em * LabelGap)) {
         const QRectF box(tick.pixel - 3 * em, y + em * 0.4, 6 * em, em * 1.3);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, tick.text);
     }
@@ -165,7 +206,7 @@ void PaintTopAxis(QPainter& painter, const QRect& area, const PlotStyle& style, 
     for (const Tick& tick : ticks)
         painter.drawLine(QPointF(tick.pixel, y), QPointF(tick.pixel, y - em * TickLength));
     painter.setPen(QColor::fromRgb(TextColor));
-    for (const Tick& tick : ticks) {
+    for (const Tick& tick : Thinned(ticks, QFontMetricsF(painter.font()), em * LabelGap)) {
         const QRectF box(tick.pixel - 3 * em, y - em * 1.6, 6 * em, em * 1.2);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, tick.text);
     }
@@ -183,14 +224,25 @@ void PaintLeftAxis(QPainter& painter, const QRectF& rect, const QRect& area, con
     for (const Tick& tick : ticks)
         painter.drawLine(QPointF(x - em * TickLength, tick.pixel), QPointF(x - 1, tick.pixel));
     painter.setPen(QColor::fromRgb(TextColor));
+    const QFontMetricsF metrics(painter.font());
+    // Below the header line's text, so that the top label never touches the caption or legend.
+    const double highest = rect.top() + em * (HeaderBaseline + LineGap) + metrics.descent() + metrics.height() / 2;
+    const double labelsRight = x - em * LabelGap;
+    double widest = 0.0;
     for (const Tick& tick : ticks) {
-        const QRectF box(rect.left(), tick.pixel - em, x - em * 0.5 - rect.left(), em * 2);
+        const double centre = std::max(tick.pixel, highest);
+        const QRectF box(rect.left(), centre - em, labelsRight - rect.left(), em * 2);
         painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, tick.text);
+        widest = std::max(widest, metrics.horizontalAdvance(tick.text));
     }
+    // Turned on its side, clear of the widest label.
+    const double titleLeft =
+        std::max(rect.left() + em * TitleInset, labelsRight - widest - em * TitleGap - metrics.height());
     painter.save();
-    painter.translate(rect.left() + em * 0.2, area.center().y());
+    painter.translate(titleLeft, area.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-area.height() / 2.0, 0, area.height(), em * 1.3), Qt::AlignHCenter | Qt::AlignTop, title);
+    painter.drawText(QRectF(-area.height() / 2.0, 0, area.height(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                     title);
     painter.restore();
 }
 
@@ -200,7 +252,7 @@ void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, 
     const double em = Em(style);
     QFont bold = PlotFont(style);
     bold.setBold(true);
-    const double baseline = rect.top() + em * 1.2;
+    const double baseline = rect.top() + em * HeaderBaseline;
 
     // Right-aligned: measure first, then draw left to right.
     const QFont font = PlotFont(style);

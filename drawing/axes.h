@@ -23,9 +23,14 @@ struct Margins {
     bool secondaryAxis = false;  // a second axis above the area (ms or Hz)
 };
 
+// What the left axis writes: harmonic numbers take a fixed margin; values
+// (up to five digits and a sign) a margin measured in the plot's font, which
+// needs a QGuiApplication.
+enum class LeftAxis { Harmonics, Values };
+
 // The data area inside rect: room for a header line (caption and legend),
 // the optional top axis, tick labels and axis titles.
-QRect DataArea(const QRectF& rect, const PlotStyle& style, bool secondaryAxis);
+QRect DataArea(const QRectF& rect, const PlotStyle& style, bool secondaryAxis, LeftAxis left = LeftAxis::Values);
 
 // About count steps of 1, 2 or 5 times a power of ten covering low..high.
 double NiceStep(double low, double high, int count);

@@ -50,7 +50,7 @@ QRect AreaOf(const SpectrogramPlot& plot, const QRectF& rect)
     const double em = StyleOf(plot).fontPixelSize;
     const QRectF left(rect.left(), rect.top(),
                       rect.width() - em * (HzAxisLines + BarGapLines + BarLines + BarLabelLines), rect.height());
-    return detail::DataArea(left, StyleOf(plot), false);
+    return detail::DataArea(left, StyleOf(plot), false, detail::LeftAxis::Harmonics);
 }
 
 QRect BarRect(const QRect& area, const PlotStyle& style)

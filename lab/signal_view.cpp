@@ -177,8 +177,9 @@ void SignalView::PaintRepeats(QPainter& painter, const QRectF& rect) const
                 if (x >= 0 && x <= PlotRect().right())
                     line << QPoint(x, mapping.Y(valueAt(*block, p)));
             }
+            // The left repeat stops short of the block's y labels and title.
             painter.setClipRect(
-                first < 1 ? QRectF(PlotRect().left(), rect.top(), area.left() - PlotRect().left(), rect.height()) :
+                first < 1 ? QRectF(PlotRect().left(), rect.top(), rect.left() - PlotRect().left(), rect.height()) :
                             QRectF(area.right() + 1, rect.top(), PlotRect().right() - area.right(), rect.height()));
             painter.drawPolyline(line);
         }

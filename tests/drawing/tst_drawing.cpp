@@ -360,15 +360,17 @@ TEST(TickText, FollowsTheLocale)
 
 TEST(Overview, EnvelopeAndStretchBand)
 {
-    // 200 frames over about 400 pixels: whole pixels per frame, so every frame is found again.
+    // 200 frames over 400 pixels: whole pixels per frame, so every frame is found again.
     std::vector<analysis::EnvelopeColumn> columns(200);
     for (std::size_t i = 0; i < columns.size(); ++i)
         columns[i] = {static_cast<std::int16_t>(-100 * static_cast<int>(i % 50)),
                       static_cast<std::int16_t>(150 * static_cast<int>(i % 40))};
     const drawing::OverviewPlot plot{columns, 1000, 200, 1000 - 600, 0, {}};  // the band's last 40 frames show
-    const QRectF rect(0, 0, 480, 200);
+    // Wide enough for an area of exactly 400, whatever the margins.
+    const int width = 800 - drawing::MapOverview(plot, QRectF(0, 0, 400, 200)).Area().width();
+    const QRectF rect(0, 0, width, 200);
     const drawing::OverviewMapping mapping = drawing::MapOverview(plot, rect);
-    const QImage image = Painted(QSize(480, 200), rect, plot, drawing::PaintOverview);
+    const QImage image = Painted(QSize(width, 200), rect, plot, drawing::PaintOverview);
     const QRect area = mapping.Area();
     for (std::int64_t f = 1000; f < 1200; ++f)
         ASSERT_EQ(mapping.FrameAt(mapping.X(f) + 0.5), f);

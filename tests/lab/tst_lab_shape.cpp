@@ -658,15 +658,20 @@ void LabShapeTest::drawingWithThePointer()
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, c);
     const document::Session& state = window_->State();
     QCOMPARE(state.Kind(), document::SourceKind::Drawn);
-    // One pixel is this many sample units: how far a pointer position can be from a value.
+    // One pixel is this many sample units up and positions across: how far a
+    // pointer position can be from a value on a line falling 160 a position.
     const double perPixel = (mapping.High() - mapping.Low()) / mapping.Area().height();
+    const double positionsPerPixel = double(analysis::SampleCount - 1) / (mapping.Area().width() - 1);
+    const double slack = perPixel + 160.0 * std::max(1.0, positionsPerPixel) + 1.0;
     for (int j = 100; j <= 200; ++j) {
         const double line = 8000.0 - 16000.0 * (j - 100) / 100.0;
-        QVERIFY2(std::abs(state.Source()[j] - line) <= perPixel + 1.0,
+        QVERIFY2(std::abs(state.Source()[j] - line) <= slack,
                  qPrintable(QStringLiteral("position %1: %2, want about %3").arg(j).arg(state.Source()[j]).arg(line)));
     }
-    QCOMPARE(state.Source()[99], wave[99]);  // untouched around the stroke
-    QCOMPARE(state.Source()[201], wave[201]);
+    // Untouched around the stroke, beyond the positions its end pixels hold.
+    const int reach = static_cast<int>(std::ceil(positionsPerPixel));
+    QCOMPARE(state.Source()[100 - reach], wave[100 - reach]);
+    QCOMPARE(state.Source()[200 + reach], wave[200 + reach]);
     QVERIFY(*view->Plot().source == state.Source());
     const SampleBlock drawn = state.Source();
 
@@ -756,6 +761,15 @@ void LabShapeTest::periodicExtensionMarksTheJump()
     const QImage plain = view->Image().scaled(view->size()).copy(left);
     window_->Shaping()->periodicExtension->setChecked(true);
     QVERIFY(view->Image().scaled(view->size()).copy(left) != plain);
+    // The y axis's labels and title keep their margin: the faded rebuild
+    // (bluish on white) stops where the block's own plot begins.
+    const QImage shown = view->Image().scaled(view->size());
+    for (int px = static_cast<int>(std::ceil(view->SignalRect().left())); px < mapping.Area().left() - 1; ++px) {
+        for (int py = mapping.Area().top(); py <= mapping.Area().bottom(); ++py) {
+            const QColor c = shown.pixelColor(px, py);
+            QVERIFY2(c.blue() <= c.red() + 8, qPrintable(QStringLiteral("faded repeat at %1,%2").arg(px).arg(py)));
+        }
+    }
 }
 
 void LabShapeTest::notesInTheTableAndTheSpectrum()
