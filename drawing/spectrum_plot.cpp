@@ -168,10 +168,14 @@ void PaintSpectrum(QPainter& painter, const QRectF& rect, const SpectrumPlot& pl
     if (plot.rate > 0)
         detail::PaintTopAxis(painter, area, plot.style, hzTicks, hzUnit);
 
-    const std::vector<detail::LegendItem> legend{
-        {HighlightColor, QCoreApplication::translate("drawing", "in use (N = %1)").arg(plot.n), true},
-        {OtherHarmonicColor, QCoreApplication::translate("drawing", "not used"), true},
-    };
+    // Without a signal there are no bars to tell apart, and no N to name.
+    std::vector<detail::LegendItem> legend;
+    if (plot.tables) {
+        legend = {
+            {HighlightColor, QCoreApplication::translate("drawing", "in use (N = %1)").arg(plot.n), true},
+            {OtherHarmonicColor, QCoreApplication::translate("drawing", "not used"), true},
+        };
+    }
     detail::PaintHeader(painter, rect, plot.style, QCoreApplication::translate("drawing", "Amplitude spectrum"),
                         legend);
     painter.restore();

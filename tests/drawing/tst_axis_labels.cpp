@@ -15,6 +15,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStringList>
 #include <QTransform>
 
 #include "analysis/analysis.h"
@@ -211,3 +212,26 @@ INSTANTIATE_TEST_SUITE_P(Locales, AxisLabelsTest,
 
 }  // namespace
 
+// With nothing to show the spectrum says nothing of N: "N = 0" reads as a
+// choice the user made. With tables the legend names N.
+TEST(SpectrumLegend, NamesNOnlyWithASignal)
+{
+    const SampleBlock source = LoudBlock();
+    const auto parts = std::make_unique<analysis::Decomposition>();
+    analysis::Decompose(source, *parts);
+    const auto texts = [](const drawing::SpectrumPlot& plot) {
+        Recorder device(QSize(640, 330));
+        QPainter painter(&device);
+        drawing::PaintSpectrum(painter, QRectF(0, 0, 640, 330), plot);
+        painter.end();
+        QStringList all;
+        for (const Text& text : device.Texts())
+            all << text.text;
+        return all.join(QLatin1Char('|'));
+    };
+    drawing::SpectrumPlot plot;
+    EXPECT_FALSE(texts(plot).contains(QStringLiteral("N ="))) << texts(plot).toStdString();
+    plot.tables = &parts->byHarmonic;
+    plot.n = 12;
+    EXPECT_TRUE(texts(plot).contains(QStringLiteral("N = 12"))) << texts(plot).toStdString();
+}
