@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "analysis/extended_bits.h"
+
 namespace analysis {
 
 inline constexpr const char* WaveFileName = "1.wav";
@@ -21,13 +23,10 @@ static_assert(TableSize == 6401);
 inline constexpr int HarmonicCount = 321;  // harmonics 0..320
 inline constexpr int HighestHarmonic = HarmonicCount - 1;
 
-// Extended (x87, 64-bit significand) constants. Angles are (n * Factor) * Pi
-// with a rounding after each step, so Factor must stay a multiplication: a
-// division by 320 rounds differently and moves results by a bit.
-inline constexpr long double Factor = 0xc.cccccccccccccccdp-12L;  // nearest to 1/320
-inline constexpr long double Pi = 0xc.90fdaa22168c235p-2L;        // nearest to pi
-
-static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "the analysis needs the x87 80-bit extended format");
+// Extended (64-bit significand) constants, as their bits. Angles are
+// (n * Factor) * Pi with a rounding after each step, so Factor must stay a
+// multiplication: a division by 320 rounds differently and moves results by a bit.
+inline constexpr ExtendedBits FactorBits{0x3ff6, 0xcccccccccccccccd};  // nearest to 1/320
+inline constexpr ExtendedBits PiBits{0x4000, 0xc90fdaa22168c235};      // nearest to pi
 
 }  // namespace analysis

@@ -3,18 +3,12 @@
 #include <array>
 
 #include "analysis/angle_table.h"
+#include "analysis/extended.h"
 
 namespace analysis {
 namespace {
 
-// One accumulator step: the product is rounded to extended, the sum to
-// extended and then to the 32-bit cell.
-inline float Accumulate(float cell, long double basis, long double weight)
-{
-    return static_cast<float>(basis * weight + cell);
-}
-
-using Weights = std::array<long double, SampleCount>;
+using Weights = std::array<Extended, SampleCount>;
 
 // Harmonics first..first+Rows-1 side by side: each accumulator still takes its
 // terms in ascending j, but the rows' independent rounding chains overlap.
@@ -27,10 +21,12 @@ void AccumulateRows(const AngleTable& angles, int first, const Weights& weight, 
     for (int r = 0; r < Rows; ++r)
         row[r] = angles.Row(first + r).data();
     for (int x = 0; x < SampleCount; ++x) {
-        const long double w = weight[x];
+        const Extended w = weight[x];
+        // Each step: the product rounded to extended, the sum to extended and
+        // then to the 32-bit cell.
         for (int r = 0; r < Rows; ++r) {
-            c[r] = Accumulate(c[r], row[r][x].cos.Value(), w);
-            s[r] = Accumulate(s[r], row[r][x].sin.Value(), w);
+            c[r] = AccumulateStep(c[r], row[r][x].cos.Value(), w);
+            s[r] = AccumulateStep(s[r], row[r][x].sin.Value(), w);
         }
     }
     for (int r = 0; r < Rows; ++r) {
@@ -50,9 +46,10 @@ void AnalyzeHarmonics(const SampleBlock& source, SpectrumTables& tables)
 {
     const AngleTable& angles = SharedAngleTable();
 
+    const Extended factor = Extended::FromBits(FactorBits);
     Weights weight;
     for (int j = 1; j <= SampleCount; ++j)
-        weight[j - 1] = source[j] * Factor;
+        weight[j - 1] = Extended(static_cast<int>(source[j])) * factor;
 
     int first = 0;
     for (; first + RowsAtOnce <= HarmonicCount; first += RowsAtOnce)

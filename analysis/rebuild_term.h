@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "analysis/angle_table.h"
 #include "analysis/constants.h"
+#include "analysis/extended.h"
 
 namespace analysis::detail {
 
@@ -17,12 +20,12 @@ inline constexpr float Half = 0.5f;
 
 // Nearest, ties to even. Saturating, like the 16-bit store of the sum: a
 // hand-filled table can hold terms past 32 bits, and wrapping them would turn
-// a huge value into an arbitrary one.
-inline std::int32_t ToInt32(long double v)
+// a huge value into an arbitrary one (NaN and terms past 64 bits come as the
+// x87's "integer indefinite", INT64_MIN, and so saturate low).
+inline std::int32_t ToInt32(std::int64_t r)
 {
-    const long r = std::lrint(v);
-    return static_cast<std::int32_t>(
-        std::clamp<long>(r, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(r, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // The 16-bit store of a sum, saturating; in the sum's own width, so that a
@@ -35,32 +38,28 @@ inline std::int16_t Saturate16(Int v)
 }
 
 // One term: round(sin * S + cos * C), the products rounded to extended first.
-inline std::int32_t Term(long double cosine, long double sine, long double cosCoef, long double sinCoef)
+inline std::int32_t Term(Extended cosine, Extended sine, Extended cosCoef, Extended sinCoef)
 {
-    const long double c = cosine * cosCoef;
-    const long double s = sine * sinCoef;
-    return ToInt32(s + c);
+    return ToInt32(RoundedTerm(cosine, sine, cosCoef, sinCoef));
 }
 
 // The mean term: round(C[0] * 0.5).
 inline std::int32_t MeanTerm(float cosCoef0)
 {
-    return ToInt32(cosCoef0 * static_cast<long double>(Half));
+    return ToInt32(RoundToInt64(Extended(cosCoef0) * Extended(Half)));
 }
 
-// Whole harmonics 0..320 have their angles in the table; anything else a
-// hand-filled table may hold is computed on the spot.
+// Only whole harmonics 0..320 have angles; a rebuild refuses any other.
 inline bool InTable(float harmonic)
 {
     return harmonic >= 0.0f && harmonic <= static_cast<float>(HighestHarmonic) && harmonic == std::trunc(harmonic);
 }
 
-// The term of a harmonic outside the table at position j, from cosl and sinl
-// of its own extended angle.
-inline std::int32_t ComputedTerm(int j, long double harmonic, long double cosCoef, long double sinCoef)
+inline void CheckHarmonic(float harmonic, int entry)
 {
-    const long double angle = AngleOf(j * harmonic);
-    return Term(cosl(angle), sinl(angle), cosCoef, sinCoef);
+    if (!InTable(harmonic))
+        throw std::invalid_argument("entry " + std::to_string(entry) + " has harmonic " + std::to_string(harmonic) +
+                                    ", not a whole number 0..320");
 }
 
 // The terms of whole-harmonic table entries, two entries per walk over the
@@ -73,9 +72,9 @@ class PairedTermWalk {
 public:
     PairedTermWalk(const AngleTable& angles, Take take) : angles_(angles), take_(take) {}
 
-    void Add(int harmonic, long double cosCoef, long double sinCoef, Target target)
+    void Add(int harmonic, float cosCoef, float sinCoef, Target target)
     {
-        const Entry entry{harmonic, cosCoef, sinCoef, target};
+        const Entry entry{harmonic, Extended(cosCoef), Extended(sinCoef), target};
         if (!waiting_) {
             held_ = entry;
             waiting_ = true;
@@ -103,8 +102,8 @@ public:
 private:
     struct Entry {
         int harmonic = 0;
-        long double cosCoef = 0.0L;
-        long double sinCoef = 0.0L;
+        Extended cosCoef;
+        Extended sinCoef;
         Target target{};
     };
 

@@ -10,19 +10,11 @@
 namespace analysis {
 namespace {
 
-using detail::ComputedTerm;
-using detail::InTable;
+using detail::CheckHarmonic;
 using detail::MeanTerm;
 using detail::Saturate16;
-using detail::Term;
 
 using Sums = std::array<std::int64_t, SampleCount>;
-
-void AddComputed(long double harmonic, long double cosCoef, long double sinCoef, Sums& sums)
-{
-    for (int j = 1; j <= SampleCount; ++j)
-        sums[j - 1] += ComputedTerm(j, harmonic, cosCoef, sinCoef);
-}
 
 }  // namespace
 
@@ -39,10 +31,7 @@ void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
     detail::PairedTermWalk<int, decltype(add)> walk(angles, add);  // one set of sums: no target to tell apart
     for (int k = 1; k <= last; ++k) {
         const float h = tables.Harmonic[k];
-        if (!InTable(h)) {
-            AddComputed(h, tables.CosCoef[k], tables.SinCoef[k], sums);
-            continue;
-        }
+        CheckHarmonic(h, k);
         if (tables.CosCoef[k] == 0.0f && tables.SinCoef[k] == 0.0f)  // adds exactly 0 everywhere
             continue;
         walk.Add(static_cast<int>(h), tables.CosCoef[k], tables.SinCoef[k], 0);

@@ -19,11 +19,6 @@ struct SpectrumTables {
 
 // P = C^2 + S^2, each product and the sum rounded to extended, then to float:
 // the analysis and an edit form the ordering key alike.
-inline float PowerOf(float cosCoef, float sinCoef)
-{
-    const long double c = cosCoef;
-    const long double s = sinCoef;
-    return static_cast<float>(c * c + s * s);
-}
+float PowerOf(float cosCoef, float sinCoef);
 
 }  // namespace analysis

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -17,11 +17,9 @@
 namespace analysis {
 namespace {
 
-using detail::ComputedTerm;
-using detail::InTable;
+using detail::CheckHarmonic;
 using detail::MeanTerm;
 using detail::Saturate16;
-using detail::Term;
 
 constexpr int SweepLength = HighestHarmonic;  // N = 1..320
 constexpr int NoEntry = -1;
@@ -37,15 +35,9 @@ constexpr auto StoreTerm = [](Terms* out, int x, std::int32_t term) { (*out)[x] 
 using TermWalk = detail::PairedTermWalk<Terms*, decltype(StoreTerm)>;
 
 // The terms of one entry, position j at index j - 1, as Resynthesize forms
-// them: from the table (two entries per walk) for a whole harmonic 0..320, on
-// the spot for anything else.
+// them from the table (two entries per walk).
 void FillTerms(TermWalk& walk, float harmonic, float cosCoef, float sinCoef, Terms& out)
 {
-    if (!InTable(harmonic)) {
-        for (int j = 1; j <= SampleCount; ++j)
-            out[j - 1] = ComputedTerm(j, harmonic, cosCoef, sinCoef);
-        return;
-    }
     if (cosCoef == 0.0f && sinCoef == 0.0f) {  // every term is exactly 0
         out.fill(0);
         return;
@@ -53,11 +45,17 @@ void FillTerms(TermWalk& walk, float harmonic, float cosCoef, float sinCoef, Ter
     walk.Add(static_cast<int>(harmonic), cosCoef, sinCoef, &out);
 }
 
+std::uint32_t BitsOf(float f)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 bool SameEntry(const SpectrumTables& a, int k, const SpectrumTables& b, int e)
 {
-    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-    return bits(a.Harmonic[k]) == bits(b.Harmonic[e]) && bits(a.CosCoef[k]) == bits(b.CosCoef[e]) &&
-           bits(a.SinCoef[k]) == bits(b.SinCoef[e]);
+    return BitsOf(a.Harmonic[k]) == BitsOf(b.Harmonic[e]) && BitsOf(a.CosCoef[k]) == BitsOf(b.CosCoef[e]) &&
+           BitsOf(a.SinCoef[k]) == BitsOf(b.SinCoef[e]);
 }
 
 int OrderIndex(Order order)
@@ -93,15 +91,17 @@ namespace {
 
 // Every term is at most |C| + |S| + 1/2 in size (|cos|, |sin| <= 1, each
 // product rounded to extended), so below this bound on the sum of all of them
-// no running sum can leave 32 bits, in any order.
-constexpr long double Int32SafeBound = 1u << 30;
+// no running sum can leave 32 bits, in any order. The bound is summed in
+// double with + 1 per entry: its own roundings (relative 1e-13 at most) are far
+// inside the 1/2 per entry and the factor 2 to spare.
+constexpr double Int32SafeBound = 1u << 30;
 
 bool SumsFitInt32(const SpectrumTables& tables)
 {
-    long double bound = std::fabs(static_cast<long double>(tables.CosCoef[0]));
+    double bound = std::fabs(static_cast<double>(tables.CosCoef[0]));
     for (int k = 1; k <= SweepLength; ++k)
-        bound += std::fabs(static_cast<long double>(tables.CosCoef[k])) +
-                 std::fabs(static_cast<long double>(tables.SinCoef[k])) + 1;
+        bound +=
+            std::fabs(static_cast<double>(tables.CosCoef[k])) + std::fabs(static_cast<double>(tables.SinCoef[k])) + 1;
     return bound < Int32SafeBound;  // false for a NaN as well
 }
 
@@ -193,6 +193,10 @@ void EveryStepAsLast(std::array<SweepPoint, SweepLength>& points)
 void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarmonic, const SpectrumTables& byAmplitude,
                          const Switches& switches)
 {
+    for (int k = 1; k <= SweepLength; ++k) {
+        CheckHarmonic(byHarmonic.Harmonic[k], k);
+        CheckHarmonic(byAmplitude.Harmonic[k], k);
+    }
     const AngleTable& angles = SharedAngleTable();
     Store& s = *store_;
 
@@ -208,7 +212,7 @@ void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarm
     for (int k = 1; k <= SweepLength; ++k) {
         const float h = byHarmonic.Harmonic[k];
         fill(byHarmonic, k, s.harmonicTerms[k]);
-        if (InTable(h) && s.entryOfHarmonic[static_cast<int>(h)] == NoEntry)
+        if (s.entryOfHarmonic[static_cast<int>(h)] == NoEntry)
             s.entryOfHarmonic[static_cast<int>(h)] = k;
     }
 
@@ -216,7 +220,7 @@ void ErrorSweep::Compute(const SampleBlock& source, const SpectrumTables& byHarm
     // by-harmonic one whose terms are already there; any other is formed anew.
     for (int k = 1; k <= SweepLength; ++k) {
         const float h = byAmplitude.Harmonic[k];
-        const int e = InTable(h) ? s.entryOfHarmonic[static_cast<int>(h)] : NoEntry;
+        const int e = s.entryOfHarmonic[static_cast<int>(h)];
         if (e != NoEntry && SameEntry(byAmplitude, k, byHarmonic, e)) {
             s.entryTerms[k] = &s.harmonicTerms[e];
         } else {

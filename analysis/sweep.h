@@ -52,7 +52,9 @@ public:
     // byAmplitude is byHarmonic after OrderByAmplitude. Entries the switches
     // leave out add nothing (the mean term too); with any solo every N
     // rebuilds from all soloed entries, so N plays no part. Equal bit for bit to
-    // Resynthesize of the tables with the left-out entries emptied.
+    // Resynthesize of the tables with the left-out entries emptied. Throws
+    // std::invalid_argument, as Resynthesize does, for an entry 1..320 whose
+    // harmonic is not a whole number 0..320.
     void Compute(const SampleBlock& source, const SpectrumTables& byHarmonic, const SpectrumTables& byAmplitude,
                  const Switches& switches = {});
 

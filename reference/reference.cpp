@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <random>
+#include <stdexcept>
+
+#include "analysis/angle_values.h"
+#include "analysis/extended.h"
 
 namespace reference {
 
@@ -11,14 +16,70 @@ using namespace analysis;
 
 namespace {
 
-// Nearest integer, ties to even, saturated to 32 bits like the 16-bit stores.
-long Round32(long double v)
+// On an x87 the transcription computes in the hardware's long double,
+// whichever arithmetic the core was built with, so that a core built on the
+// software type is checked against the hardware; elsewhere it has only the
+// core's own type.
+#if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64
+using Real = long double;
+
+Real FromBits(ExtendedBits bits)
 {
-    long r = lrintl(v);
-    if (r > 2147483647L)
-        r = 2147483647L;
-    if (r < -2147483648L)
-        r = -2147483648L;
+    long double v = 0.0L;
+    std::memcpy(&v, &bits.mantissa, sizeof bits.mantissa);
+    std::memcpy(reinterpret_cast<unsigned char*>(&v) + sizeof bits.mantissa, &bits.signExponent,
+                sizeof bits.signExponent);
+    return v;
+}
+
+long long RoundReal(Real v)
+{
+    return llrintl(v);
+}
+#else
+using Real = Extended;
+
+Real FromBits(ExtendedBits bits)
+{
+    return Extended::FromBits(bits);
+}
+
+long long RoundReal(Real v)
+{
+    return RoundToInt64(v);
+}
+#endif
+
+const Real Factor = FromBits(FactorBits);
+
+// cos and sin of angle(n) = (n * Factor) * Pi, from the committed values.
+Real Cos(long long n)
+{
+    return FromBits(AngleValueOf(static_cast<int>(n)).cos);
+}
+
+Real Sin(long long n)
+{
+    return FromBits(AngleValueOf(static_cast<int>(n)).sin);
+}
+
+// The rebuild's angles exist for whole harmonics 0..320 only.
+long long HarmonicOf(const SpectrumTables& tables, int k)
+{
+    const float h = tables.Harmonic[k];
+    if (!(h >= 0 && h <= 320 && h == std::trunc(h)))
+        throw std::invalid_argument("not a whole harmonic 0..320");
+    return static_cast<long long>(h);
+}
+
+// Nearest integer, ties to even, saturated to 32 bits like the 16-bit stores.
+long long Round32(Real v)
+{
+    long long r = RoundReal(v);
+    if (r > 2147483647LL)
+        r = 2147483647LL;
+    if (r < -2147483648LL)
+        r = -2147483648LL;
     return r;
 }
 
@@ -30,21 +91,19 @@ void Analyze(const SampleBlock& source, SpectrumTables& tables)
         tables.CosCoef[i] = 0;
         tables.SinCoef[i] = 0;
         for (int j = 1; j <= 640; ++j) {
-            const long double n = i * j;
-            long double angle = n * Factor;
-            angle = angle * Pi;
-            const long double w = source[j] * Factor;
-            const long double p = cosl(angle) * w;
-            tables.CosCoef[i] = static_cast<float>(p + tables.CosCoef[i]);
-            const long double q = sinl(angle) * w;
-            tables.SinCoef[i] = static_cast<float>(q + tables.SinCoef[i]);
+            const int n = i * j;
+            const Real w = Real(source[j]) * Factor;
+            const Real p = Cos(n) * w;
+            tables.CosCoef[i] = static_cast<float>(p + Real(tables.CosCoef[i]));
+            const Real q = Sin(n) * w;
+            tables.SinCoef[i] = static_cast<float>(q + Real(tables.SinCoef[i]));
         }
         if (i == 320) {
             tables.CosCoef[i] = tables.CosCoef[i] / 2;
             tables.SinCoef[i] = tables.SinCoef[i] / 2;
         }
-        const long double c = tables.CosCoef[i];
-        const long double s = tables.SinCoef[i];
+        const Real c = Real(tables.CosCoef[i]);
+        const Real s = Real(tables.SinCoef[i]);
         tables.Power[i] = static_cast<float>(c * c + s * s);
         tables.Harmonic[i] = static_cast<float>(i);
     }
@@ -68,18 +127,15 @@ void Order(SpectrumTables& tables)
 
 void Resynthesize(const SpectrumTables& tables, int n, SampleBlock& approx)
 {
-    const long double half = 0.5f;
-    const long mean = Round32(tables.CosCoef[0] * half);
+    const Real half = Real(0.5f);
+    const long long mean = Round32(Real(tables.CosCoef[0]) * half);
     for (int j = 1; j <= 640; ++j) {
         std::int64_t sum = mean;
         for (int k = 1; k <= n && k <= 6400; ++k) {
-            const long double h = tables.Harmonic[k];
-            long double angle = j * h;
-            angle = angle * Factor;
-            angle = angle * Pi;
-            const long double c = cosl(angle) * tables.CosCoef[k];
-            const long double s = sinl(angle) * tables.SinCoef[k];
-            const long double v = s + c;
+            const long long product = j * HarmonicOf(tables, k);
+            const Real c = Cos(product) * Real(tables.CosCoef[k]);
+            const Real s = Sin(product) * Real(tables.SinCoef[k]);
+            const Real v = s + c;
             sum += Round32(v);
         }
         if (sum > 32767)
@@ -164,8 +220,8 @@ void Edit(int harmonic, double amplitude, double phaseDeg, SpectrumTables& table
     const double phi = phaseDeg * (3.141592653589793 / 180);
     tables.CosCoef[harmonic] = static_cast<float>(amplitude * std::cos(phi));
     tables.SinCoef[harmonic] = static_cast<float>(amplitude * std::sin(phi));
-    const long double c = tables.CosCoef[harmonic];
-    const long double s = tables.SinCoef[harmonic];
+    const Real c = Real(tables.CosCoef[harmonic]);
+    const Real s = Real(tables.SinCoef[harmonic]);
     tables.Power[harmonic] = static_cast<float>(c * c + s * s);
 }
 
@@ -173,20 +229,17 @@ void SwitchedResynthesize(const SpectrumTables& tables, int n, const Switches& s
 {
     if (switches.soloed.any())
         n = 320;
-    const long double half = 0.5f;
-    const long mean = Uses(switches, 0) ? Round32(tables.CosCoef[0] * half) : 0;
+    const Real half = Real(0.5f);
+    const long long mean = Uses(switches, 0) ? Round32(Real(tables.CosCoef[0]) * half) : 0;
     for (int j = 1; j <= 640; ++j) {
         std::int64_t sum = mean;
         for (int k = 1; k <= n; ++k) {
-            const long double h = tables.Harmonic[k];
-            if (!Uses(switches, static_cast<int>(tables.Harmonic[k])))
+            if (!Uses(switches, static_cast<int>(HarmonicOf(tables, k))))
                 continue;
-            long double angle = j * h;
-            angle = angle * Factor;
-            angle = angle * Pi;
-            const long double c = cosl(angle) * tables.CosCoef[k];
-            const long double s = sinl(angle) * tables.SinCoef[k];
-            const long double v = s + c;
+            const long long product = j * HarmonicOf(tables, k);
+            const Real c = Cos(product) * Real(tables.CosCoef[k]);
+            const Real s = Sin(product) * Real(tables.SinCoef[k]);
+            const Real v = s + c;
             sum += Round32(v);
         }
         if (sum > 32767)
@@ -205,21 +258,18 @@ namespace {
 // Resynthesize forms it.
 void RebuildErrors(const SampleBlock& source, const SpectrumTables& tables, double (&rms)[321])
 {
-    const long double half = 0.5f;
-    const long mean = Round32(tables.CosCoef[0] * half);
+    const Real half = Real(0.5f);
+    const long long mean = Round32(Real(tables.CosCoef[0]) * half);
     std::int64_t sums[641];
     for (int j = 1; j <= 640; ++j)
         sums[j] = mean;
     for (int k = 1; k <= 320; ++k) {
         std::int64_t squares = 0;
         for (int j = 1; j <= 640; ++j) {
-            const long double h = tables.Harmonic[k];
-            long double angle = j * h;
-            angle = angle * Factor;
-            angle = angle * Pi;
-            const long double c = cosl(angle) * tables.CosCoef[k];
-            const long double s = sinl(angle) * tables.SinCoef[k];
-            const long double v = s + c;
+            const long long product = j * HarmonicOf(tables, k);
+            const Real c = Cos(product) * Real(tables.CosCoef[k]);
+            const Real s = Sin(product) * Real(tables.SinCoef[k]);
+            const Real v = s + c;
             sums[j] += Round32(v);
             std::int64_t y = sums[j];
             if (y > 32767)

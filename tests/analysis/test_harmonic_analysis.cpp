@@ -22,12 +22,16 @@ SpectrumTables Analyzed(const SampleBlock& block)
     return tables;
 }
 
-TEST(ExtendedConstants, HaveTheirExactBytes)
+TEST(ExtendedConstants, AreTheExtendedNearestToOneOver320AndPi)
 {
-    const unsigned char factor[10] = {0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xF6, 0x3F};
-    const unsigned char pi[10] = {0x35, 0xC2, 0x68, 0x21, 0xA2, 0xDA, 0x0F, 0xC9, 0x00, 0x40};
-    EXPECT_EQ(std::memcmp(&Factor, factor, 10), 0);
-    EXPECT_EQ(std::memcmp(&Pi, pi, 10), 0);
+#if defined(HARMONICS_TEST_HAS_X87)
+    EXPECT_EQ(testing_support::BitsOf(0xc.cccccccccccccccdp-12L), FactorBits);
+    EXPECT_EQ(testing_support::BitsOf(0xc.90fdaa22168c235p-2L), PiBits);
+    // Nearest: one unit either way is further from the exact value.
+    EXPECT_EQ(testing_support::BitsOf(1.0L / 320), FactorBits);
+#else
+    GTEST_SKIP() << "needs the x87 format to compare with";
+#endif
 }
 
 TEST(HarmonicAnalysis, SilenceGivesZeroCoefficientsInHarmonicOrder)

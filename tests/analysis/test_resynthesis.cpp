@@ -1,6 +1,8 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -106,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"MeanBeyond32BitsSaturates", HandFilled(1e10f, {{1, -3e9f, 0, 0}}), 1, [](int) { return -1; }}),
     [](const auto& row) { return row.param.name; });
 
-// Harmonics that are not whole numbers in 0..320 have no row in the angle
-// table: their terms come from cosl and sinl of their own angles, which only
-// the reference can tell to the last unit.
+// Only whole harmonics 0..320 have angles: a rebuild refuses an entry with
+// any other (it reads one only from a hand-filled table), as the sweep and the
+// reference do, instead of computing a transcendental of its own.
 struct OffTableCase {
     const char* name;
     SpectrumTables tables;
@@ -118,11 +120,22 @@ struct OffTableCase {
 
 class OffTableHarmonics : public ::testing::TestWithParam<OffTableCase> {};
 
-TEST_P(OffTableHarmonics, AgreeWithTheReference)
+TEST_P(OffTableHarmonics, AreRefused)
 {
-    const SampleBlock rebuilt = Rebuilt(GetParam().tables, GetParam().n);
-    EXPECT_EQ(rebuilt, ReferenceRebuild(GetParam().tables, GetParam().n));
-    EXPECT_NE(rebuilt, SampleBlock{});  // the terms are large enough to show
+    const SpectrumTables& t = GetParam().tables;
+    SampleBlock approx;
+    EXPECT_THROW(Resynthesize(t, GetParam().n, approx), std::invalid_argument);
+    EXPECT_THROW(reference::Resynthesize(t, GetParam().n, approx), std::invalid_argument);
+    SpectrumTables ordered = t;
+    OrderByAmplitude(ordered);
+    ErrorSweep sweep;
+    EXPECT_THROW(sweep.Compute(Constant(0), t, ordered), std::invalid_argument);
+}
+
+TEST(OffTableHarmonics, BeyondNAreNotRead)
+{
+    const SpectrumTables t = HandFilled(8, {{1, 100, 0, 1}, {2, 50, 50, 0.5f}});
+    EXPECT_EQ(Rebuilt(t, 1), ReferenceRebuild(t, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         OffTableCase{"HalfHarmonic", HandFilled(0, {{1, 1000, 500, 0.5f}}), 1},
         OffTableCase{"HarmonicAbove320", HandFilled(0, {{1, 300, -200, 400}}), 1},
         OffTableCase{"NegativeHarmonic", HandFilled(0, {{1, 300, 200, -3}}), 1},
+        OffTableCase{"NaNHarmonic", HandFilled(0, {{1, 300, 200, std::numeric_limits<float>::quiet_NaN()}}), 1},
+        OffTableCase{"SilentEntry", HandFilled(0, {{1, 0, 0, 2.5f}}), 1},
         OffTableCase{"AmongTableEntries",
                      HandFilled(8, {{1, 100, 0, 1}, {2, 50, 50, 0.5f}, {3, 20, 0, 400}, {4, 10, 10, 7}, {5, 0, 30, 9}}),
                      5}),

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -33,6 +34,30 @@ inline analysis::SampleBlock RandomBlock(std::mt19937& rng, int amplitude)
     std::uniform_int_distribution<int> dist(-amplitude, amplitude - (amplitude == 32768 ? 1 : 0));
     return BlockOf([&](int) { return dist(rng); });
 }
+
+// Whether this machine's long double is the x87 format: only there can a test
+// compare with the hardware and with the C library's cosl and sinl.
+#if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64
+#define HARMONICS_TEST_HAS_X87 1
+
+inline long double LongDoubleOf(analysis::ExtendedBits bits)
+{
+    long double v = 0.0L;
+    std::memcpy(&v, &bits.mantissa, sizeof bits.mantissa);
+    std::memcpy(reinterpret_cast<unsigned char*>(&v) + sizeof bits.mantissa, &bits.signExponent,
+                sizeof bits.signExponent);
+    return v;
+}
+
+inline analysis::ExtendedBits BitsOf(long double v)
+{
+    analysis::ExtendedBits bits;
+    std::memcpy(&bits.mantissa, &v, sizeof bits.mantissa);
+    std::memcpy(&bits.signExponent, reinterpret_cast<const unsigned char*>(&v) + sizeof bits.mantissa,
+                sizeof bits.signExponent);
+    return bits;
+}
+#endif
 
 inline std::uint32_t Bits(float f)
 {

@@ -117,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"RandomQuiet", [] { return Seeded(77, 40); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Tables no analysis makes: harmonics out of order, repeated, fractional,
-// beyond 320 or negative, and a by-amplitude table that is no reordering of
-// the other. Each entry must still rebuild as Resynthesize does.
+// Tables no analysis makes: harmonics out of order or repeated, and a
+// by-amplitude table that is no reordering of the other. Each entry must still
+// rebuild as Resynthesize does. (Harmonics that are not whole numbers 0..320
+// are refused alike: see test_resynthesis.)
 TEST(SweepOfHandFilledTables, MatchesTheRebuildForAnyTables)
 {
     std::mt19937 rng(320);
@@ -128,7 +129,7 @@ TEST(SweepOfHandFilledTables, MatchesTheRebuildForAnyTables)
     SpectrumTables byAmplitude;
     byHarmonic.CosCoef[0] = 1001.0f;
     byAmplitude.CosCoef[0] = -77.0f;
-    const float oddHarmonics[] = {2.5f, 321.0f, 1000.0f, -3.0f, 0.25f};
+    const float oddHarmonics[] = {0.0f, 320.0f, 1.0f, 160.0f, 7.0f};
     for (int k = 1; k <= HighestHarmonic; ++k) {
         byHarmonic.Harmonic[k] = static_cast<float>(HighestHarmonic + 1 - k);  // reversed
         byHarmonic.CosCoef[k] = coef(rng);

@@ -1,0 +1,371 @@
+#pragma once
+
+// Part of the extended-arithmetic seam (analysis/extended.h): the 80-bit
+// extended format computed in integers, for targets without an x87. Every
+// operation gives the bits the x87 gives under its default control word:
+// a 64-bit significand, round to nearest even, every exception masked.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "analysis/extended_bits.h"
+
+namespace analysis {
+
+namespace soft {
+
+inline constexpr int Bias = 16383;
+inline constexpr int MaxExponent = 0x7fff;  // infinities and NaNs
+inline constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+inline constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
+// The x87's default NaN ("real indefinite"): what an invalid operation gives.
+inline constexpr ExtendedBits DefaultNaN{0xffff, IntegerBit | QuietBit};
+
+struct U128 {
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+};
+
+inline U128 Multiply(std::uint64_t a, std::uint64_t b)
+{
+#if defined(__SIZEOF_INT128__)
+    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+    const std::uint64_t a0 = a & 0xffffffffu, a1 = a >> 32;
+    const std::uint64_t b0 = b & 0xffffffffu, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xffffffffu)};
+#endif
+}
+
+// A finite non-zero value as m * 2^(e - Bias - 63) with the top bit of m set;
+// e may lie below 1 for a denormal.
+struct Unpacked {
+    std::uint64_t m;
+    int e;
+};
+
+inline Unpacked Unpack(ExtendedBits b)
+{
+    const int e = b.signExponent & MaxExponent;
+    const int shift = std::countl_zero(b.mantissa);
+    // A denormal (exponent 0) has the scale of exponent 1.
+    return {b.mantissa << shift, (e == 0 ? 1 : e) - shift};
+}
+
+inline bool IsNaN(ExtendedBits b)
+{
+    return (b.signExponent & MaxExponent) == MaxExponent && (b.mantissa << 1) != 0;
+}
+
+inline bool IsInfinity(ExtendedBits b)
+{
+    return (b.signExponent & MaxExponent) == MaxExponent && (b.mantissa << 1) == 0;
+}
+
+inline bool IsZero(ExtendedBits b)
+{
+    return (b.signExponent & MaxExponent) == 0 && b.mantissa == 0;
+}
+
+inline std::uint16_t SignOf(ExtendedBits b)
+{
+    return b.signExponent & 0x8000;
+}
+
+// x87 rules for an operation on a NaN: a signalling NaN is made quiet; of
+// two, the quiet one wins over a signalling one, else the larger significand.
+inline ExtendedBits NaNResult(ExtendedBits a, ExtendedBits b)
+{
+    const auto quiet = [](ExtendedBits x) { return ExtendedBits{x.signExponent, x.mantissa | QuietBit}; };
+    if (!IsNaN(b))
+        return quiet(a);
+    if (!IsNaN(a))
+        return quiet(b);
+    const bool aQuiet = (a.mantissa & QuietBit) != 0;
+    const bool bQuiet = (b.mantissa & QuietBit) != 0;
+    if (aQuiet != bQuiet)
+        return aQuiet ? a : b;
+    const std::uint64_t ma = a.mantissa & ~QuietBit;
+    const std::uint64_t mb = b.mantissa & ~QuietBit;
+    if (ma != mb)
+        return quiet(ma > mb ? a : b);
+    return quiet(SignOf(a) ? b : a);  // equal significands: the positive one
+}
+
+// Nearest, ties to even, of m / 2^shift for shift >= 1.
+inline std::uint64_t RoundShift(std::uint64_t m, int shift)
+{
+    if (shift >= 65)
+        return 0;
+    if (shift == 64)
+        return m > IntegerBit ? 1 : 0;
+    const std::uint64_t kept = m >> shift;
+    const std::uint64_t rest = m << (64 - shift);
+    const bool up = rest > IntegerBit || (rest == IntegerBit && (kept & 1) != 0);
+    return kept + (up ? 1 : 0);
+}
+
+// Rounds the 128-bit significand s (top bit set) of the value s * 2^(e - Bias - 127)
+// to extended: nearest, ties to even, denormal below the smallest normal,
+// infinite above the largest.
+inline ExtendedBits Round(std::uint16_t sign, int e, U128 s)
+{
+    if (e < 1) {  // denormal: shift to the scale of exponent 1, keeping a sticky bit
+        const int shift = 1 - e;
+        if (shift >= 128) {
+            s = {0, 1};
+        } else if (shift >= 64) {
+            const bool sticky = s.lo != 0 || (shift > 64 && (s.hi << (128 - shift)) != 0);
+            s = {0, (shift == 64 ? s.hi : s.hi >> (shift - 64)) | (sticky ? 1u : 0u)};
+        } else {
+            const bool sticky = (s.lo << (64 - shift)) != 0;
+            s = {s.hi >> shift, (s.hi << (64 - shift)) | (s.lo >> shift) | (sticky ? 1u : 0u)};
+        }
+        e = 0;
+    }
+    const bool up = s.lo > IntegerBit || (s.lo == IntegerBit && (s.hi & 1) != 0);
+    std::uint64_t m = s.hi + (up ? 1 : 0);
+    if (e == 0) {
+        // A denormal that rounds up to the smallest normal takes exponent 1.
+        return {static_cast<std::uint16_t>(sign | (m >> 63)), m};
+    }
+    if (m == 0) {  // carried out of the top bit
+        m = IntegerBit;
+        ++e;
+    }
+    if (e >= MaxExponent)
+        return {static_cast<std::uint16_t>(sign | MaxExponent), IntegerBit};
+    return {static_cast<std::uint16_t>(sign | e), m};
+}
+
+inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b)
+{
+    const std::uint16_t sign = SignOf(a) ^ SignOf(b);
+    if (IsNaN(a) || IsNaN(b))
+        return NaNResult(a, b);
+    if (IsInfinity(a) || IsInfinity(b)) {
+        if (IsZero(a) || IsZero(b))
+            return DefaultNaN;
+        return {static_cast<std::uint16_t>(sign | MaxExponent), IntegerBit};
+    }
+    if (IsZero(a) || IsZero(b))
+        return {sign, 0};
+    const Unpacked x = Unpack(a);
+    const Unpacked y = Unpack(b);
+    U128 p = Multiply(x.m, y.m);
+    int e = x.e + y.e - Bias + 1;
+    if ((p.hi >> 63) == 0) {
+        p = {(p.hi << 1) | (p.lo >> 63), p.lo << 1};
+        --e;
+    }
+    return Round(sign, e, p);
+}
+
+inline ExtendedBits Add(ExtendedBits a, ExtendedBits b)
+{
+    if (IsNaN(a) || IsNaN(b))
+        return NaNResult(a, b);
+    if (IsInfinity(a) || IsInfinity(b)) {
+        if (IsInfinity(a) && IsInfinity(b) && SignOf(a) != SignOf(b))
+            return DefaultNaN;
+        return IsInfinity(a) ? a : b;
+    }
+    if (IsZero(b))
+        return IsZero(a) ? ExtendedBits{static_cast<std::uint16_t>(SignOf(a) & SignOf(b)), 0} : a;
+    if (IsZero(a))
+        return b;
+    Unpacked x = Unpack(a);
+    Unpacked y = Unpack(b);
+    std::uint16_t sign = SignOf(a);
+    const bool subtract = SignOf(a) != SignOf(b);
+    if (y.e > x.e || (y.e == x.e && y.m > x.m)) {
+        std::swap(x, y);
+        sign = SignOf(b);
+    }
+    // y aligned to x's scale in 128 bits, what falls off kept as a sticky bit.
+    const int d = x.e - y.e;
+    U128 t;
+    if (d == 0)
+        t = {y.m, 0};
+    else if (d < 64)
+        t = {y.m >> d, y.m << (64 - d)};
+    else if (d < 128)
+        t = {0, (d == 64 ? y.m : y.m >> (d - 64)) | ((d > 64 && (y.m << (128 - d)) != 0) ? 1u : 0u)};
+    else
+        t = {0, 1};
+
+    int e = x.e;
+    U128 s;
+    if (!subtract) {
+        s.lo = t.lo;
+        s.hi = x.m + t.hi;
+        if (s.hi < x.m) {  // carry: one bit to the right, the lost one sticky
+            s = {(s.hi >> 1) | IntegerBit, (s.lo >> 1) | (s.hi << 63) | (s.lo & 1)};
+            ++e;
+        }
+    } else {
+        s.lo = 0 - t.lo;
+        s.hi = x.m - t.hi - (t.lo != 0 ? 1 : 0);
+        if (s.hi == 0 && s.lo == 0)
+            return {0, 0};  // an exact cancellation is +0 when rounding to nearest
+        const int shift = s.hi != 0 ? std::countl_zero(s.hi) : 64 + std::countl_zero(s.lo);
+        if (shift >= 64)
+            s = {s.lo << (shift - 64), 0};
+        else if (shift > 0)
+            s = {(s.hi << shift) | (s.lo >> (64 - shift)), s.lo << shift};
+        e -= shift;
+    }
+    return Round(sign, e, s);
+}
+
+inline ExtendedBits FromInteger(std::int64_t v)
+{
+    if (v == 0)
+        return {0, 0};
+    const std::uint16_t sign = v < 0 ? 0x8000 : 0;
+    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const int shift = std::countl_zero(magnitude);
+    return {static_cast<std::uint16_t>(sign | (Bias + 63 - shift)), magnitude << shift};
+}
+
+// Exact, as a load of a float is; a signalling NaN comes in quiet.
+inline ExtendedBits FromFloat(float f)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    const std::uint16_t sign = (bits >> 16) & 0x8000;
+    const int e = (bits >> 23) & 0xff;
+    const std::uint32_t fraction = bits & 0x7fffff;
+    if (e == 0xff) {
+        if (fraction == 0)
+            return {static_cast<std::uint16_t>(sign | MaxExponent), IntegerBit};
+        return {static_cast<std::uint16_t>(sign | MaxExponent), IntegerBit | QuietBit | std::uint64_t{fraction} << 40};
+    }
+    if (e == 0) {
+        if (fraction == 0)
+            return {sign, 0};
+        const int shift = std::countl_zero(std::uint64_t{fraction});
+        // fraction * 2^-149 = (fraction << shift) * 2^(e' - Bias - 63)
+        return {static_cast<std::uint16_t>(sign | (Bias - 149 + 63 - shift)), std::uint64_t{fraction} << shift};
+    }
+    return {static_cast<std::uint16_t>(sign | (e - 127 + Bias)), IntegerBit | std::uint64_t{fraction} << 40};
+}
+
+inline ExtendedBits FromDouble(double d)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    const std::uint16_t sign = (bits >> 48) & 0x8000;
+    const int e = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (e == 0x7ff) {
+        if (fraction == 0)
+            return {static_cast<std::uint16_t>(sign | MaxExponent), IntegerBit};
+        return {static_cast<std::uint16_t>(sign | MaxExponent), IntegerBit | QuietBit | fraction << 11};
+    }
+    if (e == 0) {
+        if (fraction == 0)
+            return {sign, 0};
+        const int shift = std::countl_zero(fraction);
+        return {static_cast<std::uint16_t>(sign | (Bias - 1074 + 63 - shift)), fraction << shift};
+    }
+    return {static_cast<std::uint16_t>(sign | (e - 1023 + Bias)), IntegerBit | fraction << 11};
+}
+
+// Nearest float, ties to even: denormal below the smallest normal float,
+// infinite above the largest; a NaN keeps the top of its payload.
+inline float ToFloat(ExtendedBits b)
+{
+    const std::uint32_t sign = std::uint32_t{SignOf(b)} << 16;
+    std::uint32_t bits;
+    if ((b.signExponent & MaxExponent) == MaxExponent) {
+        bits = sign | 0x7f800000u;
+        if ((b.mantissa << 1) != 0)
+            bits |= 0x400000u | static_cast<std::uint32_t>((b.mantissa >> 40) & 0x7fffff);
+    } else if (b.mantissa == 0) {
+        bits = sign;
+    } else {
+        const Unpacked u = Unpack(b);
+        const int e = u.e - Bias + 127;
+        if (e >= 1) {
+            std::uint64_t m = RoundShift(u.m, 40);
+            int fe = e;
+            if (m >> 24) {
+                m >>= 1;
+                ++fe;
+            }
+            bits = fe >= 0xff ? sign | 0x7f800000u : sign | static_cast<std::uint32_t>(fe) << 23 | (m & 0x7fffff);
+        } else {
+            // A denormal float: its integer bit, when rounding reaches it, is the
+            // smallest normal's exponent.
+            bits = sign | static_cast<std::uint32_t>(RoundShift(u.m, 40 + 1 - e));
+        }
+    }
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// Nearest integer, ties to even, as fistp stores it: a NaN, an infinity or a
+// value outside the 64-bit range gives the "integer indefinite" INT64_MIN.
+inline std::int64_t ToInt64(ExtendedBits b)
+{
+    constexpr std::int64_t Indefinite = INT64_MIN;
+    if ((b.signExponent & MaxExponent) == MaxExponent)
+        return Indefinite;
+    if (b.mantissa == 0)
+        return 0;
+    const Unpacked u = Unpack(b);
+    const int power = u.e - Bias;  // the value is m / 2^63 * 2^power
+    if (power >= 63)
+        return Indefinite;
+    if (power < -1)
+        return 0;
+    const std::uint64_t r = RoundShift(u.m, 63 - power);
+    if (r >= IntegerBit)
+        return Indefinite;  // -2^63 has the same bits
+    return SignOf(b) ? -static_cast<std::int64_t>(r) : static_cast<std::int64_t>(r);
+}
+
+}  // namespace soft
+
+// An extended value computed in integers.
+class SoftExtended {
+public:
+    SoftExtended() = default;
+    explicit SoftExtended(int v) : bits_(soft::FromInteger(v)) {}
+    explicit SoftExtended(std::int64_t v) : bits_(soft::FromInteger(v)) {}
+    explicit SoftExtended(float f) : bits_(soft::FromFloat(f)) {}
+    explicit SoftExtended(double d) : bits_(soft::FromDouble(d)) {}
+
+    static SoftExtended FromBits(ExtendedBits bits)
+    {
+        SoftExtended v;
+        v.bits_ = bits;
+        return v;
+    }
+    ExtendedBits Bits() const { return bits_; }
+
+    explicit operator float() const { return soft::ToFloat(bits_); }
+
+    friend SoftExtended operator*(SoftExtended a, SoftExtended b) { return FromBits(soft::Multiply(a.bits_, b.bits_)); }
+    friend SoftExtended operator+(SoftExtended a, SoftExtended b) { return FromBits(soft::Add(a.bits_, b.bits_)); }
+    friend SoftExtended operator-(SoftExtended a)
+    {
+        a.bits_.signExponent ^= 0x8000;
+        return a;
+    }
+
+    // Nearest, ties to even; INT64_MIN for NaN, infinity and out of range.
+    friend std::int64_t RoundToInt64(SoftExtended a) { return soft::ToInt64(a.bits_); }
+
+private:
+    ExtendedBits bits_;
+};
+
+}  // namespace analysis
