@@ -67,6 +67,13 @@ inline bool IsInfinity(ExtendedBits b)
     return (b.signExponent & MaxExponent) == MaxExponent && (b.mantissa << 1) == 0;
 }
 
+// An unnormal, pseudo-NaN or pseudo-infinity: an exponent above 0 without
+// the integer bit. The x87 refuses such an operand as invalid.
+inline bool IsUnsupported(ExtendedBits b)
+{
+    return (b.signExponent & MaxExponent) != 0 && (b.mantissa & IntegerBit) == 0;
+}
+
 inline bool IsZero(ExtendedBits b)
 {
     return (b.signExponent & MaxExponent) == 0 && b.mantissa == 0;
@@ -146,6 +153,8 @@ inline ExtendedBits Round(std::uint16_t sign, int e, U128 s)
 inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b)
 {
     const std::uint16_t sign = SignOf(a) ^ SignOf(b);
+    if (IsUnsupported(a) || IsUnsupported(b))
+        return DefaultNaN;
     if (IsNaN(a) || IsNaN(b))
         return NaNResult(a, b);
     if (IsInfinity(a) || IsInfinity(b)) {
@@ -168,6 +177,8 @@ inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b)
 
 inline ExtendedBits Add(ExtendedBits a, ExtendedBits b)
 {
+    if (IsUnsupported(a) || IsUnsupported(b))
+        return DefaultNaN;
     if (IsNaN(a) || IsNaN(b))
         return NaNResult(a, b);
     if (IsInfinity(a) || IsInfinity(b)) {
@@ -175,10 +186,15 @@ inline ExtendedBits Add(ExtendedBits a, ExtendedBits b)
             return DefaultNaN;
         return IsInfinity(a) ? a : b;
     }
-    if (IsZero(b))
-        return IsZero(a) ? ExtendedBits{static_cast<std::uint16_t>(SignOf(a) & SignOf(b)), 0} : a;
-    if (IsZero(a))
-        return b;
+    if (IsZero(a) && IsZero(b))
+        return {static_cast<std::uint16_t>(SignOf(a) & SignOf(b)), 0};
+    if (IsZero(a) || IsZero(b)) {
+        // The other operand as it is, but stored as the x87 stores it (a
+        // pseudo-denormal comes out with exponent 1).
+        const ExtendedBits x = IsZero(a) ? b : a;
+        const Unpacked u = Unpack(x);
+        return Round(SignOf(x), u.e, {u.m, 0});
+    }
     Unpacked x = Unpack(a);
     Unpacked y = Unpack(b);
     std::uint16_t sign = SignOf(a);
@@ -283,7 +299,9 @@ inline float ToFloat(ExtendedBits b)
 {
     const std::uint32_t sign = std::uint32_t{SignOf(b)} << 16;
     std::uint32_t bits;
-    if ((b.signExponent & MaxExponent) == MaxExponent) {
+    if (IsUnsupported(b)) {
+        bits = 0xffc00000u;  // the default NaN
+    } else if ((b.signExponent & MaxExponent) == MaxExponent) {
         bits = sign | 0x7f800000u;
         if ((b.mantissa << 1) != 0)
             bits |= 0x400000u | static_cast<std::uint32_t>((b.mantissa >> 40) & 0x7fffff);
@@ -316,7 +334,7 @@ inline float ToFloat(ExtendedBits b)
 inline std::int64_t ToInt64(ExtendedBits b)
 {
     constexpr std::int64_t Indefinite = INT64_MIN;
-    if ((b.signExponent & MaxExponent) == MaxExponent)
+    if ((b.signExponent & MaxExponent) == MaxExponent || IsUnsupported(b))
         return Indefinite;
     if (b.mantissa == 0)
         return 0;

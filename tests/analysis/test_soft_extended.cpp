@@ -1,0 +1,262 @@
+// The software extended type against the x87 itself, operation by operation:
+// every result must have the hardware's bits. Only an x87 can say what they
+// are; elsewhere the whole core's equivalence suites compare it with x86-64.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/soft_extended.h"
+#include "test_support.h"
+
+namespace {
+
+using analysis::ExtendedBits;
+using analysis::SoftExtended;
+
+#if defined(HARMONICS_TEST_HAS_X87)
+
+using testing_support::BitsOf;
+using testing_support::LongDoubleOf;
+
+std::string Hex(ExtendedBits b)
+{
+    std::ostringstream out;
+    out << std::hex << b.signExponent << ':' << b.mantissa;
+    return out.str();
+}
+
+// Operands that reach every path: the classes an operation tells apart, and
+// pairs built to meet at ties, in cancellations and at the ends of the range.
+class Operands {
+public:
+    explicit Operands(std::uint64_t seed) : rng_(seed) {}
+
+    ExtendedBits Next()
+    {
+        switch (Pick(12)) {
+        case 0:
+            return Special();
+        case 1:  // denormal
+            return {Sign(), Bits64() >> Pick(64)};
+        case 2:  // near the bottom of the normal range
+            return {static_cast<std::uint16_t>(Sign() | (1 + Pick(70))), analysis::soft::IntegerBit | Bits64()};
+        case 3:  // near the top
+            return {static_cast<std::uint16_t>(Sign() | (0x7ffe - Pick(70))), analysis::soft::IntegerBit | Bits64()};
+        case 4:  // few significant bits: products and sums meet ties
+            return {static_cast<std::uint16_t>(Sign() | (0x3fff - 40 + Pick(80))),
+                    analysis::soft::IntegerBit | (Bits64() & ~((std::uint64_t{1} << Pick(64)) - 1))};
+        case 5:  // all ones below a random bit
+            return {static_cast<std::uint16_t>(Sign() | (0x3fff - 40 + Pick(80))),
+                    analysis::soft::IntegerBit | ((std::uint64_t{1} << Pick(64)) - 1)};
+        default:  // ordinary values of the size the core meets
+            return {static_cast<std::uint16_t>(Sign() | (0x3fff - 70 + Pick(140))),
+                    analysis::soft::IntegerBit | Bits64()};
+        }
+    }
+
+    // A partner for a: close to it or to -a (cancellation), a tie's distance
+    // below it, or anything.
+    ExtendedBits Partner(ExtendedBits a)
+    {
+        ExtendedBits b = Next();
+        const int e = a.signExponent & 0x7fff;
+        switch (Pick(5)) {
+        case 0:  // cancellation: same size, nearly the same digits
+            b = {static_cast<std::uint16_t>(Sign() | e), a.mantissa ^ (Bits64() >> Pick(64))};
+            break;
+        case 1:  // half a unit of a's last place, or a few places further down
+            if (e > 70)
+                b = {static_cast<std::uint16_t>(Sign() | (e - 64 - Pick(3))),
+                     Pick(2) ? analysis::soft::IntegerBit : analysis::soft::IntegerBit | Bits64()};
+            break;
+        case 2:  // one exponent step away
+            if (e > 1 && e < 0x7ffe)
+                b = {static_cast<std::uint16_t>(Sign() | (e - 1 + Pick(3))), analysis::soft::IntegerBit | Bits64()};
+            break;
+        default:
+            break;
+        }
+        return b;
+    }
+
+private:
+    std::uint64_t Bits64() { return rng_(); }
+    int Pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+    std::uint16_t Sign() { return Pick(2) ? 0x8000 : 0; }
+
+    ExtendedBits Special()
+    {
+        using analysis::soft::IntegerBit;
+        using analysis::soft::QuietBit;
+        const ExtendedBits specials[] = {{0x0000, 0},
+                                         {0x8000, 0},
+                                         {0x7fff, IntegerBit},
+                                         {0xffff, IntegerBit},
+                                         {0x7fff, IntegerBit | QuietBit},                    // quiet NaN
+                                         {0xffff, IntegerBit | QuietBit | (Bits64() >> 2)},  // quiet NaN with a payload
+                                         {0x7fff, IntegerBit | ((Bits64() >> 2) | 1)},       // signalling NaN
+                                         {0x3fff, IntegerBit},                               // 1
+                                         {0x0001, IntegerBit},                               // smallest normal
+                                         {0x0000, 1},                                        // smallest denormal
+                                         {0x7ffe, ~std::uint64_t{0}},                        // largest finite
+                                         {0x403d, IntegerBit | (Bits64() >> 1)},  // about 2^62: at the edge of int64
+                                         {0x403e, IntegerBit | (Bits64() >> Pick(64) >> 1)}};  // 2^63 and above
+        return specials[Pick(static_cast<int>(std::size(specials)))];
+    }
+
+    std::mt19937_64 rng_;
+};
+
+constexpr int Pairs = 2000000;
+
+TEST(SoftExtended, MultiplyAndAddGiveTheHardwaresBits)
+{
+    Operands operands(20240601);
+    int wrong = 0;
+    for (int i = 0; i < Pairs && wrong < 5; ++i) {
+        const ExtendedBits a = operands.Next();
+        const ExtendedBits b = operands.Partner(a);
+        const long double x = LongDoubleOf(a);
+        const long double y = LongDoubleOf(b);
+        const ExtendedBits product = (SoftExtended::FromBits(a) * SoftExtended::FromBits(b)).Bits();
+        const ExtendedBits sum = (SoftExtended::FromBits(a) + SoftExtended::FromBits(b)).Bits();
+        if (product != BitsOf(x * y)) {
+            ++wrong;
+            ADD_FAILURE() << Hex(a) << " * " << Hex(b) << ": " << Hex(product) << ", the x87 gives "
+                          << Hex(BitsOf(x * y));
+        }
+        if (sum != BitsOf(x + y)) {
+            ++wrong;
+            ADD_FAILURE() << Hex(a) << " + " << Hex(b) << ": " << Hex(sum) << ", the x87 gives " << Hex(BitsOf(x + y));
+        }
+    }
+}
+
+float FloatOfBits(std::uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+std::uint32_t BitsOfFloat(float f)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+TEST(SoftExtended, ConversionsToFloatAndInt64GiveTheHardwaresBits)
+{
+    Operands operands(17);
+    std::mt19937_64 rng(3);
+    int wrong = 0;
+    for (int i = 0; i < Pairs && wrong < 5; ++i) {
+        ExtendedBits a = operands.Next();
+        if (i % 2) {
+            // Near a float's rounding point: the 40 bits below a float's last
+            // place at or next to a half.
+            a.mantissa = (a.mantissa & ~((std::uint64_t{1} << 40) - 1)) | (std::uint64_t{1} << 39) |
+                         (rng() % 3 == 0 ? 0 : (rng() >> 60) - 8);
+            // and at float sizes, normal, denormal and overflowing
+            a.signExponent = static_cast<std::uint16_t>((a.signExponent & 0x8000) | (0x3fff - 160 + rng() % 300));
+        }
+        const long double x = LongDoubleOf(a);
+        const SoftExtended s = SoftExtended::FromBits(a);
+        const float f = static_cast<float>(s);
+        if (BitsOfFloat(f) != BitsOfFloat(static_cast<float>(x))) {
+            ++wrong;
+            ADD_FAILURE() << "float of " << Hex(a) << ": " << std::hex << BitsOfFloat(f) << ", the x87 gives "
+                          << BitsOfFloat(static_cast<float>(x));
+        }
+        // and at integer sizes, up to past 2^63
+        a.signExponent = static_cast<std::uint16_t>((a.signExponent & 0x8000) | (0x3fff - 3 + rng() % 68));
+        const long double y = LongDoubleOf(a);
+        const std::int64_t n = RoundToInt64(SoftExtended::FromBits(a));
+        if (n != std::llrint(y)) {
+            ++wrong;
+            ADD_FAILURE() << "int64 of " << Hex(a) << ": " << n << ", fistp gives " << std::llrint(y);
+        }
+    }
+}
+
+// Every sign and exponent with 2^16 fractions each: the top eight bits (the
+// quiet bit and the payload's head) and the bottom eight in every combination,
+// the middle ones from a fixed pattern. All 2^32 floats take minutes on a busy
+// two-core machine; these reach every path of both conversions.
+TEST(SoftExtended, FloatsComeInAndGoOutAsTheHardwareMovesThem)
+{
+    int wrong = 0;
+    for (std::uint32_t head = 0; head < (1u << 9); ++head) {  // sign and exponent
+        for (std::uint32_t fraction = 0; fraction < (1u << 16); ++fraction) {
+            const std::uint32_t middle = (fraction * 0x9e37u) & 0x7f00u;  // bits 8..14, varied
+            const std::uint32_t bits = head << 23 | (fraction >> 8) << 15 | middle | (fraction & 0xff);
+            const float f = FloatOfBits(bits);
+            volatile long double loaded = f;  // volatile: a real load and store, not folded away
+            const long double x = loaded;
+            if (SoftExtended(f).Bits() != BitsOf(x) && ++wrong <= 5)
+                ADD_FAILURE() << "float " << std::hex << bits << ": " << Hex(SoftExtended(f).Bits())
+                              << ", the x87 loads " << Hex(BitsOf(x));
+            // Every float goes back out as the x87 stores it (a NaN quieted).
+            volatile float stored = static_cast<float>(x);
+            const std::uint32_t back = BitsOfFloat(static_cast<float>(SoftExtended(f)));
+            if (back != BitsOfFloat(stored) && ++wrong <= 5)
+                ADD_FAILURE() << "float " << std::hex << bits << " back: " << back << ", the x87 stores "
+                              << BitsOfFloat(stored);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(SoftExtended, IntegersAndDoublesComeInAsTheHardwareLoadsThem)
+{
+    std::mt19937_64 rng(64);
+    std::vector<std::int64_t> ints = {
+        0, 1, -1, 32767, -32768, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    for (int i = 0; i < 100000; ++i)
+        ints.push_back(static_cast<std::int64_t>(rng() >> (rng() % 64)) * (i % 2 ? -1 : 1));
+    for (const std::int64_t v : ints)
+        ASSERT_EQ(SoftExtended(v).Bits(), BitsOf(static_cast<long double>(v))) << v;
+    for (int i = 0; i < 1000000; ++i) {
+        const std::uint64_t bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        const long double x = d;
+        ASSERT_EQ(SoftExtended(d).Bits(), BitsOf(x)) << std::hex << bits;
+    }
+}
+
+#else
+
+TEST(SoftExtended, MultiplyAndAddGiveTheHardwaresBits)
+{
+    GTEST_SKIP() << "needs an x87 to compare with";
+}
+
+#endif
+
+// What holds on every target: exact small cases the core relies on.
+TEST(SoftExtended, RoundsTiesToEvenAndSaturatesLikeFistp)
+{
+    const auto half = SoftExtended(0.5f);
+    EXPECT_EQ(RoundToInt64(SoftExtended(1) * half), 0);
+    EXPECT_EQ(RoundToInt64(SoftExtended(3) * half), 2);
+    EXPECT_EQ(RoundToInt64(SoftExtended(-5) * half), -2);
+    EXPECT_EQ(RoundToInt64(SoftExtended(std::numeric_limits<float>::quiet_NaN())), INT64_MIN);
+    EXPECT_EQ(RoundToInt64(SoftExtended(std::numeric_limits<float>::infinity())), INT64_MIN);
+    EXPECT_EQ(RoundToInt64(SoftExtended(1e19f)), INT64_MIN);
+    EXPECT_EQ(RoundToInt64(SoftExtended(-1e18f)), static_cast<std::int64_t>(-1e18f));  // a whole float
+    const auto big = SoftExtended(3e38f);
+    EXPECT_EQ(static_cast<float>(big * big), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(static_cast<float>(SoftExtended(1e-30f) * SoftExtended(1e-15f)), 1e-45f);  // a denormal float
+}
+
+}  // namespace
