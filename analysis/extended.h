@@ -112,6 +112,8 @@ private:
 // The steps the hot loops take, named so that each arithmetic can give them
 // its fastest form.
 
+#if defined(HARMONICS_EXTENDED_X87)
+
 // float(basis * weight + cell): one step of an accumulator.
 inline float AccumulateStep(float cell, Extended basis, Extended weight)
 {
@@ -125,5 +127,19 @@ inline std::int64_t RoundedTerm(Extended cosine, Extended sine, Extended cosCoef
     const Extended s = sine * sinCoef;
     return RoundToInt64(s + c);
 }
+
+#else
+
+inline float AccumulateStep(float cell, Extended basis, Extended weight)
+{
+    return soft::AccumulateStep(cell, basis.Bits(), weight.Bits());
+}
+
+inline std::int64_t RoundedTerm(Extended cosine, Extended sine, Extended cosCoef, Extended sinCoef)
+{
+    return soft::RoundedTerm(cosine.Bits(), sine.Bits(), cosCoef.Bits(), sinCoef.Bits());
+}
+
+#endif
 
 }  // namespace analysis

@@ -5,6 +5,7 @@
 // operation gives the bits the x87 gives under its default control word:
 // a 64-bit significand, round to nearest even, every exception masked.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -150,8 +151,111 @@ inline ExtendedBits Round(std::uint16_t sign, int e, U128 s)
     return {static_cast<std::uint16_t>(sign | e), m};
 }
 
+// Operands of ordinary size (normal, exponents well inside the range, so that
+// no intermediate result can leave it) take one straight path, its choices made
+// with selects rather than branches, since the signs of the core's terms are
+// as good as random. Anything else (zeros, denormals, infinities, NaNs, huge or
+// tiny values) takes the general path below, which gives the same bits.
+#if defined(__SIZEOF_INT128__)
+
+using Wide = unsigned __int128;
+
+// A finite non-zero value as m * 2^(e - Bias - 63), m's top bit set.
+struct Ordinary {
+    std::uint64_t m;
+    int e;
+    std::uint64_t sign;  // 0 or 1
+};
+
+// Exponents this far from 1 in either direction: products of two, and sums,
+// stay normal.
+inline constexpr int OrdinaryReach = 8000;
+
+inline bool IsOrdinary(ExtendedBits b)
+{
+    const int e = b.signExponent & MaxExponent;
+    return (b.mantissa >> 63) != 0 && e >= Bias - OrdinaryReach && e <= Bias + OrdinaryReach;
+}
+
+inline Ordinary OrdinaryOf(ExtendedBits b)
+{
+    return {b.mantissa, b.signExponent & MaxExponent, std::uint64_t{b.signExponent} >> 15};
+}
+
+// A normal float (never zero, denormal, infinite or NaN).
+inline bool IsNormalFloat(std::uint32_t bits)
+{
+    const std::uint32_t e = (bits >> 23) & 0xff;
+    return e != 0 && e != 0xff;
+}
+
+inline Ordinary OrdinaryOfFloat(std::uint32_t bits)
+{
+    return {IntegerBit | std::uint64_t{bits & 0x7fffff} << 40, static_cast<int>((bits >> 23) & 0xff) - 127 + Bias,
+            bits >> 31};
+}
+
+// The 128-bit s (top bit set) rounded to its top 64 bits, nearest, ties to even.
+inline void RoundTo64(Wide s, int e, Ordinary& out)
+{
+    const auto hi = static_cast<std::uint64_t>(s >> 64);
+    const auto lo = static_cast<std::uint64_t>(s);
+    const std::uint64_t up =
+        static_cast<std::uint64_t>(lo > IntegerBit) | (static_cast<std::uint64_t>(lo == IntegerBit) & hi);
+    const std::uint64_t m = hi + up;
+    const std::uint64_t carried = static_cast<std::uint64_t>(m == 0);
+    out.m = m | carried << 63;
+    out.e = e + static_cast<int>(carried);
+}
+
+inline Ordinary MultiplyOrdinary(Ordinary a, Ordinary b)
+{
+    Wide p = static_cast<Wide>(a.m) * b.m;
+    const int top = static_cast<int>(p >> 127);
+    p <<= 1 - top;
+    Ordinary out;
+    out.sign = a.sign ^ b.sign;
+    RoundTo64(p, a.e + b.e - Bias + top, out);
+    return out;
+}
+
+// a + b rounded to 64 bits; false for an exact cancellation (the sum is +0).
+inline bool AddOrdinary(Ordinary a, Ordinary b, Ordinary& out)
+{
+    const bool swap = b.e > a.e || (b.e == a.e && b.m > a.m);
+    const Ordinary x = swap ? b : a;
+    const Ordinary y = swap ? a : b;
+    // Both with the top bit at 126, a bit to spare for a carry; y aligned to
+    // x's scale, what falls off kept as a sticky bit.
+    const Wide big = static_cast<Wide>(x.m) << 63;
+    Wide small = static_cast<Wide>(y.m) << 63;
+    const int d = std::min(x.e - y.e, 127);
+    const Wide lost = small & ((Wide{1} << d) - 1);
+    small = (small >> d) | static_cast<Wide>(lost != 0);
+    const Wide s = x.sign == y.sign ? big + small : big - small;
+    if (s == 0)
+        return false;
+    const auto hi = static_cast<std::uint64_t>(s >> 64);
+    const auto lo = static_cast<std::uint64_t>(s);
+    const int shift = hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(lo);
+    out.sign = x.sign;
+    RoundTo64(s << shift, x.e + 1 - shift, out);
+    return true;
+}
+
+inline ExtendedBits BitsOfOrdinary(Ordinary v)
+{
+    return {static_cast<std::uint16_t>(v.sign << 15 | static_cast<std::uint64_t>(v.e)), v.m};
+}
+
+#endif
+
 inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b)
 {
+#if defined(__SIZEOF_INT128__)
+    if (IsOrdinary(a) && IsOrdinary(b))
+        return BitsOfOrdinary(MultiplyOrdinary(OrdinaryOf(a), OrdinaryOf(b)));
+#endif
     const std::uint16_t sign = SignOf(a) ^ SignOf(b);
     if (IsUnsupported(a) || IsUnsupported(b))
         return DefaultNaN;
@@ -177,6 +281,12 @@ inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b)
 
 inline ExtendedBits Add(ExtendedBits a, ExtendedBits b)
 {
+#if defined(__SIZEOF_INT128__)
+    if (IsOrdinary(a) && IsOrdinary(b)) {
+        Ordinary sum;
+        return AddOrdinary(OrdinaryOf(a), OrdinaryOf(b), sum) ? BitsOfOrdinary(sum) : ExtendedBits{0, 0};
+    }
+#endif
     if (IsUnsupported(a) || IsUnsupported(b))
         return DefaultNaN;
     if (IsNaN(a) || IsNaN(b))
@@ -249,8 +359,10 @@ inline ExtendedBits FromInteger(std::int64_t v)
     return {static_cast<std::uint16_t>(sign | (Bias + 63 - shift)), magnitude << shift};
 }
 
-// Exact, as a load of a float is; a signalling NaN comes in quiet.
-inline ExtendedBits FromFloat(float f)
+// Exact, as a load of a float is; a signalling NaN comes in quiet, unless
+// signalling is kept: as an operand taken straight from memory (fadds), where
+// it loses to a quiet NaN in the other operand.
+inline ExtendedBits FromFloat(float f, bool keepSignalling = false)
 {
     std::uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
@@ -260,7 +372,8 @@ inline ExtendedBits FromFloat(float f)
     if (e == 0xff) {
         if (fraction == 0)
             return {static_cast<std::uint16_t>(sign | MaxExponent), IntegerBit};
-        return {static_cast<std::uint16_t>(sign | MaxExponent), IntegerBit | QuietBit | std::uint64_t{fraction} << 40};
+        return {static_cast<std::uint16_t>(sign | MaxExponent),
+                IntegerBit | (keepSignalling ? 0 : QuietBit) | std::uint64_t{fraction} << 40};
     }
     if (e == 0) {
         if (fraction == 0)
@@ -348,6 +461,61 @@ inline std::int64_t ToInt64(ExtendedBits b)
     if (r >= IntegerBit)
         return Indefinite;  // -2^63 has the same bits
     return SignOf(b) ? -static_cast<std::int64_t>(r) : static_cast<std::int64_t>(r);
+}
+
+// float(basis * weight + cell), each operation rounded as the x87 rounds it.
+inline float AccumulateStep(float cell, ExtendedBits basis, ExtendedBits weight)
+{
+#if defined(__SIZEOF_INT128__)
+    std::uint32_t cellBits;
+    std::memcpy(&cellBits, &cell, sizeof cellBits);
+    if (IsOrdinary(basis) && IsOrdinary(weight) && IsNormalFloat(cellBits)) {
+        const Ordinary product = MultiplyOrdinary(OrdinaryOf(basis), OrdinaryOf(weight));
+        Ordinary sum;
+        if (!AddOrdinary(product, OrdinaryOfFloat(cellBits), sum))
+            return 0.0f;
+        const int e = sum.e - Bias + 127;
+        if (e >= 1 && e < 0xfe) {  // a normal float, even after a carry
+            std::uint64_t m = RoundShift(sum.m, 40);
+            const std::uint64_t carried = m >> 24;
+            const std::uint32_t bits = static_cast<std::uint32_t>(sum.sign << 31) |
+                                       static_cast<std::uint32_t>(e + static_cast<int>(carried)) << 23 |
+                                       static_cast<std::uint32_t>((m >> carried) & 0x7fffff);
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            return f;
+        }
+        return ToFloat(BitsOfOrdinary(sum));
+    }
+#endif
+    // The cell is added as an operand in memory, as the x87 path adds it.
+    return ToFloat(Add(Multiply(basis, weight), FromFloat(cell, true)));
+}
+
+// Nearest integer (as fistp stores it) of sine * sinCoef + cosine * cosCoef,
+// each product rounded to extended, then their sum.
+inline std::int64_t RoundedTerm(ExtendedBits cosine, ExtendedBits sine, ExtendedBits cosCoef, ExtendedBits sinCoef)
+{
+#if defined(__SIZEOF_INT128__)
+    if (IsOrdinary(cosine) && IsOrdinary(sine) && IsOrdinary(cosCoef) && IsOrdinary(sinCoef)) {
+        const Ordinary c = MultiplyOrdinary(OrdinaryOf(cosine), OrdinaryOf(cosCoef));
+        const Ordinary s = MultiplyOrdinary(OrdinaryOf(sine), OrdinaryOf(sinCoef));
+        Ordinary sum;
+        if (!AddOrdinary(s, c, sum))
+            return 0;
+        const int power = sum.e - Bias;  // the sum is m / 2^63 * 2^power
+        if (power < 62) {
+            std::int64_t r = 0;  // below 1/2
+            if (power >= 0)
+                r = static_cast<std::int64_t>(RoundShift(sum.m, 63 - power));
+            else if (power == -1)
+                r = sum.m > IntegerBit ? 1 : 0;  // 1/2 itself goes to even 0
+            return sum.sign ? -r : r;
+        }
+        return ToInt64(BitsOfOrdinary(sum));
+    }
+#endif
+    return ToInt64(Add(Multiply(sine, sinCoef), Multiply(cosine, cosCoef)));
 }
 
 }  // namespace soft

@@ -128,10 +128,20 @@ template <typename Sum>
     return e;
 }
 
-// The hot loop of the sweep: with AVX2, where the processor has it, it takes
-// eight positions at a time instead of four (integers only, so the same result).
-[[gnu::target_clones("avx2", "default")]] StepError Step32(const std::int32_t* terms, std::int32_t* sum,
-                                                           const std::int32_t* x, std::int16_t* block)
+// The hot loop of the sweep: on x86-64, with AVX2 where the processor has it,
+// it takes eight positions at a time instead of four (integers only, so the
+// same result). Other targets and compilers without function clones take one
+// version.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define HARMONICS_STEP_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+#endif
+#if !defined(HARMONICS_STEP_CLONES)
+#define HARMONICS_STEP_CLONES
+#endif
+HARMONICS_STEP_CLONES StepError Step32(const std::int32_t* terms, std::int32_t* sum, const std::int32_t* x,
+                                       std::int16_t* block)
 {
     return Step(terms, sum, x, block);
 }

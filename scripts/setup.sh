@@ -18,6 +18,9 @@ packages=(
   # The Debian package: man pages, icons, and Debian's own checkers of what it installs.
   dpkg-dev scdoc librsvg2-bin lintian desktop-file-utils appstream groff man-db
   bash-completion zsh fish
+  # The core on other processors: ARM64 under qemu-user, WebAssembly under node, GoogleTest's
+  # sources to build it for each.
+  googletest g++-aarch64-linux-gnu qemu-user-static emscripten nodejs
 )
 
 missing=()

@@ -13,3 +13,6 @@ for preset in default sanitize; do
   # real-time sound must not starve behind a neighbour's start-up.
   ctest --preset "$preset" --label-regex e2e --parallel 1
 done
+bash scripts/test_core_soft.sh
+bash scripts/test_core_arm64.sh
+bash scripts/test_core_wasm.sh

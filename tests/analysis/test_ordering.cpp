@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -124,7 +123,8 @@ TEST(OrderingInvariants, StrongestAnalyzedToneComesFirst)
 
 TEST(SwapCells, ExchangesBitPatterns)
 {
-    const float values[] = {-0.0f, 0.0f, std::bit_cast<float>(0x7FC01234u), std::bit_cast<float>(0x00000001u), 3.5f};
+    const float values[] = {-0.0f, 0.0f, testing_support::BitCast<float>(0x7FC01234u),
+                            testing_support::BitCast<float>(0x00000001u), 3.5f};
     for (float a : values) {
         for (float b : values) {
             float x = a, y = b;

@@ -234,6 +234,59 @@ TEST(SoftExtended, IntegersAndDoublesComeInAsTheHardwareLoadsThem)
     }
 }
 
+// The fused steps of the hot loops, on the operands the core gives them and
+// on any other: the same bits as the x87's separate operations.
+TEST(SoftExtended, FusedStepsGiveTheHardwaresBits)
+{
+    Operands operands(99);
+    std::mt19937_64 rng(5);
+    const auto anyFloat = [&rng] {
+        const auto bits = static_cast<std::uint32_t>(rng());
+        switch (rng() % 4) {
+        case 0:
+            return FloatOfBits(bits);  // anything, NaNs and denormals too
+        case 1:
+            return FloatOfBits(bits & 0x807fffffu);  // denormal or zero
+        default:                                     // of the size of coefficients and accumulators
+            return FloatOfBits((bits & 0x807fffffu) | static_cast<std::uint32_t>(100 + rng() % 60) << 23);
+        }
+    };
+    int wrong = 0;
+    for (int i = 0; i < Pairs && wrong < 5; ++i) {
+        // A cosine or sine, a weight (a sample times 1/320) or any extended value.
+        const ExtendedBits basis =
+            i % 3 ? ExtendedBits{static_cast<std::uint16_t>((rng() & 0x8000) | (0x3fff - rng() % 30)),
+                                 analysis::soft::IntegerBit | rng()} :
+                    operands.Next();
+        const ExtendedBits weight =
+            i % 3 ?
+                (SoftExtended(static_cast<int>(rng() % 65536) - 32768) * SoftExtended::FromBits(analysis::FactorBits))
+                    .Bits() :
+                operands.Partner(basis);
+        const float cell = anyFloat();
+        volatile float hardware = static_cast<float>(LongDoubleOf(basis) * LongDoubleOf(weight) + cell);
+        const float soft = analysis::soft::AccumulateStep(cell, basis, weight);
+        if (BitsOfFloat(soft) != BitsOfFloat(hardware)) {
+            ++wrong;
+            ADD_FAILURE() << "float(" << Hex(basis) << " * " << Hex(weight) << " + " << std::hex << BitsOfFloat(cell)
+                          << "): " << BitsOfFloat(soft) << ", the x87 gives " << BitsOfFloat(hardware);
+        }
+        const ExtendedBits sine = operands.Partner(basis);
+        const float cosCoef = anyFloat();
+        const float sinCoef = i % 5 ? FloatOfBits(BitsOfFloat(anyFloat()) ^ 0x80000000u) : -cosCoef;
+        const long double c = LongDoubleOf(basis) * static_cast<long double>(cosCoef);
+        const long double s = LongDoubleOf(sine) * static_cast<long double>(sinCoef);
+        const std::int64_t term = std::llrint(s + c);
+        const std::int64_t softTerm =
+            analysis::soft::RoundedTerm(basis, sine, SoftExtended(cosCoef).Bits(), SoftExtended(sinCoef).Bits());
+        if (softTerm != term) {
+            ++wrong;
+            ADD_FAILURE() << "term of " << Hex(basis) << ", " << Hex(sine) << ", " << std::hex << BitsOfFloat(cosCoef)
+                          << ", " << BitsOfFloat(sinCoef) << std::dec << ": " << softTerm << ", the x87 gives " << term;
+        }
+    }
+}
+
 #else
 
 TEST(SoftExtended, MultiplyAndAddGiveTheHardwaresBits)

@@ -27,11 +27,12 @@ std::string Text(const std::optional<int>& n)
 std::string CompareSummaries(const StretchSummary& fast, const StretchSummary& plain)
 {
     std::string why;
-    if (std::bit_cast<std::uint64_t>(fast.rms) != std::bit_cast<std::uint64_t>(plain.rms))
+    if (testing_support::BitCast<std::uint64_t>(fast.rms) != testing_support::BitCast<std::uint64_t>(plain.rms))
         why += " rms " + std::to_string(fast.rms) + " vs " + std::to_string(plain.rms);
     if (fast.loudestHarmonic != plain.loudestHarmonic)
         why += " loudest " + std::to_string(fast.loudestHarmonic) + " vs " + std::to_string(plain.loudestHarmonic);
-    if (std::bit_cast<std::uint64_t>(fast.loudestAmplitude) != std::bit_cast<std::uint64_t>(plain.loudestAmplitude))
+    if (testing_support::BitCast<std::uint64_t>(fast.loudestAmplitude) !=
+        testing_support::BitCast<std::uint64_t>(plain.loudestAmplitude))
         why += " loudest amplitude differs";
     for (int order = 0; order < 2; ++order) {
         if (fast.within10Percent[order] != plain.within10Percent[order])

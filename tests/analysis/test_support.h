@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -59,9 +58,19 @@ inline analysis::ExtendedBits BitsOf(long double v)
 }
 #endif
 
+// std::bit_cast where a C++ library lacks it (emscripten's).
+template <typename To, typename From>
+inline To BitCast(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 inline std::uint32_t Bits(float f)
 {
-    return std::bit_cast<std::uint32_t>(f);
+    return BitCast<std::uint32_t>(f);
 }
 
 // Bit-for-bit equality of all four columns over the whole table.
