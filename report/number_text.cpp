@@ -2,8 +2,14 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "analysis/constants.h"
 
@@ -15,12 +21,110 @@ namespace {
 constexpr std::size_t BufferSize = 64;
 
 template <typename T>
+T Parse(const char* text)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return std::strtof(text, nullptr);
+    else
+        return std::strtod(text, nullptr);
+}
+
+// digits (no point) times 10^(exponent - digits + 1), the shortest text of
+// magnitude, written as to_chars writes it: plain when that is no longer than
+// the scientific form (a whole number then with all its exact digits, as
+// printf's %.0f gives them), else d[.ddd]e+XX with at least two exponent digits.
+std::string Written(bool negative, const std::string& digits, int exponent, double magnitude)
+{
+    const int count = static_cast<int>(digits.size());
+    std::string plain;
+    if (exponent >= count - 1) {
+        char exact[BufferSize * 8];
+        std::snprintf(exact, sizeof exact, "%.0f", magnitude);
+        plain = exact;
+    } else if (exponent >= 0) {
+        plain = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + '.' +
+                digits.substr(static_cast<std::size_t>(exponent + 1));
+    } else {
+        plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    std::string scientific = digits.substr(0, 1);
+    if (count > 1)
+        scientific += '.' + digits.substr(1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    scientific += tail;
+    const std::string& shorter = scientific.size() < plain.size() ? scientific : plain;
+    return (negative ? "-" : "") + shorter;
+}
+
+// The p-digit decimal "d.ddd" * 10^exponent of mantissa m (p digits).
+std::string Candidate(long long mantissa, int exponent)
+{
+    char text[BufferSize];
+    std::snprintf(text, sizeof text, "%llde%d", mantissa, exponent);
+    return text;
+}
+
+}  // namespace
+
+// The fewest significant digits that read back to value, and of those the
+// nearest to it: at each length p the correctly rounded p digits (printf's
+// %.*e), or, where the value's rounding interval is lopsided (at a power of
+// two), the p-digit neighbour on the wider side.
+template <typename T>
+std::string ShortestText(T value)
+{
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    const bool negative = std::signbit(value);
+    const T magnitude = std::fabs(value);
+    if (magnitude == 0)
+        return negative ? "-0" : "0";
+    constexpr int MostDigits = std::numeric_limits<T>::max_digits10;
+    for (int p = 1; p <= MostDigits; ++p) {
+        char text[BufferSize];
+        std::snprintf(text, sizeof text, "%.*e", p - 1, static_cast<double>(magnitude));
+        const char* e = std::strchr(text, 'e');
+        const int exponent = std::atoi(e + 1);
+        std::string digits;
+        for (const char* c = text; c < e; ++c)
+            if (*c != '.')
+                digits += *c;
+        const long long rounded = std::atoll(digits.c_str());
+        const int scale = exponent - p + 1;
+        if (Parse<T>(Candidate(rounded, scale).c_str()) == magnitude)
+            return Written(negative, digits, exponent, static_cast<double>(magnitude));
+        // The neighbour toward the value, when it still has p digits.
+        const bool above = Parse<T>(Candidate(rounded, scale).c_str()) < magnitude;
+        const long long neighbour = above ? rounded + 1 : rounded - 1;
+        const std::string other = std::to_string(neighbour);
+        if (static_cast<int>(other.size()) == p && Parse<T>(Candidate(neighbour, scale).c_str()) == magnitude)
+            return Written(negative, other, exponent, static_cast<double>(magnitude));
+    }
+    return {};  // not reached: max_digits10 digits always read back
+}
+
+template std::string ShortestText<float>(float);
+template std::string ShortestText<double>(double);
+
+namespace {
+
+template <typename T>
 void Append(std::string& out, T value)
 {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     std::array<char, BufferSize> buffer;
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     static_cast<void>(error);  // cannot fail: the buffer holds every value of T
     out.append(buffer.data(), end);
+#else
+    if constexpr (std::is_integral_v<T>)
+        out += std::to_string(value);
+    else
+        out += ShortestText(value);
+#endif
 }
 
 }  // namespace

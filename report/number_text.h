@@ -11,6 +11,14 @@ void AppendShortest(std::string& out, float value);
 void AppendShortest(std::string& out, double value);
 void AppendInteger(std::string& out, long long value);
 
+// The same text worked out with printf and strtod alone, for a standard library
+// without std::to_chars for floating point (emscripten's): AppendShortest uses
+// it there, and a test holds it to std::to_chars where both exist.
+template <typename T>
+std::string ShortestText(T value);
+extern template std::string ShortestText<float>(float);
+extern template std::string ShortestText<double>(double);
+
 // "1 frame", "2 frames": a count and its noun in the number the count asks for.
 std::string Counted(long long count, std::string_view one, std::string_view many);
 
