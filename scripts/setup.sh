@@ -21,6 +21,9 @@ packages=(
   # The core on other processors: ARM64 under qemu-user, WebAssembly under node, GoogleTest's
   # sources to build it for each.
   googletest g++-aarch64-linux-gnu qemu-user-static emscripten nodejs
+  # The page: built with emscripten and node (the npm packages come from
+  # web/package-lock.json), tested in chromium headless.
+  chromium curl
 )
 
 missing=()

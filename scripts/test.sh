@@ -16,3 +16,4 @@ done
 bash scripts/test_core_soft.sh
 bash scripts/test_core_arm64.sh
 bash scripts/test_core_wasm.sh
+bash scripts/web_test.sh build

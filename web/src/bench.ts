@@ -1,0 +1,68 @@
+// The page's speed, measured on the real page: each change asked for alone and
+// timed from the ask to its paint (the worker's answer shown on every view).
+interface Hooks {
+    idle(): boolean;
+    lastShownMs(): number;
+    firstStatusMs(): number;
+    shownCount(): number;
+    setN(n: number): void;
+    setStart(frame: number): void;
+    setWave(wave: { shape?: string; cycles?: number }): void;
+}
+
+const hooks = () => (window as unknown as { harmonics?: Hooks }).harmonics;
+const Rounds = 40;
+
+function settled(before: number): Promise<void> {
+    return new Promise((done) => {
+        const look = () => {
+            const h = hooks();
+            if (h && h.shownCount() > before && h.idle()) done();
+            else requestAnimationFrame(look);
+        };
+        look();
+    });
+}
+
+async function measure(change: (round: number) => void): Promise<{ median: number; p95: number; max: number }> {
+    const times: number[] = [];
+    for (let round = 0; round < Rounds; ++round) {
+        const h = hooks()!;
+        const before = h.shownCount();
+        change(round);
+        await settled(before);
+        times.push(h.lastShownMs());
+    }
+    times.sort((a, b) => a - b);
+    const at = (q: number) => Number(times[Math.min(times.length - 1, Math.floor(q * times.length))]!.toFixed(2));
+    return { median: at(0.5), p95: at(0.95), max: at(1) };
+}
+
+function drawStep(round: number) {
+    const canvas = document.getElementById('signal') as HTMLCanvasElement;
+    const box = canvas.getBoundingClientRect();
+    const x = box.left + 10 + ((round * 37) % (box.width - 20));
+    const y = box.top + box.height * (0.3 + 0.4 * Math.sin(round));
+    const type = round === 0 ? 'pointerdown' : 'pointermove';
+    canvas.dispatchEvent(new PointerEvent(type, { clientX: x, clientY: y, pointerId: 1, bubbles: true }));
+}
+
+async function run() {
+    while (!hooks() || hooks()!.shownCount() === 0) await new Promise((r) => setTimeout(r, 20));
+    const h = hooks()!;
+    const firstLoadMs = Number(h.firstStatusMs().toFixed(1));
+    const results: Record<string, unknown> = { firstLoadMs };
+    results.nChange = await measure((r) => h.setN(1 + ((r * 53) % 320)));
+    results.stretchMove = await measure((r) => h.setStart(640 + r * 997));
+    results.waveChange = await measure((r) => h.setWave({ shape: 'sawtooth', cycles: 2 + r * 0.37 }));
+    (document.querySelector('input[name=source][value=drawn]') as HTMLInputElement).click();
+    await settled(h.shownCount() - 1);
+    results.drawingStep = await measure(drawStep);
+    document.getElementById('signal')!.dispatchEvent(new PointerEvent('pointerup', { pointerId: 1, bubbles: true }));
+    const out = document.createElement('pre');
+    out.id = 'bench-results';
+    out.textContent = JSON.stringify(results);
+    document.body.appendChild(out);
+}
+
+void run();

@@ -1,0 +1,326 @@
+// The page in headless chromium against harmonics-cli: the same figures, the
+// same CSV, the same rebuild, for the demo, waves, switches, drawing and files.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launch, waitForStatus } from '../browser.mjs';
+import { serve } from '../serve.mjs';
+import { cli, demo, expectedStatus, tableDifference, testSignal, wavBytes } from './support.js';
+
+const require = createRequire(import.meta.url);
+let server;
+let browser;
+let page;
+let scratch;
+const consoleErrors = [];
+
+async function openPage(path = '', viewport = { width: 1366, height: 768 }) {
+    const p = await browser.newPage({ viewport, acceptDownloads: true });
+    p.on('console', (m) => m.type() === 'error' && consoleErrors.push(m.text()));
+    p.on('pageerror', (e) => consoleErrors.push(String(e)));
+    await p.goto(server.url + path);
+    await waitForStatus(p);
+    return p;
+}
+
+const status = (p = page) => p.locator('#status').textContent();
+
+// Waits until the latest change asked for is shown.
+const settled = (p = page) => p.waitForFunction(() => window.harmonics.idle(), null, { timeout: 20_000 });
+
+async function expectStatus(text, p = page) {
+    await settled(p);
+    assert.equal(await status(p), text);
+}
+
+async function exportedTable(p = page) {
+    await settled(p);
+    const [download] = await Promise.all([p.waitForEvent('download'), p.click('#export-table')]);
+    return readFileSync(await download.path(), 'utf8');
+}
+
+async function setN(n, p = page) {
+    await p.fill('#n-field', String(n));
+}
+
+before(async () => {
+    scratch = mkdtempSync(join(tmpdir(), 'harmonics-web-'));
+    server = await serve(0);
+    browser = await launch();
+    page = await openPage();
+});
+
+after(async () => {
+    await browser?.close();
+    await server?.close();
+    if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+describe('the demo sound', () => {
+    test('loads with the desktop status line and no console error', async () => {
+        await expectStatus(expectedStatus(cli('sweep', demo), 12, 'harmonic'));
+        assert.deepEqual(consoleErrors, []);
+    });
+
+    const demoSweep = () => cli('sweep', demo);
+    for (const order of ['harmonic', 'amplitude'])
+        for (const n of [1, 7, 12, 100, 320])
+            test(`N = ${n} by ${order}: status line and CSV equal the CLI's`, async () => {
+                await page.selectOption('#order', order === 'amplitude' ? '1' : '0');
+                await setN(n);
+                await expectStatus(expectedStatus(demoSweep(), n, order));
+                assert.equal(tableDifference(await exportedTable(), cli('tables', demo, '--order', order)), '');
+            });
+
+    test('typing into N enters the number, digit by digit', async () => {
+        await page.selectOption('#order', '0');
+        await page.click('#n-field', { clickCount: 3 });
+        await page.keyboard.type('37');
+        await expectStatus(expectedStatus(cli('sweep', demo), 37, 'harmonic'));
+        assert.equal(await page.inputValue('#n-slider'), '37');
+    });
+
+    test('+ and - change N from a view', async () => {
+        await setN(20);
+        await page.focus('#spectrum');
+        await page.keyboard.press('+');
+        await page.keyboard.press('+');
+        await page.keyboard.press('-');
+        await expectStatus(expectedStatus(cli('sweep', demo), 21, 'harmonic'));
+    });
+
+    test('mute by key and solo by Shift+key and by the table give the CLI rebuild', async () => {
+        await page.selectOption('#order', '0');
+        await setN(12);
+        await page.focus('#signal');
+        await page.keyboard.press('3');
+        await page.keyboard.press('Shift+Digit5');
+        await page.click('#table tbody tr[data-harmonic="7"] button[data-action=solo]');
+        await expectStatus(expectedStatus(cli('sweep', demo, '--mute', '3', '--solo', '5,7'), 12, 'harmonic', 1, 2));
+        // A tap on a spectrum bar switches harmonic 3 back on.
+        const box = await page.locator('#spectrum').boundingBox();
+        const bar = (box.width - 12) / 320;
+        await page.mouse.click(box.x + 6 + 2.5 * bar, box.y + box.height - 10);
+        await expectStatus(expectedStatus(cli('sweep', demo, '--solo', '5,7'), 12, 'harmonic', 0, 2));
+        for (const h of ['5', '7']) await page.click(`#table tbody tr[data-harmonic="${h}"] button[data-action=solo]`);
+        await expectStatus(expectedStatus(cli('sweep', demo), 12, 'harmonic'));
+    });
+
+    test('stretch moves asked for while one is computed are merged, the latest winning', async () => {
+        await page.selectOption('#order', '0');
+        await setN(12);
+        await page.waitForFunction(() => window.harmonics.idle());
+        const before = await page.evaluate(() => window.harmonics.shownCount());
+        const moves = 20;
+        await page.evaluate((count) => {
+            for (let i = 1; i <= count; ++i) window.harmonics.setStart(100 * i);
+        }, moves);
+        await page.waitForFunction(() => window.harmonics.idle());
+        const shown = (await page.evaluate(() => window.harmonics.shownCount())) - before;
+        assert.ok(shown >= 1 && shown < moves, `${shown} of ${moves} moves computed`);
+        await expectStatus(expectedStatus(cli('sweep', demo, '--start', String(100 * moves)), 12, 'harmonic'));
+        await page.evaluate(() => window.harmonics.setStart(0));
+    });
+
+    test('the mix of both channels and channel 2 equal the CLI', async () => {
+        await setN(12);
+        for (const [value, channel] of [
+            ['0', 'mix'],
+            ['2', '2'],
+            ['1', '1'],
+        ]) {
+            await page.selectOption('#channel', value);
+            await expectStatus(expectedStatus(cli('sweep', demo, '--channel', channel), 12, 'harmonic'));
+        }
+    });
+
+    test('the stretch moved with the keys equals the CLI at that frame', async () => {
+        await page.selectOption('#order', '0');
+        await setN(12);
+        await page.focus('#overview');
+        await page.keyboard.press('PageDown');
+        await page.keyboard.press('ArrowRight');
+        await expectStatus(expectedStatus(cli('sweep', demo, '--start', '641'), 12, 'harmonic'));
+        assert.equal(tableDifference(await exportedTable(), cli('tables', demo, '--start', '641')), '');
+        await page.focus('#overview');
+        await page.keyboard.press('Home');
+        await expectStatus(expectedStatus(cli('sweep', demo), 12, 'harmonic'));
+    });
+});
+
+describe('waves', () => {
+    const waves = [
+        ['sine', { cycles: '3.5', amplitude: '12000', phase: '30' }],
+        ['cosine', { cycles: '2', amplitude: '32767', phase: '-45' }],
+        ['square', { cycles: '4', amplitude: '16000', duty: '0.3' }],
+        ['sawtooth', { cycles: '7.25', amplitude: '9000' }],
+        ['triangle', { cycles: '1', amplitude: '20000', phase: '90' }],
+        ['noise', { amplitude: '15000', seed: '42' }],
+    ];
+    for (const [shape, fields] of waves)
+        test(`${shape}: status line and CSV equal the CLI's`, async () => {
+            await page.check('input[name=source][value=wave]');
+            await page.selectOption('#wave-shape', shape);
+            // The fields the page shows for this shape are the options the CLI takes for it.
+            const defaults = { cycles: '4', amplitude: '16000', phase: '0', duty: '0.5', seed: '1' };
+            const values = { ...defaults, ...fields };
+            const used = ['amplitude'];
+            if (shape !== 'noise') used.push('cycles', 'phase');
+            if (shape === 'square') used.push('duty');
+            if (shape === 'noise') used.push('seed');
+            for (const name of Object.keys(defaults))
+                assert.equal(await page.isVisible(`#wave-${name}`), used.includes(name), `${name} shown for ${shape}`);
+            const args = ['--wave', shape];
+            for (const name of used) {
+                await page.fill(`#wave-${name}`, values[name]);
+                args.push(`--${name}`, values[name]);
+            }
+            await page.selectOption('#order', '1');
+            await setN(9);
+            await expectStatus(expectedStatus(cli('sweep', ...args), 9, 'amplitude'));
+            assert.equal(tableDifference(await exportedTable(), cli('tables', ...args, '--order', 'amplitude')), '');
+        });
+    test('a wave out of range says what is wrong and keeps the last good one', async () => {
+        await page.check('input[name=source][value=wave]');
+        await page.selectOption('#wave-shape', 'sine');
+        await page.fill('#wave-cycles', '3');
+        await page.waitForFunction(() => window.harmonics.idle());
+        const shown = await status();
+        await page.fill('#wave-cycles', '400');
+        await page.waitForFunction(() => /cycles/.test(document.getElementById('message').textContent));
+        assert.equal(await status(), shown);
+    });
+
+    after(async () => {
+        await page.selectOption('#order', '0');
+        await page.check('input[name=source][value=file]');
+    });
+});
+
+describe('drawing', () => {
+    test('a stroke by real mouse events changes the rebuild as the core says', async () => {
+        await page.check('input[name=source][value=drawn]');
+        await setN(12);
+        await page.waitForFunction(() => window.harmonics.shown()?.n === 12);
+        const before = await page.evaluate(() => window.harmonics.shown());
+        const count = await page.evaluate(() => window.harmonics.shownCount());
+        const box = await page.locator('#signal').boundingBox();
+        await page.mouse.move(box.x + box.width * 0.2, box.y + box.height * 0.2);
+        await page.mouse.down();
+        for (let i = 1; i <= 10; ++i) await page.mouse.move(box.x + box.width * (0.2 + i * 0.04), box.y + box.height * (0.2 + i * 0.05));
+        await page.mouse.up();
+        await page.waitForFunction((c) => window.harmonics.shownCount() > c && window.harmonics.idle(), count);
+        const drawn = await page.evaluate(() => window.harmonics.shown());
+        assert.notDeepEqual(drawn.source, before.source, 'the stroke changed the samples');
+        // The CLI's rebuild of the drawn samples, read from a file of them.
+        const file = join(scratch, 'drawn.wav');
+        writeFileSync(file, wavBytes({ rate: 44100, channels: 1, bits: 16 }, drawn.source));
+        const rows = cli('rebuild', file, '-n', '12').trim().split('\n').slice(1).map((l) => l.split(',').map(Number));
+        assert.deepEqual(drawn.source, rows.map((r) => r[1]));
+        assert.deepEqual(drawn.rebuilt, rows.map((r) => r[2]));
+        await page.click('#undo');
+        await page.waitForFunction((s) => JSON.stringify(window.harmonics.shown()?.source) === s, JSON.stringify(before.source));
+        await page.click('#redo');
+        await page.waitForFunction((s) => JSON.stringify(window.harmonics.shown()?.source) === s, JSON.stringify(drawn.source));
+        await page.check('input[name=source][value=file]');
+    });
+});
+
+describe('files chosen in the page', () => {
+    before(async () => {
+        await page.selectOption('#order', '0');
+        await setN(12);
+    });
+    const formats = [
+        ['16-bit stereo', { rate: 22050, channels: 2, bits: 16 }, 30000],
+        ['24-bit mono', { rate: 48000, channels: 1, bits: 24 }, 8000000],
+        ['32-bit mono', { rate: 44100, channels: 1, bits: 32 }, 2000000000],
+        ['8-bit mono', { rate: 8000, channels: 1, bits: 8 }, 120],
+        ['32-bit float', { rate: 44100, channels: 1, bits: 32, float: true }, 0.9],
+    ];
+    for (const [name, format, peak] of formats)
+        test(`a ${name} WAV gives the CLI's numbers`, async () => {
+            const samples = testSignal(3000, format.channels, peak).map((v) => (format.float ? v : Math.round(v)));
+            const file = join(scratch, `${name.replaceAll(' ', '-')}.wav`);
+            writeFileSync(file, wavBytes(format, samples));
+            await page.setInputFiles('#open', file);
+            await expectStatus(expectedStatus(cli('sweep', file), 12, 'harmonic'));
+            assert.equal(tableDifference(await exportedTable(), cli('tables', file)), '');
+        });
+
+    test('a FLAC written by libsndfile gives the CLI numbers, at a later stretch too', async () => {
+        const file = join(scratch, 'demo.flac');
+        cli('sound', demo, '--source', '--out', file);
+        await page.setInputFiles('#open', file);
+        await expectStatus(expectedStatus(cli('sweep', file), 12, 'harmonic'));
+        await page.focus('#overview');
+        await page.keyboard.press('PageDown');
+        await expectStatus(expectedStatus(cli('sweep', file, '--start', '640'), 12, 'harmonic'));
+        assert.equal(tableDifference(await exportedTable(), cli('tables', file, '--start', '640')), '');
+    });
+});
+
+describe('sound', () => {
+    test('the loop played is the rebuild, sample for sample', async () => {
+        const p = await openPage();
+        await setN(5, p);
+        await p.waitForFunction(() => window.harmonics.shown()?.n === 5);
+        const { rebuilt } = await p.evaluate(() => window.harmonics.shown());
+        const played = await p.evaluate(() => window.harmonics.renderSound('rebuild', 1920));
+        assert.deepEqual(played, [...rebuilt, ...rebuilt, ...rebuilt]);
+        await p.close();
+    });
+});
+
+describe('for everyone', () => {
+    test('an accessibility scan finds no violations', async () => {
+        const p = await openPage();
+        await p.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+        const result = await p.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+        assert.deepEqual(
+            result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join('; ')}`),
+            [],
+        );
+        await p.close();
+    });
+
+    test('a phone in portrait shows the signal and the status line without horizontal scrolling', async () => {
+        const p = await openPage('', { width: 390, height: 844 });
+        const layout = await p.evaluate(() => {
+            const rect = (id) => document.getElementById(id).getBoundingClientRect();
+            return {
+                scroll: document.documentElement.scrollWidth,
+                width: window.innerWidth,
+                signal: rect('signal'),
+                status: rect('status'),
+                height: window.innerHeight,
+            };
+        });
+        assert.ok(layout.scroll <= layout.width, `page ${layout.scroll} px wide in ${layout.width}`);
+        for (const part of ['signal', 'status']) {
+            const r = layout[part];
+            assert.ok(r.width > 0 && r.left >= 0 && r.right <= layout.width && r.top >= 0 && r.bottom <= layout.height, `${part} in view`);
+        }
+        await p.close();
+    });
+
+    test('in Russian the status line has the desktop translation and number forms', async () => {
+        const p = await openPage('?lang=ru');
+        const line = cli('sweep', demo).trim().split('\n')[12].split(',');
+        const [whole, fraction] = Number(line[1]).toFixed(1).split('.');
+        const group = (t) => t.replace(/\B(?=(\d{3})+(?!\d))/g, '\u00a0');
+        await expectStatus(`N = 12 из 320, по гармоникам: СКО ${group(whole)},${fraction}, наибольшая ошибка ${group(line[2])}`, p);
+        await p.focus('#signal');
+        await p.keyboard.press('2');
+        await p.keyboard.press('4');
+        await p.waitForFunction(() => /выключены/.test(document.getElementById('status').textContent));
+        await p.close();
+    });
+
+    test('no console error anywhere along the way', () => {
+        assert.deepEqual(consoleErrors, []);
+    });
+});

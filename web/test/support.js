@@ -1,0 +1,104 @@
+// What the page's tests share: the server, the browser, harmonics-cli, and
+// sound files written here to feed both the page and the CLI.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const webRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+export const repoRoot = resolve(webRoot, '..');
+export const demo = resolve(repoRoot, 'assets', '1.wav');
+export const cliPath = process.env.HARMONICS_CLI ?? resolve(repoRoot, 'build', 'cli', 'harmonics-cli');
+
+export function cli(...args) {
+    if (!existsSync(cliPath)) throw new Error(`${cliPath} is missing: build harmonics-cli first`);
+    return execFileSync(cliPath, args, { encoding: 'utf8', maxBuffer: 1 << 26 });
+}
+
+// The desktop's status line made from harmonics-cli sweep's figures (English,
+// grouped digits): toFixed rounds the exact value half up, as Qt does.
+export function expectedStatus(sweepCsv, n, order, muted = 0, soloed = 0) {
+    const line = sweepCsv.trim().split('\n')[n].split(',');
+    const [rms, max] = order === 'amplitude' ? [line[3], line[4]] : [line[1], line[2]];
+    const group = (text) => text.replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+    let orderText = order === 'amplitude' ? 'by amplitude' : 'by harmonic';
+    if (muted) orderText += `, ${muted} muted`;
+    if (soloed) orderText += `, ${soloed} soloed`;
+    const [whole, fraction] = Number(rms).toFixed(1).split('.');
+    return `N = ${n} of 320, ${orderText}: RMS error ${group(whole)}.${fraction}, largest error ${group(max)}`;
+}
+
+// A WAV file of interleaved integer samples (8, 16, 24, 32 bits) or floats (32 bits).
+export function wavBytes({ rate, channels, bits, float = false }, samples) {
+    const width = bits / 8;
+    const data = Buffer.alloc(samples.length * width);
+    samples.forEach((v, i) => {
+        const at = i * width;
+        if (float) data.writeFloatLE(v, at);
+        else if (bits === 8) data.writeUInt8(v + 128, at);
+        else if (bits === 16) data.writeInt16LE(v, at);
+        else if (bits === 24) data.writeIntLE(v, at, 3);
+        else data.writeInt32LE(v, at);
+    });
+    const header = Buffer.alloc(44);
+    header.write('RIFF', 0);
+    header.writeUInt32LE(36 + data.length, 4);
+    header.write('WAVEfmt ', 8);
+    header.writeUInt32LE(16, 16);
+    header.writeUInt16LE(float ? 3 : 1, 20);
+    header.writeUInt16LE(channels, 22);
+    header.writeUInt32LE(rate, 24);
+    header.writeUInt32LE(rate * channels * width, 28);
+    header.writeUInt16LE(channels * width, 32);
+    header.writeUInt16LE(bits, 34);
+    header.write('data', 36);
+    header.writeUInt32LE(data.length, 40);
+    return Buffer.concat([header, data]);
+}
+
+// A reproducible sound: a few partials and some noise, full of odd values.
+export function testSignal(frames, channels, peak, seed = 7) {
+    let x = seed;
+    const noise = () => ((x = (x * 1103515245 + 12345) % 2147483648) / 2147483648) * 2 - 1;
+    const out = [];
+    for (let i = 0; i < frames; ++i)
+        for (let c = 0; c < channels; ++c) {
+            const t = i / 640;
+            const v = 0.5 * Math.sin(2 * Math.PI * 3 * t + c) + 0.3 * Math.sin(2 * Math.PI * 17 * t) + 0.15 * noise();
+            out.push(v * peak);
+        }
+    return out;
+}
+
+export function execText(command, args) {
+    return execFileSync(command, args, { encoding: 'utf8' });
+}
+
+// How many doubles lie between a and b (0 when equal).
+function ulpsApart(a, b) {
+    const bits = (x) => new BigInt64Array(new Float64Array([x]).buffer)[0];
+    const ordered = (x) => (x < 0n ? -(x & 0x7fffffffffffffffn) : x);
+    const d = ordered(bits(a)) - ordered(bits(b));
+    return Number(d < 0n ? -d : d);
+}
+
+// The page's exported table against harmonics-cli's: every line and cell as
+// text, byte for byte, except phase_deg. That column is atan2 of the C
+// library's (glibc's for the CLI, musl's in the page) until the core computes
+// it with a routine of its own; the two may differ in the last bits, so there
+// a cell may lie at most PhaseUlps doubles from the CLI's. Returns what differs.
+export const PhaseUlps = 4;
+export function tableDifference(actual, expected) {
+    const a = actual.split('\n');
+    const e = expected.split('\n');
+    if (a.length !== e.length) return `${a.length} lines, the CLI has ${e.length}`;
+    const phase = e[0].split(',').indexOf('phase_deg');
+    for (let i = 0; i < e.length; ++i) {
+        if (a[i] === e[i]) continue;
+        const ac = a[i].split(',');
+        const ec = e[i].split(',');
+        const same = ac.length === ec.length && ec.every((cell, c) => cell === ac[c] || (c === phase && ulpsApart(Number(cell), Number(ac[c])) <= PhaseUlps));
+        if (!same) return `line ${i + 1}: ${a[i]} where the CLI has ${e[i]}`;
+    }
+    return '';
+}
