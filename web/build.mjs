@@ -26,12 +26,16 @@ const coreSources = () => {
     return [...list('analysis'), ...list('report'), ...list('document'), join(here, 'wasm', 'bindings.cpp'), join(here, 'wasm', 'no_sound_files.cpp')];
 };
 
-const emFlags = ['-std=c++20', '-O2', '-ffp-contract=off', '-fno-fast-math', `-I${root}`];
+// As the CMake build compiles them (the presets' warnings as errors, the core's
+// floating-point flags), so that the page runs the very core the tests check.
+const emFlags = ['-std=c++20', '-O2', '-ffp-contract=off', '-fno-fast-math', '-Wall', '-Wextra', '-Wshadow', '-Werror', `-I${root}`];
 const emEnv = { ...process.env, NODE_PATH: '/usr/share/nodejs', EM_NODE_JS: process.execPath };
 
 // Only the bindings catch what the core throws (a wave out of range, say), so
 // only they pay for emscripten's exception catching.
 const catching = (source) => (source.endsWith('bindings.cpp') ? ['-sDISABLE_EXCEPTION_CATCHING=0'] : []);
+// The core's own flag (analysis/CMakeLists.txt): lrint without errno; it reorders nothing.
+const own = (source) => (source.startsWith(join(root, 'analysis') + '/') ? ['-fno-math-errno'] : []);
 
 // The newest header a source could include.
 function newestHeader() {
@@ -51,7 +55,7 @@ async function buildWasm() {
     const workers = Array.from({ length: Math.max(1, Math.min(cpus().length, stale.length)) }, async () => {
         for (let job = stale.shift(); job; job = stale.shift()) {
             try {
-                await run('em++', [...emFlags, ...catching(job.source), '-c', job.source, '-o', job.obj], { env: emEnv });
+                await run('em++', [...emFlags, ...catching(job.source), ...own(job.source), '-c', job.source, '-o', job.obj], { env: emEnv });
             } catch (e) {
                 process.stderr.write(e.stderr ?? String(e));
                 throw new Error(`em++ failed on ${job.source}`);

@@ -95,6 +95,8 @@ public:
     {
         failure_ = path.string() + ": " + message;
     }
+    // Another file dropped the switches: the page's table and views follow them.
+    void ShapingReset() override { changes_ |= document::Change::Shaping; }
     void ReadFailed(const std::string& message) override { failure_ = message; }
 
     document::Changes TakeChanges() { return std::exchange(changes_, {}); }
