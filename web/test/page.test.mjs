@@ -251,6 +251,23 @@ describe('files chosen in the page', () => {
             assert.equal(tableDifference(await exportedTable(), cli('tables', file)), '');
         });
 
+    test('another file starts with no harmonic muted or soloed, in the status line and the table', async () => {
+        const first = join(scratch, 'switched-first.wav');
+        const second = join(scratch, 'switched-second.wav');
+        const format = { rate: 44100, channels: 1, bits: 16 };
+        writeFileSync(first, wavBytes(format, testSignal(3000, 1, 20000, 11).map(Math.round)));
+        writeFileSync(second, wavBytes(format, testSignal(3000, 1, 20000, 12).map(Math.round)));
+        await page.setInputFiles('#open', first);
+        await page.focus('#signal');
+        await page.keyboard.press('3');
+        await page.keyboard.press('Shift+Digit5');
+        await expectStatus(expectedStatus(cli('sweep', first, '--mute', '3', '--solo', '5'), 12, 'harmonic', 1, 1));
+        await page.setInputFiles('#open', second);
+        await expectStatus(expectedStatus(cli('sweep', second), 12, 'harmonic'));
+        const pressed = await page.locator('#table tbody button[aria-pressed=true]').count();
+        assert.equal(pressed, 0);
+    });
+
     test('a FLAC written by libsndfile gives the CLI numbers, at a later stretch too', async () => {
         const file = join(scratch, 'demo.flac');
         cli('sound', demo, '--source', '--out', file);
