@@ -11,5 +11,5 @@ started=$SECONDS
 npm ci --prefer-offline --no-audit --no-fund --loglevel=error
 npx tsc --noEmit -p .
 node build.mjs
-HARMONICS_CLI="$build/cli/harmonics-cli" node --test --test-reporter=spec test/*.test.mjs
+HARMONICS_CLI="$build/cli/harmonics-cli" node --test --test-reporter=tap test/*.test.mjs
 echo "web tests: $((SECONDS - started)) s"
