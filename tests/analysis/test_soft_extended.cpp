@@ -117,6 +117,21 @@ private:
 
 constexpr int Pairs = 2000000;
 
+// Which of two NaNs an x87 addition keeps follows the order the compiler
+// loads its operands in: unoptimized, GCC loads the product's factors and the
+// float in another order than the core's optimized code does. There only the
+// NaN itself is the hardware's; its payload and sign are the instruction's.
+bool NaNsOfAnUnoptimizedBuild(float soft, float hardware)
+{
+#ifdef __OPTIMIZE__
+    (void)soft;
+    (void)hardware;
+    return false;
+#else
+    return std::isnan(soft) && std::isnan(hardware);
+#endif
+}
+
 TEST(SoftExtended, MultiplyAndAddGiveTheHardwaresBits)
 {
     Operands operands(20240601);
@@ -266,7 +281,7 @@ TEST(SoftExtended, FusedStepsGiveTheHardwaresBits)
         const float cell = anyFloat();
         volatile float hardware = static_cast<float>(LongDoubleOf(basis) * LongDoubleOf(weight) + cell);
         const float soft = analysis::soft::AccumulateStep(cell, basis, weight);
-        if (BitsOfFloat(soft) != BitsOfFloat(hardware)) {
+        if (BitsOfFloat(soft) != BitsOfFloat(hardware) && !NaNsOfAnUnoptimizedBuild(soft, hardware)) {
             ++wrong;
             ADD_FAILURE() << "float(" << Hex(basis) << " * " << Hex(weight) << " + " << std::hex << BitsOfFloat(cell)
                           << "): " << BitsOfFloat(soft) << ", the x87 gives " << BitsOfFloat(hardware);

@@ -121,9 +121,11 @@ SampleBlock RebuildOfChangedTable(const SampleBlock& source, const analysis::Sha
     analysis::SpectrumTables table = analysed.analysed;
     analysis::ApplyEdits(shaping, table);
     // In harmonic order entry h is harmonic h.
-    for (std::size_t h = 0; h < analysis::TableSize; ++h)
-        if (!shaping.switches.Uses(static_cast<int>(h)))
-            table.CosCoef[h] = table.SinCoef[h] = 0.0F;
+    // Only entries 0..320 are harmonics a switch can name; the rest of the
+    // table never reaches a rebuild.
+    for (int h = 0; h < analysis::HarmonicCount; ++h)
+        if (!shaping.switches.Uses(h))
+            table.CosCoef[static_cast<std::size_t>(h)] = table.SinCoef[static_cast<std::size_t>(h)] = 0.0F;
     SampleBlock rebuilt;
     analysis::Resynthesize(table, n, rebuilt);
     return rebuilt;
