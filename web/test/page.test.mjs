@@ -85,6 +85,8 @@ describe('the demo sound', () => {
 
     test('+ and - change N from a view', async () => {
         await setN(20);
+        // The keys step the N in force: wait until the typed one is.
+        await expectStatus(expectedStatus(cli('sweep', demo), 20, 'harmonic'));
         await page.focus('#spectrum');
         await page.keyboard.press('+');
         await page.keyboard.press('+');
