@@ -105,7 +105,12 @@ function translations() {
 if (!process.argv.includes('--skip-wasm')) await buildWasm();
 writeFileSync(join(out, 'ru.json'), JSON.stringify(translations()));
 copyFileSync(join(root, 'assets', '1.wav'), join(out, 'demo.wav'));
-for (const f of ['index.html', 'style.css', 'bench.html']) copyFileSync(join(here, 'static', f), join(out, f));
+for (const f of ['index.html', 'style.css']) copyFileSync(join(here, 'static', f), join(out, f));
+// The benchmark page is the page itself with the benchmark's script beside the page's.
+const page = readFileSync(join(here, 'static', 'index.html'), 'utf8');
+const mainScript = '<script type="module" src="main.js"></script>';
+if (!page.includes(mainScript)) throw new Error('index.html no longer loads main.js');
+writeFileSync(join(out, 'bench.html'), page.replace(mainScript, `${mainScript}\n<script type="module" src="bench.js"></script>`));
 // Chunks of an earlier build have other names.
 for (const name of readdirSync(out)) if (name.startsWith('chunk-')) rmSync(join(out, name));
 await esbuild.build({
