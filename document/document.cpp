@@ -310,6 +310,15 @@ void Document::ContinueStroke(DrawPoint point)
         ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
 }
 
+void Document::ContinueStroke(const std::vector<DrawPoint>& points)
+{
+    bool drawn = false;
+    for (const DrawPoint point : points)
+        drawn = drawing_.ContinueStroke(point) || drawn;
+    if (drawn)
+        ShowSamples(SourceKind::Drawn, drawing_.Samples(), drawingRate_);
+}
+
 void Document::EndStroke()
 {
     drawing_.EndStroke();

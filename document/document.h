@@ -70,6 +70,9 @@ public:
     // Drawing on the samples shown: a stroke is one step of undo.
     void BeginStroke(DrawPoint point);
     void ContinueStroke(DrawPoint point);
+    // The points a front end gathered while the last step was decomposed, in
+    // order: drawn as one by one, decomposed once.
+    void ContinueStroke(const std::vector<DrawPoint>& points);
     void EndStroke();
     void ClearDrawing();
     void UndoDrawing();

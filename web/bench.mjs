@@ -25,7 +25,7 @@ try {
     console.log('harmonics in the browser (headless chromium), ms from the ask to the paint:');
     for (const [name, goal] of Object.entries(goals)) {
         const r = results[name];
-        console.log(`  ${name.padEnd(12)} median ${r.median}  p95 ${r.p95}  max ${r.max}   (goal ${goal})`);
+        console.log(`  ${name.padEnd(12)} median ${r.median}  p95 ${r.p95}  max ${r.max}   (goal ${goal}; of the median: worker ${r.compute}, page ${r.paint})`);
     }
     console.log(`  first load to the demo's status line: ${results.firstLoadMs} ms (goal 1500)`);
     console.log(`  transfer size (gzip): ${(gzip / 1024).toFixed(1)} KiB (goal < 1.5 MB): ${results.files.join(' ')}`);

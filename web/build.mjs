@@ -22,8 +22,10 @@ const coreSources = () => {
         readFileSync(join(root, folder, 'CMakeLists.txt'), 'utf8')
             .match(/[\w/]+\.cpp/g)
             .map((f) => join(root, folder, f));
-    // audio/ is left out: the page reads sound files itself (wasm/no_sound_files.cpp says so to anyone who asks).
-    return [...list('analysis'), ...list('report'), ...list('document'), join(here, 'wasm', 'bindings.cpp'), join(here, 'wasm', 'no_sound_files.cpp')];
+    // Of audio/ only what reads frames without libsndfile: the page reads sound
+    // files itself and hands audio::SoundFile their frames (wasm/page_sound.cpp).
+    const audio = ['frames.cpp', 'overview.cpp'].map((f) => join(root, 'audio', f));
+    return [...list('analysis'), ...list('report'), ...list('document'), ...audio, join(here, 'wasm', 'bindings.cpp'), join(here, 'wasm', 'page_sound.cpp')];
 };
 
 // As the CMake build compiles them (the presets' warnings as errors, the core's
@@ -40,7 +42,7 @@ const own = (source) => (source.startsWith(join(root, 'analysis') + '/') ? ['-fn
 // The newest header a source could include.
 function newestHeader() {
     let newest = 0;
-    for (const folder of ['analysis', 'report', 'audio', 'lab', 'document'].filter((d) => existsSync(join(root, d))))
+    for (const folder of ['analysis', 'report', 'audio', 'lab', 'document', 'web/wasm'].filter((d) => existsSync(join(root, d))))
         for (const name of readdirSync(join(root, folder)))
             if (name.endsWith('.h')) newest = Math.max(newest, statSync(join(root, folder, name)).mtimeMs);
     return newest;

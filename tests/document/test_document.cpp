@@ -22,6 +22,7 @@
 #include "document/components.h"
 #include "document/document.h"
 #include "document/edit_rule.h"
+#include "document/table_marks.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -501,6 +502,60 @@ TEST_F(DocumentTest, ComponentsAddUpToTheRebuild)
             sum[j] = static_cast<std::int16_t>(total);  // the fixture stays well inside 16 bits
         }
         EXPECT_EQ(sum, state.Rebuild()) << (solo ? "solo" : "mute");
+    }
+}
+
+// Points gathered while a step was decomposed are drawn as one by one would
+// draw them, in one change; points outside a stroke change nothing.
+TEST_F(DocumentTest, PointsGatheredDrawAsOneByOneInOneChange)
+{
+    Open();
+    const std::vector<document::DrawPoint> points{{40, -3000}, {25, 7000}, {600, 12000}, {640, -40000}};
+    document::DrawnSignal alone;
+    alone.BeginStroke(document_.State().Source(), {10, 500});
+    for (const document::DrawPoint point : points)
+        alone.ContinueStroke(point);
+
+    document_.BeginStroke({10, 500});
+    recorder_.Take();
+    document_.ContinueStroke(points);
+    EXPECT_EQ(recorder_.Take(), std::vector<Changes>{Change::Samples});
+    EXPECT_EQ(document_.State().Source(), alone.Samples());
+    document_.EndStroke();
+    document_.ContinueStroke(points);
+    EXPECT_TRUE(recorder_.Take().empty()) << "no stroke under way";
+}
+
+// The table shades entries 0..N and greys those whose harmonic the switches
+// leave out, by amplitude too (where entry and harmonic differ).
+TEST_F(DocumentTest, TableShadesTheEntriesUpToNAndGreysTheOnesLeftOut)
+{
+    Open();
+    const document::Session& state = document_.State();
+    document_.SetN(5);
+    document_.SwitchHarmonics({3}, Document::Switch::Mute);
+    struct Case {
+        int entry;
+        document::TableMarks marks;
+    };
+    for (const Case& c : std::vector<Case>{{0, {true, false}},
+                                           {3, {true, true}},
+                                           {5, {true, false}},
+                                           {6, {false, false}},
+                                           {320, {false, false}},
+                                           {-1, {}},
+                                           {321, {}}})
+        EXPECT_EQ(document::TableMarksOf(state.Tables(), state.N(), state.Shaping().switches, c.entry), c.marks)
+            << "entry " << c.entry;
+
+    // A solo greys every other harmonic, the mean term too; the shading stays 0..N.
+    document_.SwitchHarmonics({7}, Document::Switch::Solo);
+    document_.SetOrder(Order::ByAmplitude);
+    for (int entry = 0; entry <= analysis::HighestHarmonic; ++entry) {
+        const float harmonic = state.Tables().Harmonic[static_cast<std::size_t>(entry)];
+        EXPECT_EQ(document::TableMarksOf(state.Tables(), state.N(), state.Shaping().switches, entry),
+                  (document::TableMarks{entry <= 5, harmonic != 7.0F}))
+            << "entry " << entry;
     }
 }
 

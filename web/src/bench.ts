@@ -3,6 +3,7 @@
 interface Hooks {
     idle(): boolean;
     lastShownMs(): number;
+    lastParts(): { compute: number; paint: number };
     firstStatusMs(): number;
     shownCount(): number;
     setN(n: number): void;
@@ -24,18 +25,33 @@ function settled(before: number): Promise<void> {
     });
 }
 
-async function measure(change: (round: number) => void): Promise<{ median: number; p95: number; max: number }> {
+interface Figures {
+    median: number;
+    p95: number;
+    max: number;
+    compute: number; // the worker's part, median
+    paint: number; // the page's part, median
+}
+
+function quantile(values: number[], q: number): number {
+    const sorted = [...values].sort((a, b) => a - b);
+    return Number(sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]!.toFixed(2));
+}
+
+async function measure(change: (round: number) => void): Promise<Figures> {
     const times: number[] = [];
+    const compute: number[] = [];
+    const paint: number[] = [];
     for (let round = 0; round < Rounds; ++round) {
         const h = hooks()!;
         const before = h.shownCount();
         change(round);
         await settled(before);
         times.push(h.lastShownMs());
+        compute.push(h.lastParts().compute);
+        paint.push(h.lastParts().paint);
     }
-    times.sort((a, b) => a - b);
-    const at = (q: number) => Number(times[Math.min(times.length - 1, Math.floor(q * times.length))]!.toFixed(2));
-    return { median: at(0.5), p95: at(0.95), max: at(1) };
+    return { median: quantile(times, 0.5), p95: quantile(times, 0.95), max: quantile(times, 1), compute: quantile(compute, 0.5), paint: quantile(paint, 0.5) };
 }
 
 function drawStep(round: number) {

@@ -11,6 +11,11 @@ const pageOnly: Table = {
     'Drop a WAV or FLAC file': 'Перетащите файл WAV или FLAC',
     'Mute harmonic %1': 'Выключить гармонику %1',
     'Solo harmonic %1': 'Соло гармоники %1',
+    'Edit harmonic %1': 'Изменить гармонику %1',
+    'Amplitude of harmonic %1': 'Амплитуда гармоники %1',
+    'Phase of harmonic %1': 'Фаза гармоники %1',
+    'An amplitude from 0 to %1 and a finite phase': 'Амплитуда от 0 до %1 и конечная фаза',
+    'Export Picture (SVG)': 'Экспорт рисунка (SVG)',
     'Playing the rebuild (Space: the source)': 'Играет восстановление (Пробел: источник)',
     'The exact core is starting…': 'Точное ядро запускается…',
     'Draw on the signal with the mouse, a pen or a finger.': 'Рисуйте на сигнале мышью, пером или пальцем.',
@@ -35,7 +40,7 @@ function plain(text: string): string {
 
 export function t(source: string, ...args: (string | number)[]): string {
     const found = table[source] ?? table[source.replace(/^(.)/, '&$1')];
-    let text = typeof found === 'string' && found !== '' ? plain(found) : source;
+    let text = plain(typeof found === 'string' && found !== '' ? found : source);
     args.forEach((a, i) => (text = text.replaceAll(`%${i + 1}`, String(a))));
     return text;
 }

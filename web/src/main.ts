@@ -1,7 +1,7 @@
 // The page: one exploration shown in views that the core's worker feeds.
 import { language, loadLanguage, localInteger, screenNumber, t, tn, translatePage } from './i18n';
 import type { FromWorker, Intent, Order, Shown, SourceKind, WaveParameters, WaveShape } from './protocol';
-import { Changed, HighestHarmonic, SampleCount, WaveShapes } from './protocol';
+import { Changed, HighestHarmonic, SampleCount, Term, TermColumns, WaveShapes } from './protocol';
 import { readSound, type SoundData } from './sound_file';
 import { LoopPlayer, renderLoop } from './sound';
 import * as views from './views';
@@ -62,9 +62,12 @@ const state: State = {
 
 let shown: Shown | null = null;
 let sweep: Float64Array | null = null;
-let rows: views.Row[] = [];
-let csv = '';
+let terms: Float64Array | null = null; // the table's numbers, TermColumns an entry
 let notes: string[] = [];
+let marks: Uint8Array = new Uint8Array(HighestHarmonic + 1);
+let csvWaiting: ((csv: string) => void)[] = [];
+let componentsShown: NonNullable<Shown['components']> = [];
+let componentsDirty = false; // new components to paint
 let range = 32768;
 let shownCount = 0;
 let lastShownMs = 0; // from asking for the latest view to its paint
@@ -107,17 +110,6 @@ function summaryText(s: Shown): string {
     );
 }
 
-function parseRows(text: string): views.Row[] {
-    return text
-        .trim()
-        .split('\n')
-        .slice(1)
-        .map((line) => {
-            const cells = line.split(',');
-            return { entry: Number(cells[0]), harmonic: Number(cells[1]), amplitude: Number(cells[6]) };
-        });
-}
-
 function buildTable() {
     const fragment = document.createDocumentFragment();
     for (let entry = 0; entry <= HighestHarmonic; ++entry) {
@@ -132,66 +124,75 @@ function buildTable() {
         solo.type = 'button';
         solo.textContent = 'S';
         solo.dataset.action = 'solo';
-        cell.append(mute, ' ', solo);
+        const edit = document.createElement('button');
+        edit.type = 'button';
+        edit.textContent = 'E';
+        edit.dataset.action = 'edit';
+        const mark = document.createElement('span');
+        mark.className = 'mark';
+        cell.append(mute, ' ', solo, ' ', edit, ' ', mark);
         tr.appendChild(cell);
         fragment.appendChild(tr);
     }
     tableBody.replaceChildren(fragment);
 }
 
-// The table's cells are the CSV's own text: every digit the export has. Text
-// and labels change with the tables, the shading with N and the switches.
+const term = (entry: number, column: number) => terms![entry * TermColumns + column]!;
+
+// The table's text changes with the tables, its marks (the document's: shaded
+// entries 0..N, greyed ones left out) with N and the switches.
 function fillTable(tablesChanged: boolean) {
-    const used = views.usedHarmonics(rows, state.n, state.switches);
-    const lines = tablesChanged ? csv.trim().split('\n').slice(1) : [];
-    for (let i = 0; i <= HighestHarmonic; ++i) {
-        const tr = tableBody.rows[i];
+    if (!terms) return;
+    for (let entry = 0; entry <= HighestHarmonic; ++entry) {
+        const tr = tableBody.rows[entry];
         if (!tr) continue;
         if (tablesChanged) {
-            const cells = (lines[i] ?? '').split(',');
-            const n = (k: number, decimals: number) => (cells[k] === undefined || cells[k] === '' ? '' : screenNumber(Number(cells[k]), decimals));
             const texts = [
-                localInteger(cells[0] ?? ''),
-                n(1, 0),
-                n(2, HzDecimals),
-                n(3, CoefficientDecimals),
-                n(4, CoefficientDecimals),
-                n(6, CoefficientDecimals),
-                n(7, PhaseDecimals),
-                notes[i],
+                localInteger(entry),
+                screenNumber(term(entry, Term.Harmonic), 0),
+                screenNumber(term(entry, Term.Hz), HzDecimals),
+                screenNumber(term(entry, Term.Cos), CoefficientDecimals),
+                screenNumber(term(entry, Term.Sin), CoefficientDecimals),
+                screenNumber(term(entry, Term.Amplitude), CoefficientDecimals),
+                screenNumber(term(entry, Term.Phase), PhaseDecimals),
+                notes[entry] ?? '',
             ];
             texts.forEach((text, c) => {
                 const td = tr.cells[c]!;
-                if (td.textContent !== text) td.textContent = text ?? '';
+                if (td.firstElementChild) return; // being edited
+                if (td.textContent !== text) td.textContent = text;
             });
-            const harmonic = cells[1] ?? '';
+            const harmonic = String(term(entry, Term.Harmonic));
             if (tr.dataset.harmonic !== harmonic) {
                 tr.dataset.harmonic = harmonic;
-                const [mute, solo] = tr.querySelectorAll('button');
+                const [mute, solo, edit] = tr.querySelectorAll('button');
                 mute!.setAttribute('aria-label', t('Mute harmonic %1', harmonic));
                 solo!.setAttribute('aria-label', t('Solo harmonic %1', harmonic));
+                edit!.setAttribute('aria-label', t('Edit harmonic %1', harmonic));
             }
         }
-        const harmonic = Number(tr.dataset.harmonic);
-        const s = state.switches[harmonic] ?? 0;
-        const className = (s & 1) !== 0 ? 'off' : used.has(harmonic) ? 'used' : '';
+        const m = marks[entry]!;
+        const className = ((m & 2) !== 0 ? 'used' : '') + ((m & 4) !== 0 ? ' off' : '');
         if (tr.className !== className) tr.className = className;
-        const pressed = String((s & 1) !== 0) + String((s & 2) !== 0);
+        const s = state.switches[Number(tr.dataset.harmonic)] ?? 0;
+        const pressed = String(s);
         if (tr.dataset.pressed !== pressed) {
             tr.dataset.pressed = pressed;
             const [mute, solo] = tr.querySelectorAll('button');
             mute!.setAttribute('aria-pressed', String((s & 1) !== 0));
             solo!.setAttribute('aria-pressed', String((s & 2) !== 0));
+            tr.cells[8]!.querySelector('.mark')!.textContent = (s & 4) !== 0 ? t('edited') : '';
         }
     }
 }
 
 function paint() {
     if (!shown) return;
-    views.paintSignal(signalCanvas, shown.source, shown.rebuilt, range);
-    views.paintSpectrum(spectrumCanvas, rows, shown.n, state.switches);
+    views.paintSignal(signalCanvas, shown.source, shown.rebuilt, range, periodic(), t('jump %1', localInteger(views.jumpOf(shown.source))));
+    if (terms) views.paintSpectrum(spectrumCanvas, terms, marks, spectrumMark());
     if (sweep) views.paintErrors(errorsCanvas, sweep, shown.n);
-    views.paintComponents(componentsCanvas, shown.components);
+    if (componentsDirty) views.paintComponents(componentsCanvas, componentsShown);
+    componentsDirty = false;
     paintOverview();
 }
 
@@ -206,6 +207,7 @@ function paintOverview(force = false) {
 }
 
 function repaint() {
+    componentsDirty = true;
     paint();
     paintOverview(true);
 }
@@ -222,15 +224,19 @@ function show(s: Shown) {
         state.channel = s.channel;
     }
     if (s.sent === lastAsked) syncControls(s); // never against an ask still on its way
-    if (s.csv !== null) {
-        csv = s.csv;
-        rows = parseRows(csv);
+    if (s.terms !== null) {
+        terms = s.terms;
         notes = s.notes ?? [];
+    }
+    marks = s.marks;
+    if (s.components) {
+        componentsShown = s.components;
+        componentsDirty = true;
     }
     if (s.sweep) sweep = s.sweep;
     if (!drawing) range = views.signalRange(s.source, s.rebuilt);
     paint();
-    fillTable(s.csv !== null);
+    fillTable(s.terms !== null);
     statusLine.textContent = summaryText(s);
     describeViews(s);
     $<HTMLButtonElement>('undo').disabled = (s.drawSteps & 1) === 0;
@@ -241,6 +247,7 @@ function show(s: Shown) {
     lastShownMs = performance.now() - s.sent;
     lastParts = { compute: s.computeMs, paint: performance.now() - began };
     if (s.sent > lastErrorSent) message.textContent = '';
+    if (s.shapingReset) showNotice(t('Another file: no harmonic is muted, soloed or edited.'));
 }
 
 // The controls say what the document shows.
@@ -261,7 +268,12 @@ function syncControls(s: Shown) {
 worker.onmessage = (event: MessageEvent<FromWorker>) => {
     const m = event.data;
     if (m.type === 'shown') show(m);
-    else if (m.type === 'error') {
+    else if (m.type === 'csv') {
+        for (const done of csvWaiting.splice(0)) done(m.csv);
+    } else if (m.type === 'refused') {
+        message.textContent = t('An amplitude from 0 to %1 and a finite phase', localInteger(m.most));
+        lastErrorSent = m.sent;
+    } else if (m.type === 'error') {
         message.textContent = m.message;
         lastErrorSent = m.sent;
     }
@@ -280,9 +292,11 @@ function describeViews(s: Shown) {
     );
     componentsCanvas.setAttribute(
         'aria-label',
-        `${t('Components')}: ${s.components.map((c) => t('h%1', c.harmonic)).join(', ')}`,
+        `${t('Components')}: ${componentsShown.map((c) => t('h%1', c.harmonic)).join(', ')}`,
     );
-    spectrumCanvas.setAttribute('aria-label', `${t('Amplitude spectrum')}: ${t('in use (N = %1)', localInteger(n))}`);
+    const spectrum = `${t('Amplitude spectrum')}: ${t('in use (N = %1)', localInteger(n))}`;
+    const marked = spectrumMark();
+    spectrumCanvas.setAttribute('aria-label', marked > 0 ? t('Marked: %1. %2', spectrumReadout(marked), spectrum) : spectrum);
     if (sweep) {
         const rms = (order: number) => screenNumber(sweep![order * HighestHarmonic + n - 1]!, RmsDecimals);
         errorsCanvas.setAttribute(
@@ -356,6 +370,15 @@ async function openFile(file: File) {
     } finally {
         filesReading -= 1;
     }
+}
+
+// The CLI's CSV of the tables shown, written by the worker when asked (it takes
+// longer than a whole change).
+function tablesCsv(): Promise<string> {
+    return new Promise((done) => {
+        csvWaiting.push(done);
+        worker.postMessage({ type: 'csv', sent: performance.now() });
+    });
 }
 
 function download(name: string, blob: Blob) {
@@ -455,12 +478,12 @@ function wire() {
         if (state.source !== 'drawn') return;
         drawing = true;
         capture(signalCanvas, e.pointerId);
-        const p = views.signalPoint(signalCanvas, e.offsetX, e.offsetY, range);
+        const p = views.signalPoint(signalCanvas, e.offsetX, e.offsetY, range, periodic());
         drawOp({ type: 'draw', ops: [{ op: 'begin', ...p }] });
     });
     signalCanvas.addEventListener('pointermove', (e) => {
         if (!drawing) return;
-        const p = views.signalPoint(signalCanvas, e.offsetX, e.offsetY, range);
+        const p = views.signalPoint(signalCanvas, e.offsetX, e.offsetY, range, periodic());
         drawOp({ type: 'draw', ops: [{ op: 'to', ...p }] });
     });
     const endStroke = () => {
@@ -504,10 +527,16 @@ function wire() {
         const button = (e.target as HTMLElement).closest('button');
         const row = button?.closest('tr');
         if (!button || !row) return;
-        setSwitch(Number(row.dataset.harmonic), button.dataset.action === 'solo');
+        if (button.dataset.action === 'edit') startEdit(row);
+        else setSwitch(Number(row.dataset.harmonic), button.dataset.action === 'solo');
     });
 
     document.addEventListener('keydown', (e) => {
+        if (e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey && e.key.toLowerCase() === 'l') {
+            ask({ type: 'loudest' });
+            e.preventDefault();
+            return;
+        }
         if (isTextField(document.activeElement) || e.ctrlKey || e.altKey || e.metaKey) return;
         const digit = /^Digit([0-9])$/.exec(e.code);
         if (digit) {
@@ -547,10 +576,172 @@ function wire() {
     $('play-source').addEventListener('click', () => play('source'));
     $('play-rebuild').addEventListener('click', () => play('rebuild'));
     $('stop').addEventListener('click', () => play(null));
-    $('export-table').addEventListener('click', () => download(`${baseName()}.csv`, new Blob([csv], { type: 'text/csv' })));
+    $('export-table').addEventListener('click', () => void tablesCsv().then((csv) => download(`${baseName()}.csv`, new Blob([csv], { type: 'text/csv' }))));
     $('export-signal').addEventListener('click', () => shown && download(`${baseName()}.wav`, writeWav(shown.source, rate())));
     $('export-picture').addEventListener('click', exportPicture);
+    $('export-svg').addEventListener('click', () => download(`${baseName()}.svg`, new Blob([svgPicture()], { type: 'image/svg+xml' })));
+    $('loudest').addEventListener('click', () => ask({ type: 'loudest' }));
+    $('reset-edits').addEventListener('click', () => ask({ type: 'reset-edits' }));
+    $<HTMLInputElement>('periodic').addEventListener('change', () => paint());
+    wireSpectrumMark();
     for (const canvas of [signalCanvas, overviewCanvas, spectrumCanvas, errorsCanvas, componentsCanvas]) views.observe(canvas, repaint);
+}
+
+function periodic(): boolean {
+    return $<HTMLInputElement>('periodic').checked;
+}
+
+let noticeTimer = 0;
+const NoticeMs = 5000; // as long as the desktop's passing message
+function showNotice(text: string) {
+    const notice = $('notice');
+    notice.textContent = text;
+    clearTimeout(noticeTimer);
+    noticeTimer = window.setTimeout(() => (notice.textContent = ''), NoticeMs);
+}
+
+// The amplitude and phase of a row typed in place: Enter asks the document
+// for the edit, Escape leaves the row as it was.
+function startEdit(row: HTMLTableRowElement) {
+    if (!terms || row.querySelector('input')) return;
+    const entry = row.sectionRowIndex;
+    const harmonic = row.dataset.harmonic ?? '';
+    const fields = [Term.Amplitude, Term.Phase].map((column, i) => {
+        const input = document.createElement('input');
+        input.type = 'number';
+        input.step = 'any';
+        input.value = String(term(entry, column));
+        input.setAttribute('aria-label', t(i === 0 ? 'Amplitude of harmonic %1' : 'Phase of harmonic %1', harmonic));
+        const cell = row.cells[i === 0 ? 5 : 6]!;
+        cell.textContent = '';
+        cell.appendChild(input);
+        return input;
+    });
+    const finish = (apply: boolean) => {
+        const [amplitude, phase] = fields.map((f) => Number(f.value));
+        if (apply && fields.every((f) => f.value !== '')) ask({ type: 'edit', harmonic: Number(harmonic), amplitude: amplitude!, phaseDeg: phase! });
+        for (const f of fields) f.remove();
+        fillTable(true);
+        row.querySelector<HTMLButtonElement>('button[data-action=edit]')?.focus();
+    };
+    for (const f of fields)
+        f.addEventListener('keydown', (e) => {
+            if (e.key === 'Enter') finish(true);
+            else if (e.key === 'Escape') finish(false);
+            else return;
+            e.preventDefault();
+            e.stopPropagation();
+        });
+    fields[0]!.focus();
+    fields[0]!.select();
+}
+
+// The harmonic the keyboard marks on the spectrum (the desktop's keys): shown
+// while the view has the focus, the loudest at first; Enter or Space mutes it,
+// with Shift solos it.
+let spectrumMarked = 0;
+const SpectrumPageStep = 10;
+
+function spectrumMark(): number {
+    return document.activeElement === spectrumCanvas ? spectrumMarked : 0;
+}
+
+function entryOfHarmonic(harmonic: number): number {
+    if (!terms) return -1;
+    for (let e = 1; e <= HighestHarmonic; ++e) if (term(e, Term.Harmonic) === harmonic) return e;
+    return -1;
+}
+
+function loudestHarmonic(): number {
+    if (!terms) return 1;
+    let loudest = 1;
+    for (let e = 2; e <= HighestHarmonic; ++e) if (term(e, Term.Amplitude) > term(loudest, Term.Amplitude)) loudest = e;
+    return term(loudest, Term.Harmonic);
+}
+
+// "Harmonic 3, 206.7 Hz, amplitude 1,234.567, phase 12.34°, in the rebuild (entry 3)", as the desktop reads it out.
+function spectrumReadout(harmonic: number): string {
+    const entry = entryOfHarmonic(harmonic);
+    if (entry < 0) return '';
+    const text = t(
+        'Harmonic %1, %2 Hz, amplitude %3, phase %4°',
+        localInteger(harmonic),
+        screenNumber(term(entry, Term.Hz), HzDecimals),
+        screenNumber(term(entry, Term.Amplitude), CoefficientDecimals),
+        screenNumber(term(entry, Term.Phase), PhaseDecimals),
+    );
+    return t((marks[entry]! & 1) !== 0 ? '%1, in the rebuild (entry %2)' : '%1, not in the rebuild (entry %2)', text, localInteger(entry));
+}
+
+function markSpectrum(harmonic: number) {
+    spectrumMarked = Math.max(1, Math.min(HighestHarmonic, harmonic));
+    paint();
+    if (shown) describeViews(shown);
+}
+
+function wireSpectrumMark() {
+    spectrumCanvas.addEventListener('focus', () => markSpectrum(spectrumMarked || loudestHarmonic()));
+    spectrumCanvas.addEventListener('blur', () => {
+        paint();
+        if (shown) describeViews(shown);
+    });
+    spectrumCanvas.addEventListener('keydown', (e) => {
+        const steps: Record<string, number> = { ArrowLeft: -1, ArrowRight: 1, PageUp: -SpectrumPageStep, PageDown: SpectrumPageStep };
+        if (e.key in steps) markSpectrum(spectrumMarked + steps[e.key]!);
+        else if (e.key === 'Home') markSpectrum(1);
+        else if (e.key === 'End') markSpectrum(HighestHarmonic);
+        else if (e.key === 'Enter' || e.key === ' ') setSwitch(spectrumMarked, e.shiftKey);
+        else return;
+        e.preventDefault();
+        e.stopPropagation();
+    });
+}
+
+// The picture as SVG: the signal and rebuild, the spectrum, the error curves,
+// drawn from the numbers shown (not the canvases' pixels).
+function svgPicture(): string {
+    const width = 960;
+    const height = 240;
+    const parts: string[] = [];
+    const polyline = (points: [number, number][], color: string, top: number) =>
+        `<polyline fill="none" stroke="${color}" stroke-width="1.2" transform="translate(0 ${top})" points="${points.map(([x, y]) => `${x.toFixed(2)},${y.toFixed(2)}`).join(' ')}"/>`;
+    if (shown) {
+        const y = (v: number) => height / 2 - (v * (height / 2 - 6)) / range;
+        const x = (j: number) => 6 + ((j - 1) * (width - 12)) / (SampleCount - 1);
+        for (const [block, color] of [
+            [shown.source, views.SourceColor],
+            [shown.rebuilt, views.RebuildColor],
+        ] as const)
+            parts.push(polyline(Array.from(block, (v, i) => [x(i + 1), y(v)]), color, 0));
+    }
+    if (terms) {
+        let peak = 1e-9;
+        for (let e = 1; e <= HighestHarmonic; ++e) peak = Math.max(peak, term(e, Term.Amplitude));
+        const bar = (width - 12) / HighestHarmonic;
+        for (let e = 1; e <= HighestHarmonic; ++e) {
+            const h = (term(e, Term.Amplitude) / peak) * (height - 12);
+            const color = (marks[e]! & 1) !== 0 ? views.UsedColor : views.UnusedColor;
+            parts.push(`<rect x="${(6 + (term(e, Term.Harmonic) - 1) * bar).toFixed(2)}" y="${(2 * height - 6 - h).toFixed(2)}" width="${Math.max(1, bar * 0.8).toFixed(2)}" height="${h.toFixed(2)}" fill="${color}"/>`);
+        }
+    }
+    if (sweep) {
+        const curve = sweep;
+        let hi = 0;
+        let lo = Infinity;
+        for (let i = 0; i < 2 * HighestHarmonic; ++i) {
+            if (curve[i]! > 0) lo = Math.min(lo, curve[i]!);
+            hi = Math.max(hi, curve[i]!);
+        }
+        if (hi > 0) {
+            lo = Math.min(lo, hi / 10);
+            const x = (k: number) => 6 + ((k - 1) * (width - 12)) / (HighestHarmonic - 1);
+            const y = (v: number) => 6 + ((Math.log(hi) - Math.log(Math.max(v, lo))) / (Math.log(hi) - Math.log(lo))) * (height - 12);
+            [views.ByHarmonicColor, views.ByAmplitudeColor].forEach((color, o) =>
+                parts.push(polyline(Array.from({ length: HighestHarmonic }, (_, i) => [x(i + 1), y(curve[o * HighestHarmonic + i]!)]), color, 2 * height)),
+            );
+        }
+    }
+    return `<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${3 * height}" viewBox="0 0 ${width} ${3 * height}"><rect width="100%" height="100%" fill="#ffffff"/>${parts.join('')}</svg>\n`;
 }
 
 // What tests and the benchmark read: the shown snapshot, not the pixels.
@@ -562,7 +753,7 @@ const hooks = {
     firstStatusMs: () => firstStatusMs,
     lastParts: () => lastParts,
     status: () => statusLine.textContent ?? '',
-    csv: () => csv,
+    csv: tablesCsv,
     shown: () => (shown ? { source: Array.from(shown.source), rebuilt: Array.from(shown.rebuilt), n: shown.n } : null),
     renderSound: async (what: 'source' | 'rebuild', frames: number) =>
         shown ? Array.from(await renderLoop(what === 'source' ? shown.source : shown.rebuilt, rate(), frames)) : [],

@@ -32,6 +32,10 @@ export type Intent =
     | { type: 'source'; kind: SourceKind }
     | { type: 'wave'; wave: WaveParameters }
     | { type: 'switch'; harmonic: number; solo: boolean }
+    | { type: 'edit'; harmonic: number; amplitude: number; phaseDeg: number }
+    | { type: 'reset-edits' }
+    | { type: 'loudest' }
+    | { type: 'csv' }
     | { type: 'draw'; ops: DrawOp[] };
 
 export type ToWorker = Intent & { sent: number };
@@ -51,20 +55,28 @@ export interface Shown {
     requestedStart: number;
     channel: number;
     rate: number;
-    switches: Int8Array; // per harmonic 0..320: 1 muted, 2 soloed
+    switches: Int8Array; // per harmonic 0..320: 1 muted, 2 soloed, 4 edited
     source: Int16Array;
     rebuilt: Int16Array;
     summary: string[]; // N, 320, RMS error, largest error, muted, soloed
-    csv: string | null; // the tables shown, when they changed
-    notes: string[] | null; // each entry's nearest note, with the tables
+    terms: Float64Array | null; // per entry 0..320 TermColumns doubles, when the tables changed
+    notes: string[] | null; // each entry's nearest note, with the terms
+    marks: Uint8Array; // per entry 0..320: 1 in the rebuild, 2 shaded and 4 greyed in the table
     sweep: Float64Array | null; // RMS by harmonic, by amplitude, then largest error of both; when it changed
     drawSteps: number; // 1 undo possible, 2 redo possible
-    components: { harmonic: number; terms: Int16Array }[]; // the first sinusoids of the rebuild
+    components: { harmonic: number; terms: Int16Array }[] | null; // the first sinusoids of the rebuild, when they changed
+    shapingReset: boolean; // another file dropped switches or edits
     computeMs: number;
 }
+
+// What the table shows of each entry, in this order (TermColumns doubles an entry).
+export const TermColumns = 6;
+export const Term = { Harmonic: 0, Hz: 1, Cos: 2, Sin: 3, Amplitude: 4, Phase: 5 } as const;
 
 // waveUses: per shape, which parameters shape it (1 cycles, 2 phase, 4 duty, 8 seed).
 export type FromWorker =
     | Shown
     | { type: 'ready'; waveUses: number[] }
+    | { type: 'csv'; csv: string; sent: number } // the CLI's CSV of the tables shown, when asked
+    | { type: 'refused'; what: 'edit'; most: number; sent: number } // an edit the document refuses; the largest amplitude
     | { type: 'error'; message: string; sent: number };

@@ -1,14 +1,13 @@
 // The plots, painted on canvases from the latest shown snapshot.
-import { HighestHarmonic, SampleCount } from './protocol';
+import { HighestHarmonic, SampleCount, Term, TermColumns } from './protocol';
 
 export const SourceColor = '#000000';
 export const RebuildColor = '#0000ff';
-const ByHarmonicColor = '#b85c00';
-const ByAmplitudeColor = '#0000ff';
+export const ByHarmonicColor = '#b85c00';
+export const ByAmplitudeColor = '#0000ff';
 const AxisColor = '#888888';
-const UsedColor = '#3050d0';
-const UnusedColor = '#b0b0b0';
-const OffColor = '#d04040';
+export const UsedColor = '#3050d0';
+export const UnusedColor = '#b0b0b0';
 const Margin = 6;
 
 // A canvas sized to its box in device pixels; returns its context and CSS size.
@@ -53,76 +52,126 @@ export function signalRange(source: Int16Array, rebuilt: Int16Array): number {
     return Math.min(32768, peak * 1.1);
 }
 
-export function paintSignal(canvas: HTMLCanvasElement, source: Int16Array, rebuilt: Int16Array, range: number) {
+// The share of the width each repeat takes in the periodic extension.
+const RepeatShare = 0.2;
+const FadedAlpha = 80 / 255;
+const JumpColor = '#ff0000';
+
+// The horizontal extent of the 640 samples: the whole width, or the middle
+// between the repeats of the periodic extension.
+function signalSpan(w: number, periodic: boolean): { left: number; right: number } {
+    const side = periodic ? w * RepeatShare : 0;
+    return { left: side + Margin, right: w - side - Margin };
+}
+
+// The source and the rebuild; with periodic, the block repeated on each side
+// (position p outside 1..640 shows sample ((p - 1) mod 640) + 1, faded) and the
+// jump where sample 640 meets the repeat's sample 1, labelled jumpText.
+export function paintSignal(
+    canvas: HTMLCanvasElement,
+    source: Int16Array,
+    rebuilt: Int16Array,
+    range: number,
+    periodic = false,
+    jumpText = '',
+) {
     const { g, w, h } = prepare(canvas);
-    const x = (j: number) => Margin + ((j - 1) * (w - 2 * Margin)) / (SampleCount - 1);
+    const { left, right } = signalSpan(w, periodic);
+    const x = (j: number) => left + ((j - 1) * (right - left)) / (SampleCount - 1);
     const y = (v: number) => h / 2 - (v * (h / 2 - Margin)) / range;
     g.strokeStyle = AxisColor;
     g.beginPath();
     g.moveTo(Margin, h / 2);
     g.lineTo(w - Margin, h / 2);
     g.stroke();
-    for (const [block, color] of [
-        [source, SourceColor],
-        [rebuilt, RebuildColor],
-    ] as const) {
-        g.strokeStyle = color;
-        g.lineWidth = 1.5;
+    const trace = (block: Int16Array, first: number, last: number) => {
         g.beginPath();
-        for (let j = 1; j <= SampleCount; ++j) {
-            const px = x(j);
-            const py = y(block[j - 1]!);
-            if (j === 1) g.moveTo(px, py);
+        for (let p = first; p <= last; ++p) {
+            const px = x(p);
+            if (px < 0 || px > w) continue;
+            const py = y(block[(((p - 1) % SampleCount) + SampleCount) % SampleCount]!);
+            if (p === first) g.moveTo(px, py);
             else g.lineTo(px, py);
         }
         g.stroke();
+    };
+    for (const [block, color] of [
+        [rebuilt, RebuildColor],
+        [source, SourceColor],
+    ] as const) {
+        g.strokeStyle = color;
+        g.lineWidth = 1.5;
+        if (periodic) {
+            g.globalAlpha = FadedAlpha;
+            trace(block, 1 - SampleCount, 1);
+            trace(block, SampleCount, 2 * SampleCount);
+            g.globalAlpha = 1;
+        }
+        trace(block, 1, SampleCount);
+    }
+    if (periodic) {
+        const jx = (x(SampleCount) + x(SampleCount + 1)) / 2;
+        const from = y(source[SampleCount - 1]!);
+        const to = y(source[0]!);
+        g.strokeStyle = JumpColor;
+        g.lineWidth = 2;
+        g.beginPath();
+        g.moveTo(jx, from);
+        g.lineTo(jx, to);
+        g.stroke();
+        g.fillStyle = JumpColor;
+        g.font = '12px sans-serif';
+        g.fillText(jumpText, jx + 4, (from + to) / 2);
     }
 }
 
+// How far the repeat's first sample is from the last: source[1] - source[640].
+export function jumpOf(source: Int16Array): number {
+    return source[0]! - source[SampleCount - 1]!;
+}
+
 // The sample position and value under a point of the signal view.
-export function signalPoint(canvas: HTMLCanvasElement, px: number, py: number, range: number): { position: number; value: number } {
+export function signalPoint(
+    canvas: HTMLCanvasElement,
+    px: number,
+    py: number,
+    range: number,
+    periodic = false,
+): { position: number; value: number } {
     const { w, h } = sizeOf(canvas);
-    const position = Math.round(1 + ((px - Margin) * (SampleCount - 1)) / (w - 2 * Margin));
+    const { left, right } = signalSpan(w, periodic);
+    const position = Math.round(1 + ((px - left) * (SampleCount - 1)) / (right - left));
     const value = Math.round(((h / 2 - py) * range) / (h / 2 - Margin));
     return { position: Math.max(1, Math.min(SampleCount, position)), value };
 }
 
-export interface Row {
-    entry: number;
-    harmonic: number;
-    amplitude: number;
-}
+const KeyboardMarkColor = '#1e64d2';
+const MarkWidth = 2;
 
-// Amplitude against harmonic, the harmonics in the rebuild in colour.
-export function paintSpectrum(canvas: HTMLCanvasElement, rows: Row[], n: number, switches: number[]) {
+// Amplitude against harmonic from the table's numbers (TermColumns an entry),
+// the entries in the rebuild (mark bit 1, the document's rule) in colour, and
+// the harmonic the keyboard marked outlined.
+export function paintSpectrum(canvas: HTMLCanvasElement, terms: Float64Array, marks: Uint8Array, marked: number) {
     const { g, w, h } = prepare(canvas);
-    const used = usedHarmonics(rows, n, switches);
     let peak = 1e-9;
-    for (const r of rows) if (r.entry > 0) peak = Math.max(peak, r.amplitude);
+    for (let e = 1; e <= HighestHarmonic; ++e) peak = Math.max(peak, terms[e * TermColumns + Term.Amplitude]!);
     const bar = (w - 2 * Margin) / HighestHarmonic;
-    for (const r of rows) {
-        if (r.entry === 0) continue;
-        const height = (r.amplitude / peak) * (h - 2 * Margin);
-        g.fillStyle = switches[r.harmonic] ? OffColor : used.has(r.harmonic) ? UsedColor : UnusedColor;
-        g.fillRect(Margin + (r.harmonic - 1) * bar, h - Margin - height, Math.max(1, bar * 0.8), height);
+    for (let e = 1; e <= HighestHarmonic; ++e) {
+        const harmonic = terms[e * TermColumns + Term.Harmonic]!;
+        const height = (terms[e * TermColumns + Term.Amplitude]! / peak) * (h - 2 * Margin);
+        g.fillStyle = (marks[e]! & 1) !== 0 ? UsedColor : UnusedColor;
+        g.fillRect(Margin + (harmonic - 1) * bar, h - Margin - height, Math.max(1, bar * 0.8), height);
+    }
+    if (marked >= 1) {
+        g.strokeStyle = KeyboardMarkColor;
+        g.lineWidth = MarkWidth;
+        g.strokeRect(Margin + (marked - 1) * bar - MarkWidth, Margin, bar + 2 * MarkWidth, h - 2 * Margin);
     }
 }
 
 export function spectrumHarmonicAt(canvas: HTMLCanvasElement, px: number): number {
     const bar = (sizeOf(canvas).w - 2 * Margin) / HighestHarmonic;
     return Math.max(1, Math.min(HighestHarmonic, Math.floor((px - Margin) / bar) + 1));
-}
-
-// The harmonics whose sinusoids are in the rebuild: entries 1..N, or every
-// soloed one; never a muted one.
-export function usedHarmonics(rows: Row[], n: number, switches: number[]): Set<number> {
-    const soloing = switches.some((s) => (s & 2) !== 0);
-    const used = new Set<number>();
-    for (const r of rows) {
-        if (r.entry === 0 || (switches[r.harmonic]! & 1) !== 0) continue;
-        if (soloing ? (switches[r.harmonic]! & 2) !== 0 : r.entry <= n) used.add(r.harmonic);
-    }
-    return used;
 }
 
 // RMS error against N for both orders, on a log scale, N marked.

@@ -4,13 +4,14 @@
 // applied once, its latest, and stretch reads asked for meanwhile are merged by
 // the document itself, the latest winning.
 /// <reference lib="webworker" />
-import type { FromWorker, Intent, Shown, ToWorker } from './protocol';
-import { Changed, ComponentsShown, HighestHarmonic, SampleCount, WaveShapes } from './protocol';
+import type { DrawOp, FromWorker, Intent, Shown, ToWorker } from './protocol';
+import { Changed, ComponentsShown, HighestHarmonic, SampleCount, TermColumns, WaveShapes } from './protocol';
 
 interface Core {
     HEAP16: Int16Array;
     HEAPF64: Float64Array;
     HEAPU8: Uint8Array;
+    HEAP32: Int32Array;
     UTF8ToString(pointer: number): string;
     stringToUTF8(text: string, pointer: number, room: number): void;
     lengthBytesUTF8(text: string): number;
@@ -26,6 +27,12 @@ interface Core {
     _hw_wave_uses(shape: number): number;
     _hw_switch(harmonic: number, solo: number): void;
     _hw_switches(harmonic: number): number;
+    _hw_set_edit(harmonic: number, amplitude: number, phaseDeg: number): number;
+    _hw_reset_edits(): void;
+    _hw_draw_path(pairs: number, count: number): void;
+    _hw_terms(): number;
+    _hw_notes(): number;
+    _hw_marks(): number;
     _hw_draw_begin(position: number, value: number): void;
     _hw_draw_to(position: number, value: number): void;
     _hw_draw_end(): void;
@@ -50,7 +57,9 @@ interface Core {
     _hw_sweep(): number;
     _hw_summary(): number;
     _hw_tables_csv(): number;
-    _hw_note(frequencyHz: number): number;
+    _hw_find_loudest(): number;
+    _hw_take_shaping_reset(): number;
+    _hw_max_edit_amplitude(): number;
     _hw_components(most: number): number;
 }
 
@@ -110,22 +119,69 @@ function apply(c: Core, intent: Intent): string | null {
         case 'switch':
             c._hw_switch(intent.harmonic, intent.solo ? 1 : 0);
             return null;
-        case 'draw':
-            for (const op of intent.ops) {
-                if (op.op === 'begin') c._hw_draw_begin(op.position, op.value);
-                else if (op.op === 'to') c._hw_draw_to(op.position, op.value);
-                else if (op.op === 'end') c._hw_draw_end();
-                else if (op.op === 'undo') c._hw_draw_undo();
-                else if (op.op === 'redo') c._hw_draw_redo();
-                else c._hw_draw_clear();
-            }
+        case 'edit':
+            if (c._hw_set_edit(intent.harmonic, intent.amplitude, intent.phaseDeg) === 0)
+                post({ type: 'refused', what: 'edit', most: c._hw_max_edit_amplitude(), sent: (intent as ToWorker).sent });
             return null;
+        case 'reset-edits':
+            c._hw_reset_edits();
+            return null;
+        case 'loudest':
+            c._hw_find_loudest();
+            return null;
+        case 'csv':
+            post({ type: 'csv', csv: c.UTF8ToString(c._hw_tables_csv()), sent: (intent as ToWorker).sent });
+            return null;
+        case 'draw':
+            draw(c, intent.ops);
+            return null;
+    }
+}
+
+// The points of a stroke that came in while the last step was computed are
+// drawn together and decomposed once.
+function draw(c: Core, ops: DrawOp[]) {
+    for (let i = 0; i < ops.length; ) {
+        const op = ops[i]!;
+        if (op.op !== 'to') {
+            if (op.op === 'begin') c._hw_draw_begin(op.position, op.value);
+            else if (op.op === 'end') c._hw_draw_end();
+            else if (op.op === 'undo') c._hw_draw_undo();
+            else if (op.op === 'redo') c._hw_draw_redo();
+            else c._hw_draw_clear();
+            ++i;
+            continue;
+        }
+        let end = i;
+        while (end < ops.length && ops[end]!.op === 'to') ++end;
+        const pairs = c._malloc(8 * (end - i));
+        ops.slice(i, end).forEach((to, k) => {
+            const point = to as DrawOp & { op: 'to' };
+            c.HEAP32[(pairs >> 2) + 2 * k] = point.position;
+            c.HEAP32[(pairs >> 2) + 2 * k + 1] = point.value;
+        });
+        c._hw_draw_path(pairs, end - i);
+        c._free(pairs);
+        i = end;
     }
 }
 
 const replacesItself = new Set(['n', 'order', 'stretch', 'source', 'wave']);
 
-function components(c: Core): Shown['components'] {
+// The components last sent: the same again (N past the first few, say) are not sent.
+let lastComponents: NonNullable<Shown['components']> = [];
+
+function newComponents(c: Core): Shown['components'] {
+    const now = components(c);
+    const same =
+        now.length === lastComponents.length &&
+        now.every((k, i) => k.harmonic === lastComponents[i]!.harmonic && k.terms.every((v, j) => v === lastComponents[i]!.terms[j]));
+    if (same) return null;
+    lastComponents = now;
+    return now;
+}
+
+function components(c: Core): NonNullable<Shown['components']> {
     const at = c._hw_components(ComponentsShown) >> 1;
     const count = c.HEAP16[at]!;
     return Array.from({ length: count }, (_, i) => {
@@ -136,9 +192,14 @@ function components(c: Core): Shown['components'] {
 
 function snapshot(c: Core, changes: number, began: number): Shown {
     const block = (pointer: number) => c.HEAP16.slice(pointer >> 1, (pointer >> 1) + SampleCount);
+    // The table's numbers go with the tables; its text in the CLI's CSV only when exported.
     const tables = (changes & (Changed.Order | Changed.Shaping | Changed.Samples)) !== 0;
     const sweepPointer = (changes & (Changed.Shaping | Changed.Samples)) !== 0 ? c._hw_sweep() >> 3 : -1;
-    const csv = tables ? c.UTF8ToString(c._hw_tables_csv()) : null;
+    const termsPointer = tables ? c._hw_terms() >> 3 : -1;
+    const terms = termsPointer >= 0 ? c.HEAPF64.slice(termsPointer, termsPointer + (HighestHarmonic + 1) * TermColumns) : null;
+    const notes = tables ? c.UTF8ToString(c._hw_notes()).split('\n').slice(0, HighestHarmonic + 1) : null;
+    const marksPointer = c._hw_marks();
+    const marks = c.HEAPU8.slice(marksPointer, marksPointer + HighestHarmonic + 1);
     const switches = new Int8Array(HighestHarmonic + 1);
     for (let h = 0; h <= HighestHarmonic; ++h) switches[h] = c._hw_switches(h);
     return {
@@ -157,20 +218,27 @@ function snapshot(c: Core, changes: number, began: number): Shown {
         source: block(c._hw_source()),
         rebuilt: block(c._hw_rebuilt()),
         summary: c.UTF8ToString(c._hw_summary()).split('|'),
-        csv,
-        notes:
-            csv === null
-                ? null
-                : csv
-                      .trim()
-                      .split('\n')
-                      .slice(1)
-                      .map((line) => c.UTF8ToString(c._hw_note(Number(line.split(',')[2])))),
+        terms,
+        notes,
+        marks,
         sweep: sweepPointer >= 0 ? c.HEAPF64.slice(sweepPointer, sweepPointer + 4 * HighestHarmonic) : null,
         drawSteps: c._hw_draw_steps(),
-        components: components(c),
+        components: newComponents(c),
+        shapingReset: c._hw_take_shaping_reset() === 1,
         computeMs: performance.now() - began,
     };
+}
+
+// Drawing intents in a row become one, so that their points are drawn together.
+function mergeStrokes(intents: ToWorker[]): ToWorker[] {
+    const merged: ToWorker[] = [];
+    for (const intent of intents) {
+        const last = merged[merged.length - 1];
+        if (last && last.type === 'draw' && intent.type === 'draw')
+            merged[merged.length - 1] = { ...last, ops: [...last.ops, ...intent.ops], sent: Math.max(last.sent, intent.sent) };
+        else merged.push(intent);
+    }
+    return merged;
 }
 
 function step() {
@@ -178,9 +246,11 @@ function step() {
     const c = core;
     if (!c) return;
     const began = performance.now();
-    const intents = queue.splice(0);
+    const intents = mergeStrokes(queue.splice(0));
+    // The CSV asked for is an answer, not a change: the views wait for no snapshot of it.
+    const asks = intents.filter((intent) => intent.type !== 'csv').length;
     intents.forEach((intent, i) => {
-        latestSent = Math.max(latestSent, intent.sent);
+        if (intent.type !== 'csv') latestSent = Math.max(latestSent, intent.sent);
         const next = intents[i + 1];
         if (next && next.type === intent.type && replacesItself.has(intent.type)) return;
         try {
@@ -195,10 +265,11 @@ function step() {
     const failure = c.UTF8ToString(c._hw_take_failure());
     if (failure !== '') post({ type: 'error', message: failure, sent: latestSent });
     const changes = c._hw_take_changes();
-    if (c._hw_is_open() === 1 && (changes !== 0 || intents.length > 0)) {
+    if (c._hw_is_open() === 1 && (changes !== 0 || asks > 0)) {
         const shown = snapshot(c, changes, began);
-        const transfer: Transferable[] = [shown.source.buffer, shown.rebuilt.buffer, shown.switches.buffer];
+        const transfer: Transferable[] = [shown.source.buffer, shown.rebuilt.buffer, shown.switches.buffer, shown.marks.buffer];
         if (shown.sweep) transfer.push(shown.sweep.buffer);
+        if (shown.terms) transfer.push(shown.terms.buffer);
         post(shown, transfer);
     }
     if (c._hw_busy() === 1) schedule();

@@ -268,6 +268,7 @@ describe('files chosen in the page', () => {
         await expectStatus(expectedStatus(cli('sweep', second), 12, 'harmonic'));
         const pressed = await page.locator('#table tbody button[aria-pressed=true]').count();
         assert.equal(pressed, 0);
+        assert.equal(await page.locator('#notice').textContent(), 'Another file: no harmonic is muted, soloed or edited.');
     });
 
     test('a FLAC written by libsndfile gives the CLI numbers, at a later stretch too', async () => {
@@ -279,6 +280,187 @@ describe('files chosen in the page', () => {
         await page.keyboard.press('PageDown');
         await expectStatus(expectedStatus(cli('sweep', file, '--start', '640'), 12, 'harmonic'));
         assert.equal(tableDifference(await exportedTable(), cli('tables', file, '--start', '640')), '');
+    });
+});
+
+describe("the desktop lab's other tools", () => {
+    let p;
+    before(async () => {
+        p = await openPage();
+    });
+    after(async () => {
+        await p.close();
+    });
+    const shownNow = () => p.evaluate(() => window.harmonics.shown());
+
+    test('the loudest stretch of the channel shown, by button and by Ctrl+L', async () => {
+        // Quiet noise, a loud burst at a different frame in each channel.
+        const frames = 6000;
+        const bursts = [3217, 1000];
+        const samples = testSignal(frames, 2, 2000, 5).map((v, i) => {
+            const [frame, channel] = [Math.floor(i / 2), i % 2];
+            const burst = bursts[channel];
+            return Math.round(frame >= burst && frame < burst + 700 ? v * 12 : v);
+        });
+        const file = join(scratch, 'bursts.wav');
+        writeFileSync(file, wavBytes({ rate: 8000, channels: 2, bits: 16 }, samples));
+        // The reference: the first start of the 640 frames of the largest sum of squares.
+        const loudest = (channel) => {
+            let best = -1;
+            let bestStart = 0;
+            for (let s = 0; s + 640 <= frames; ++s) {
+                let sum = 0;
+                for (let f = s; f < s + 640; ++f) sum += samples[2 * f + channel] ** 2;
+                if (sum > best) [best, bestStart] = [sum, s];
+            }
+            return bestStart;
+        };
+        await p.setInputFiles('#open', file);
+        await expectStatus(expectedStatus(cli('sweep', file), 12, 'harmonic'), p);
+        await p.click('#loudest');
+        const first = loudest(0);
+        assert.ok(first > 2000, `the burst's stretch, ${first}`);
+        await expectStatus(expectedStatus(cli('sweep', file, '--start', String(first)), 12, 'harmonic'), p);
+        await p.selectOption('#channel', '2');
+        await p.focus('#signal');
+        await p.keyboard.press('Control+L');
+        await expectStatus(expectedStatus(cli('sweep', file, '--channel', '2', '--start', String(loudest(1))), 12, 'harmonic'), p);
+        await p.selectOption('#channel', '1');
+    });
+
+    test("an amplitude of 0 typed into the table rebuilds as a mute does; Reset Edits undoes it", async () => {
+        await p.setInputFiles('#open', demo);
+        await expectStatus(expectedStatus(cli('sweep', demo), 12, 'harmonic'), p);
+        const row = p.locator('#table tbody tr[data-harmonic="3"]');
+        await row.locator('button[data-action=edit]').click();
+        await p.fill('[aria-label="Amplitude of harmonic 3"]', '0');
+        await p.press('[aria-label="Amplitude of harmonic 3"]', 'Enter');
+        await p.waitForFunction(() => /edited/.test(document.querySelector('#table tbody tr[data-harmonic="3"] .mark').textContent));
+        await settled(p);
+        const muted = cli('rebuild', demo, '-n', '12', '--mute', '3').trim().split('\n').slice(1).map((l) => Number(l.split(',')[2]));
+        assert.deepEqual((await shownNow()).rebuilt, muted);
+        assert.equal(await row.locator('td').nth(5).textContent(), '0.000');
+        // Refused: a negative amplitude; what is shown stays.
+        await row.locator('button[data-action=edit]').click();
+        await p.fill('[aria-label="Amplitude of harmonic 3"]', '-5');
+        await p.press('[aria-label="Amplitude of harmonic 3"]', 'Enter');
+        await p.waitForFunction(() => /amplitude from 0/i.test(document.getElementById('message').textContent));
+        assert.deepEqual((await shownNow()).rebuilt, muted);
+        await p.click('#reset-edits');
+        await expectStatus(expectedStatus(cli('sweep', demo), 12, 'harmonic'), p);
+        assert.equal(await row.locator('.mark').textContent(), '');
+    });
+
+    test("the table shades entries 0..N and greys the harmonics left out, as the document says", async () => {
+        await setN(5, p);
+        await p.focus('#signal');
+        await p.keyboard.press('3');
+        await expectStatus(expectedStatus(cli('sweep', demo, '--mute', '3'), 5, 'harmonic', 1), p);
+        const classes = () => p.locator('#table tbody tr').evaluateAll((rows) => rows.map((r) => r.className));
+        let rows = await classes();
+        rows.forEach((c, entry) => {
+            assert.equal(c.includes('used'), entry <= 5, `entry ${entry} shaded: ${c}`);
+            assert.equal(c.includes('off'), entry === 3, `entry ${entry} greyed: ${c}`);
+        });
+        await p.keyboard.press('Shift+Digit7');
+        await expectStatus(expectedStatus(cli('sweep', demo, '--mute', '3', '--solo', '7'), 5, 'harmonic', 1, 1), p);
+        rows = await classes();
+        rows.forEach((c, entry) => {
+            assert.equal(c.includes('used'), entry <= 5, `entry ${entry} shaded under a solo: ${c}`);
+            assert.equal(c.includes('off'), entry !== 7, `entry ${entry} greyed under a solo: ${c}`);
+        });
+        await p.keyboard.press('Shift+Digit7');
+        await p.keyboard.press('3');
+        await setN(12, p);
+        await expectStatus(expectedStatus(cli('sweep', demo), 12, 'harmonic'), p);
+    });
+
+    test('arrow keys mark a spectrum bar from the loudest on, and Enter mutes it', async () => {
+        const rows = cli('tables', demo).trim().split('\n').slice(2).map((l) => l.split(',').map(Number));
+        const amplitude = cli('tables', demo).split('\n')[0].split(',').indexOf('amplitude');
+        const loudest = rows.reduce((best, r) => (r[amplitude] > best[amplitude] ? r : best))[1];
+        await p.focus('#spectrum');
+        const label = () => p.getAttribute('#spectrum', 'aria-label');
+        assert.match(await label(), new RegExp(`^Marked: Harmonic ${loudest},`));
+        await p.keyboard.press('ArrowRight');
+        await p.keyboard.press('ArrowRight');
+        await p.keyboard.press('ArrowLeft');
+        const inRebuild = loudest + 1 <= 12 ? 'in the rebuild' : 'not in the rebuild';
+        assert.match(await label(), new RegExp(`^Marked: Harmonic ${loudest + 1},.*, ${inRebuild} \\(entry ${loudest + 1}\\)`));
+        await p.keyboard.press('Enter');
+        await expectStatus(expectedStatus(cli('sweep', demo, '--mute', String(loudest + 1)), 12, 'harmonic', 1), p);
+        await p.keyboard.press('Enter');
+        await expectStatus(expectedStatus(cli('sweep', demo), 12, 'harmonic'), p);
+    });
+
+    test('the periodic extension shows the repeats beside the samples', async () => {
+        // The rebuild's blue in the left sixth of the view, where with the
+        // extension only its faded repeat is drawn: full blue and faded blue.
+        const blues = () =>
+            p.evaluate(() => {
+                const canvas = document.getElementById('signal');
+                const { data } = canvas.getContext('2d').getImageData(0, 0, Math.floor(canvas.width / 6), canvas.height);
+                const count = { full: 0, faded: 0 };
+                for (let i = 0; i < data.length; i += 4)
+                    if (data[i + 2] > 200 && data[i] < 100) ++count.full;
+                    else if (data[i + 2] > 240 && data[i] >= 150 && data[i] < 235) ++count.faded;
+                return count;
+            });
+        await p.check('#periodic');
+        const repeated = await blues();
+        await p.uncheck('#periodic');
+        const plain = await blues();
+        assert.ok(repeated.faded > 0 && repeated.full === 0, `with the extension: ${JSON.stringify(repeated)}`);
+        assert.ok(plain.full > 0, `without it: ${JSON.stringify(plain)}`);
+    });
+
+    test('the signal exports as a 16-bit WAV at the rate in use, the picture as SVG', async () => {
+        await settled(p);
+        const shown = await shownNow();
+        const [wav] = await Promise.all([p.waitForEvent('download'), p.click('#export-signal')]);
+        const bytes = readFileSync(await wav.path());
+        assert.equal(bytes.toString('latin1', 0, 4), 'RIFF');
+        const rate = Number(/(\d+) Hz/.exec(await p.locator('#file-facts').textContent())[1]);
+        assert.equal(bytes.readUInt32LE(24), rate);
+        assert.deepEqual(Array.from({ length: 640 }, (_, i) => bytes.readInt16LE(44 + 2 * i)), shown.source);
+        const file = join(scratch, 'exported.wav');
+        writeFileSync(file, bytes);
+        await expectStatus(expectedStatus(cli('sweep', file), 12, 'harmonic'), p);
+
+        const [svg] = await Promise.all([p.waitForEvent('download'), p.click('#export-svg')]);
+        const text = readFileSync(await svg.path(), 'utf8');
+        assert.match(text, /^<\?xml[^>]*>\n<svg /);
+        const lines = [...text.matchAll(/<polyline [^>]*points="([^"]*)"/g)].map((m) => m[1].split(' ').length);
+        assert.deepEqual(lines, [640, 640, 320, 320], 'source, rebuild, both error curves');
+        assert.equal([...text.matchAll(/<rect x=/g)].length, 320, 'a bar per harmonic');
+    });
+
+    test('a stroke whose points come faster than they are computed draws what one point at a time draws', async () => {
+        await p.check('input[name=source][value=drawn]');
+        await settled(p);
+        const stroke = (wait) =>
+            p.evaluate(async (waitEach) => {
+                const canvas = document.getElementById('signal');
+                const box = canvas.getBoundingClientRect();
+                const at = (i) => ({ clientX: box.left + 20 + i * 37, clientY: box.top + box.height * (0.2 + 0.06 * (i % 7)), pointerId: 1, bubbles: true });
+                const idle = () => new Promise((done) => { const look = () => (window.harmonics.idle() ? done() : requestAnimationFrame(look)); look(); });
+                const before = window.harmonics.shownCount();
+                canvas.dispatchEvent(new PointerEvent('pointerdown', at(0)));
+                for (let i = 1; i <= 8; ++i) {
+                    canvas.dispatchEvent(new PointerEvent('pointermove', at(i)));
+                    if (waitEach) await idle();
+                }
+                canvas.dispatchEvent(new PointerEvent('pointerup', at(8)));
+                await idle();
+                return { source: window.harmonics.shown().source, views: window.harmonics.shownCount() - before };
+            }, wait);
+        const oneByOne = await stroke(true);
+        await p.click('#undo');
+        await settled(p);
+        const together = await stroke(false);
+        assert.deepEqual(together.source, oneByOne.source);
+        assert.ok(together.views < oneByOne.views, `${together.views} views for the quick stroke, ${oneByOne.views} one by one`);
+        await p.check('input[name=source][value=file]');
     });
 });
 

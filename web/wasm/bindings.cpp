@@ -19,28 +19,26 @@
 #include "analysis/constants.h"
 #include "analysis/decomposition.h"
 #include "analysis/note_name.h"
+#include "analysis/partials.h"
+#include "analysis/term.h"
 #include "analysis/wave.h"
-#include "audio/frames.h"
+#include "audio/overview.h"
+#include "audio/sound_file.h"
 #include "document/components.h"
 #include "document/document.h"
+#include "document/edit_rule.h"
+#include "document/table_marks.h"
 #include "report/export.h"
 #include "report/number_text.h"
+#include "web/wasm/page_sound.h"
 
 namespace {
 
-// The sound file the page has read, as 16-bit frames.
-struct PageFile {
-    std::filesystem::path name;
-    audio::SoundInfo info;
-    std::vector<std::int16_t> frames;  // interleaved
-};
-
 // Reads wait here until the worker runs them, so that requests made meanwhile
-// are merged by the document, the latest winning.
+// are merged by the document, the latest winning. They read the page's frames
+// (page_sound.h) as the desktop reads a file.
 class PageReader : public document::Reader {
 public:
-    explicit PageReader(const PageFile& file) : file_(file) {}
-
     void Start(document::ReadRequest request, Done done) override
     {
         waiting_.emplace(std::move(request), std::move(done));
@@ -52,38 +50,10 @@ public:
     {
         auto [request, done] = std::move(*waiting_);
         waiting_.reset();
-        done(Read(std::move(request)));
+        done(document::Read(std::move(request)));
     }
 
 private:
-    document::ReadResult Read(document::ReadRequest request) const
-    {
-        document::ReadResult result;
-        const std::int64_t start = request.open ? 0 : request.start;
-        const int channel = request.open ? 1 : request.channel;
-        if (file_.info.frames < analysis::SampleCount) {
-            result.error =
-                file_.name.string() + " holds " + std::to_string(file_.info.frames) + " frames; 640 are needed";
-        } else {
-            auto stretch = std::make_shared<document::Stretch>();
-            stretch->path = file_.name;
-            stretch->info = file_.info;
-            stretch->start = std::clamp<std::int64_t>(start, 0, document::LastStartOf(file_.info));
-            stretch->channel = channel;
-            analysis::SampleBlock block;
-            const auto channels = static_cast<std::size_t>(file_.info.channels);
-            for (int j = 1; j <= analysis::SampleCount; ++j)
-                block[j] = audio::detail::ValueOf(
-                    file_.frames.data() + (static_cast<std::size_t>(stretch->start) + j - 1) * channels,
-                    file_.info.channels, channel);
-            analysis::Decompose(block, request.shaping, stretch->decomposition);
-            result.stretch = std::move(stretch);
-        }
-        result.request = std::move(request);
-        return result;
-    }
-
-    const PageFile& file_;
     std::optional<std::pair<document::ReadRequest, Done>> waiting_;
 };
 
@@ -95,25 +65,35 @@ public:
     {
         failure_ = path.string() + ": " + message;
     }
-    // Another file dropped the switches: the page's table and views follow them.
-    void ShapingReset() override { changes_ |= document::Change::Shaping; }
+    // Another file dropped the switches: the page's table and views follow
+    // them, and the page says so.
+    void ShapingReset() override
+    {
+        changes_ |= document::Change::Shaping;
+        shapingReset_ = true;
+    }
     void ReadFailed(const std::string& message) override { failure_ = message; }
 
     document::Changes TakeChanges() { return std::exchange(changes_, {}); }
     std::string TakeFailure() { return std::exchange(failure_, {}); }
+    bool TakeShapingReset() { return std::exchange(shapingReset_, false); }
 
 private:
     document::Changes changes_;
+    bool shapingReset_ = false;
     std::string failure_;
 };
 
 struct Page {
-    PageFile file;
-    PageReader reader{file};
+    std::shared_ptr<web::PageSound> sound;  // being written in by the page, until opened
+    PageReader reader;
     PageObserver observer;
     document::Document document{reader, observer};
     std::array<std::int16_t, analysis::SampleCount> block{};
     std::vector<double> sweep;
+    std::vector<double> terms;
+    std::vector<std::uint8_t> marks;
+    std::vector<document::DrawPoint> points;
     std::vector<std::int16_t> components;
     std::string text;  // the last text handed out
 };
@@ -154,21 +134,43 @@ extern "C" {
 // Room for a whole file's frames; the page writes them in, then opens it.
 EMSCRIPTEN_KEEPALIVE std::int16_t* hw_file_frames(double frames, int channels)
 {
-    PageFile& file = Current().file;
-    file.frames.assign(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0);
-    file.info.frames = static_cast<std::int64_t>(frames);
-    file.info.channels = channels;
-    return file.frames.data();
+    auto sound = std::make_shared<web::PageSound>();
+    sound->frames.assign(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0);
+    sound->info.frames = static_cast<std::int64_t>(frames);
+    sound->info.channels = channels;
+    Current().sound = sound;
+    return sound->frames.data();
 }
 
 // The frames written in become the open file, called name, at rate.
 EMSCRIPTEN_KEEPALIVE void hw_open(const char* name, int rate, const char* format)
 {
     Page& page = Current();
-    page.file.name = name;
-    page.file.info.rate = rate;
-    page.file.info.format = format;
-    page.document.Open(page.file.name);
+    page.sound->name = name;
+    page.sound->info.rate = rate;
+    page.sound->info.format = format;
+    web::SetPageSound(page.sound);
+    page.document.Open(page.sound->name);
+}
+
+// Moves the stretch to the loudest of the channel asked for (audio/'s scan, as
+// the desktop's); 0 when no file is open or it cannot be scanned.
+EMSCRIPTEN_KEEPALIVE int hw_find_loudest()
+{
+    document::Document& document = Current().document;
+    if (!document.State().HasFile())
+        return 0;
+    try {
+        audio::SoundFile file(document.State().Path());
+        const auto start = audio::FindLoudestStretch(file, document.RequestedChannel());
+        if (!start)
+            return 0;
+        document.SetStart(*start);
+        return 1;
+    } catch (const audio::SoundError& error) {
+        Current().observer.ReadFailed(error.what());
+        return 0;
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void hw_set_stretch(double start, int channel)
@@ -219,12 +221,23 @@ EMSCRIPTEN_KEEPALIVE void hw_switch(int harmonic, int solo)
     using Switch = document::Document::Switch;
     Current().document.SwitchHarmonics({harmonic}, solo != 0 ? Switch::Solo : Switch::Mute);
 }
-// Switches of harmonic h (0..320) in use: 1 muted, 2 soloed.
+// Switches of harmonic h (0..320) in use: 1 muted, 2 soloed, 4 edited.
 EMSCRIPTEN_KEEPALIVE int hw_switches(int harmonic)
 {
-    const analysis::Switches& s = State().Shaping().switches;
+    const analysis::Shaping& shaping = State().Shaping();
     const auto h = static_cast<std::size_t>(harmonic);
-    return (s.muted[h] ? 1 : 0) | (s.soloed[h] ? 2 : 0);
+    return (shaping.switches.muted[h] ? 1 : 0) | (shaping.switches.soloed[h] ? 2 : 0) |
+           (shaping.edits[h].has_value() ? 4 : 0);
+}
+
+// Harmonic's amplitude and phase typed in: 0 when the document refuses them.
+EMSCRIPTEN_KEEPALIVE int hw_set_edit(int harmonic, double amplitude, double phaseDeg)
+{
+    return Current().document.SetEdit(harmonic, {amplitude, phaseDeg}) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void hw_reset_edits()
+{
+    Current().document.ResetEdits();
 }
 
 EMSCRIPTEN_KEEPALIVE void hw_draw_begin(int position, int value)
@@ -234,6 +247,15 @@ EMSCRIPTEN_KEEPALIVE void hw_draw_begin(int position, int value)
 EMSCRIPTEN_KEEPALIVE void hw_draw_to(int position, int value)
 {
     Current().document.ContinueStroke({position, value});
+}
+// count points (position, value pairs) of the stroke, drawn in one step.
+EMSCRIPTEN_KEEPALIVE void hw_draw_path(const int* pairs, int count)
+{
+    Page& page = Current();
+    page.points.clear();
+    for (int i = 0; i < count; ++i)
+        page.points.push_back({pairs[2 * i], pairs[2 * i + 1]});
+    page.document.ContinueStroke(page.points);
 }
 EMSCRIPTEN_KEEPALIVE void hw_draw_end()
 {
@@ -286,6 +308,15 @@ EMSCRIPTEN_KEEPALIVE int hw_take_changes()
         bit <<= 1;
     }
     return bits;
+}
+// 1 when another file dropped switches or edits since the last call.
+EMSCRIPTEN_KEEPALIVE int hw_take_shaping_reset()
+{
+    return Current().observer.TakeShapingReset() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double hw_max_edit_amplitude()
+{
+    return document::MaxEditAmplitude;
 }
 EMSCRIPTEN_KEEPALIVE const char* hw_take_failure()
 {
@@ -375,6 +406,51 @@ EMSCRIPTEN_KEEPALIVE const char* hw_tables_csv()
     return Hand(report::TablesCsv(State().Tables(), State().Rate()));
 }
 
+// Every entry 0..320 of the tables shown as the table shows it: harmonic, Hz,
+// cos, sin, amplitude, phase (degrees), TermColumnCount doubles an entry.
+constexpr int TermColumnCount = 6;
+EMSCRIPTEN_KEEPALIVE const double* hw_terms()
+{
+    Page& page = Current();
+    page.terms.clear();
+    page.terms.reserve(static_cast<std::size_t>(analysis::HarmonicCount * TermColumnCount));
+    for (int entry = 0; entry <= analysis::HighestHarmonic; ++entry) {
+        const analysis::Term term = analysis::TermOf(State().Tables(), entry, State().Rate());
+        page.terms.insert(page.terms.end(),
+                          {static_cast<double>(term.harmonic), term.frequencyHz, static_cast<double>(term.cos),
+                           static_cast<double>(term.sin), term.amplitude, term.phaseDeg});
+    }
+    return page.terms.data();
+}
+
+// Each entry's nearest note, a line each.
+EMSCRIPTEN_KEEPALIVE const char* hw_notes()
+{
+    std::string out;
+    for (int entry = 0; entry <= analysis::HighestHarmonic; ++entry) {
+        out += analysis::NoteName(analysis::TermOf(State().Tables(), entry, State().Rate()).frequencyHz);
+        out += '\n';
+    }
+    return Hand(std::move(out));
+}
+
+// Per entry 0..320: 1 in the rebuild (the spectrum's highlight), 2 shaded and
+// 4 greyed in the table.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* hw_marks()
+{
+    Page& page = Current();
+    const analysis::SpectrumTables& tables = State().Tables();
+    const analysis::Switches& switches = State().Shaping().switches;
+    page.marks.assign(analysis::HarmonicCount, 0);
+    for (int entry = 0; entry <= analysis::HighestHarmonic; ++entry) {
+        const document::TableMarks table = document::TableMarksOf(tables, State().N(), switches, entry);
+        page.marks[static_cast<std::size_t>(entry)] =
+            static_cast<std::uint8_t>((analysis::EntryInRebuild(tables, State().N(), switches, entry) ? 1 : 0) |
+                                      (table.shaded ? 2 : 0) | (table.greyed ? 4 : 0));
+    }
+    return page.marks.data();
+}
+
 // The sinusoids the rebuild adds up, at most `most`: their count, then for
 // each its harmonic and its 640 terms.
 EMSCRIPTEN_KEEPALIVE const std::int16_t* hw_components(int most)
@@ -389,11 +465,6 @@ EMSCRIPTEN_KEEPALIVE const std::int16_t* hw_components(int most)
         page.components.insert(page.components.end(), c.terms.begin(), c.terms.end());
     }
     return page.components.data();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* hw_note(double frequencyHz)
-{
-    return Hand(analysis::NoteName(frequencyHz));
 }
 
 }  // extern "C"
