@@ -1,6 +1,6 @@
 // Builds the page into build/site: the core as WebAssembly (em++), the
 // TypeScript bundled by esbuild, the desktop's Russian strings, the demo sound.
-// Usage: node build.mjs [--skip-wasm]
+// Usage: node build.mjs [--skip-wasm]   (HARMONICS_WEB_MINIFY=0 keeps the scripts readable, for a profile)
 import { execFile, execFileSync } from 'node:child_process';
 import { cpus } from 'node:os';
 import { promisify } from 'node:util';
@@ -122,7 +122,7 @@ await esbuild.build({
     chunkNames: 'chunk-[hash]',
     format: 'esm',
     target: 'es2022',
-    minify: true,
+    minify: process.env.HARMONICS_WEB_MINIFY !== '0',
     sourcemap: false,
     outdir: out,
     external: ['./core.mjs'],

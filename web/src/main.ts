@@ -110,11 +110,23 @@ function summaryText(s: Shown): string {
     );
 }
 
+const TextColumns = 8; // entry .. note; then the switches
+const cellTexts: Text[][] = []; // [entry][column]
+const cellShown: string[][] = []; // the text each holds
+
 function buildTable() {
     const fragment = document.createDocumentFragment();
     for (let entry = 0; entry <= HighestHarmonic; ++entry) {
         const tr = document.createElement('tr');
-        for (let c = 0; c < 8; ++c) tr.appendChild(document.createElement('td'));
+        // A text node a cell, its text set in place: no nodes made on a change.
+        const texts: Text[] = [];
+        for (let c = 0; c < TextColumns; ++c) {
+            const td = document.createElement('td');
+            texts.push(td.appendChild(document.createTextNode('')));
+            tr.appendChild(td);
+        }
+        cellTexts.push(texts);
+        cellShown.push(new Array<string>(TextColumns).fill(''));
         const cell = document.createElement('td');
         const mute = document.createElement('button');
         mute.type = 'button';
@@ -157,11 +169,12 @@ function fillTable(tablesChanged: boolean) {
                 screenNumber(term(entry, Term.Phase), PhaseDecimals),
                 notes[entry] ?? '',
             ];
-            texts.forEach((text, c) => {
-                const td = tr.cells[c]!;
-                if (td.firstElementChild) return; // being edited
-                if (td.textContent !== text) td.textContent = text;
-            });
+            const shownTexts = cellShown[entry]!;
+            for (let c = 0; c < TextColumns; ++c) {
+                if (shownTexts[c] === texts[c]) continue;
+                shownTexts[c] = texts[c]!;
+                cellTexts[entry]![c]!.data = texts[c]!;
+            }
             const harmonic = String(term(entry, Term.Harmonic));
             if (tr.dataset.harmonic !== harmonic) {
                 tr.dataset.harmonic = harmonic;
@@ -613,14 +626,14 @@ function startEdit(row: HTMLTableRowElement) {
         input.value = String(term(entry, column));
         input.setAttribute('aria-label', t(i === 0 ? 'Amplitude of harmonic %1' : 'Phase of harmonic %1', harmonic));
         const cell = row.cells[i === 0 ? 5 : 6]!;
-        cell.textContent = '';
-        cell.appendChild(input);
+        cell.replaceChildren(input);
         return input;
     });
     const finish = (apply: boolean) => {
         const [amplitude, phase] = fields.map((f) => Number(f.value));
         if (apply && fields.every((f) => f.value !== '')) ask({ type: 'edit', harmonic: Number(harmonic), amplitude: amplitude!, phaseDeg: phase! });
-        for (const f of fields) f.remove();
+        // The cells' own text nodes back in place of the fields.
+        fields.forEach((f, i) => f.replaceWith(cellTexts[entry]![i === 0 ? 5 : 6]!));
         fillTable(true);
         row.querySelector<HTMLButtonElement>('button[data-action=edit]')?.focus();
     };

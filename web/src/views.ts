@@ -177,17 +177,18 @@ export function spectrumHarmonicAt(canvas: HTMLCanvasElement, px: number): numbe
 // RMS error against N for both orders, on a log scale, N marked.
 // The curves are painted once per sweep into a retained image; N only moves the marker.
 let curves: { sweep: Float64Array; w: number; h: number; image: HTMLCanvasElement } | null = null;
+const curvesImage = document.createElement('canvas'); // one, repainted: no canvas made per change
 
 export function paintErrors(canvas: HTMLCanvasElement, sweep: Float64Array, n: number) {
     const { w, h } = sizeOf(canvas);
     if (w === 0 || h === 0) return; // not shown in this layout
     if (!curves || curves.sweep !== sweep || curves.w !== w || curves.h !== h) {
-        const image = document.createElement('canvas');
-        image.width = canvas.width || 1;
-        image.height = canvas.height || 1;
+        const image = curvesImage;
         const ratio = window.devicePixelRatio || 1;
-        image.width = Math.round(w * ratio);
-        image.height = Math.round(h * ratio);
+        if (image.width !== Math.round(w * ratio) || image.height !== Math.round(h * ratio)) {
+            image.width = Math.round(w * ratio);
+            image.height = Math.round(h * ratio);
+        }
         const g = image.getContext('2d')!;
         g.setTransform(ratio, 0, 0, ratio, 0, 0);
         paintCurves(g, w, h, sweep);
