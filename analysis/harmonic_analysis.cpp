@@ -8,34 +8,32 @@
 namespace analysis {
 namespace {
 
-using Weights = std::array<Extended, SampleCount>;
+using Weights = std::array<ExtendedCell, SampleCount>;
 
-// Harmonics first..first+Rows-1 side by side: each accumulator still takes its
-// terms in ascending j, but the rows' independent rounding chains overlap.
+// Harmonics first..first+Rows/2-1 side by side, the cosine and the sine
+// accumulator of each: every accumulator still takes its terms in ascending j,
+// but the independent rounding chains overlap.
 template <int Rows>
-void AccumulateRows(const AngleTable& angles, int first, const Weights& weight, SpectrumTables& tables)
+void AccumulateHarmonics(const AngleTable& angles, int first, const Weights& weight, SpectrumTables& tables)
 {
-    std::array<const CosSin*, Rows> row;
-    std::array<float, Rows> c{};
-    std::array<float, Rows> s{};
-    for (int r = 0; r < Rows; ++r)
+    static_assert(Rows % 2 == 0);
+    std::array<const CosSin*, Rows / 2> row;
+    for (int r = 0; r < Rows / 2; ++r)
         row[r] = angles.Row(first + r).data();
-    for (int x = 0; x < SampleCount; ++x) {
-        const Extended w = weight[x];
-        // Each step: the product rounded to extended, the sum to extended and
-        // then to the 32-bit cell.
-        for (int r = 0; r < Rows; ++r) {
-            c[r] = AccumulateStep(c[r], row[r][x].cos.Value(), w);
-            s[r] = AccumulateStep(s[r], row[r][x].sin.Value(), w);
-        }
-    }
-    for (int r = 0; r < Rows; ++r) {
-        tables.CosCoef[first + r] = c[r];
-        tables.SinCoef[first + r] = s[r];
+    // Each step: the product rounded to extended, the sum to extended and then
+    // to the 32-bit cell.
+    const auto cellOf = [&row](int r, int x) -> const ExtendedCell& {
+        return r % 2 == 0 ? row[r / 2][x].cos : row[r / 2][x].sin;
+    };
+    std::array<float, Rows> sums;
+    AccumulateRows<Rows>(weight.data(), SampleCount, cellOf, sums.data());
+    for (int r = 0; r < Rows / 2; ++r) {
+        tables.CosCoef[first + r] = sums[2 * r];
+        tables.SinCoef[first + r] = sums[2 * r + 1];
     }
 }
 
-constexpr int RowsAtOnce = 4;
+constexpr int HarmonicsAtOnce = AccumulatorRows / 2;
 
 }  // namespace
 
@@ -49,13 +47,13 @@ void AnalyzeHarmonics(const SampleBlock& source, SpectrumTables& tables)
     const Extended factor = Extended::FromBits(FactorBits);
     Weights weight;
     for (int j = 1; j <= SampleCount; ++j)
-        weight[j - 1] = Extended(static_cast<int>(source[j])) * factor;
+        weight[j - 1] = ExtendedCell(Extended(static_cast<int>(source[j])) * factor);
 
     int first = 0;
-    for (; first + RowsAtOnce <= HarmonicCount; first += RowsAtOnce)
-        AccumulateRows<RowsAtOnce>(angles, first, weight, tables);
+    for (; first + HarmonicsAtOnce <= HarmonicCount; first += HarmonicsAtOnce)
+        AccumulateHarmonics<2 * HarmonicsAtOnce>(angles, first, weight, tables);
     for (; first < HarmonicCount; ++first)
-        AccumulateRows<1>(angles, first, weight, tables);
+        AccumulateHarmonics<2>(angles, first, weight, tables);
     // The alternation is summed twice over; halving (exact) makes its
     // coefficient the amplitude like every other harmonic's.
     tables.CosCoef[HighestHarmonic] *= 0.5f;

@@ -4,6 +4,7 @@
 // that Resynthesize and the error sweep cannot drift apart by a single bit.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,8 +25,7 @@ inline constexpr float Half = 0.5f;
 // x87's "integer indefinite", INT64_MIN, and so saturate low).
 inline std::int32_t ToInt32(std::int64_t r)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(r, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return SaturateToInt32(r);
 }
 
 // The 16-bit store of a sum, saturating; in the sum's own width, so that a
@@ -35,12 +35,6 @@ inline std::int16_t Saturate16(Int v)
 {
     return static_cast<std::int16_t>(
         std::clamp<Int>(v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-}
-
-// One term: round(sin * S + cos * C), the products rounded to extended first.
-inline std::int32_t Term(Extended cosine, Extended sine, Extended cosCoef, Extended sinCoef)
-{
-    return ToInt32(RoundedTerm(cosine, sine, cosCoef, sinCoef));
 }
 
 // The mean term: round(C[0] * 0.5).
@@ -62,11 +56,11 @@ inline void CheckHarmonic(float harmonic, int entry)
                                     ", not a whole number 0..320");
 }
 
-// The terms of whole-harmonic table entries, two entries per walk over the
-// positions: their rounding chains overlap, and a target touched once per
-// position takes both. Add an entry with where its terms go; take(target, x, term)
-// receives term x (position x + 1) of each, in the order added. Finish() walks
-// an entry still held back alone.
+// The terms of whole-harmonic table entries, each term round(sin * S + cos * C)
+// with the products rounded to extended first (RoundedTerms), two entries per
+// walk over the positions: a target touched once per position takes both. Add an entry with where its terms go;
+// take(target, x, term) receives term x (position x + 1) of each, in the order added. Finish() walks an entry still
+// held back alone.
 template <typename Target, typename Take>
 class PairedTermWalk {
 public:
@@ -74,17 +68,17 @@ public:
 
     void Add(int harmonic, float cosCoef, float sinCoef, Target target)
     {
-        const Entry entry{harmonic, Extended(cosCoef), Extended(sinCoef), target};
+        const Entry entry{harmonic, cosCoef, sinCoef, target};
         if (!waiting_) {
             held_ = entry;
             waiting_ = true;
             return;
         }
-        const auto a = angles_.Row(held_.harmonic);
-        const auto b = angles_.Row(entry.harmonic);
+        TermsOf(held_, heldTerms_);
+        TermsOf(entry, terms_);
         for (int x = 0; x < SampleCount; ++x) {
-            take_(held_.target, x, Term(a[x].cos.Value(), a[x].sin.Value(), held_.cosCoef, held_.sinCoef));
-            take_(entry.target, x, Term(b[x].cos.Value(), b[x].sin.Value(), entry.cosCoef, entry.sinCoef));
+            take_(held_.target, x, heldTerms_[x]);
+            take_(entry.target, x, terms_[x]);
         }
         waiting_ = false;
     }
@@ -93,24 +87,32 @@ public:
     {
         if (!waiting_)
             return;
-        const auto a = angles_.Row(held_.harmonic);
+        TermsOf(held_, heldTerms_);
         for (int x = 0; x < SampleCount; ++x)
-            take_(held_.target, x, Term(a[x].cos.Value(), a[x].sin.Value(), held_.cosCoef, held_.sinCoef));
+            take_(held_.target, x, heldTerms_[x]);
         waiting_ = false;
     }
 
 private:
     struct Entry {
         int harmonic = 0;
-        Extended cosCoef;
-        Extended sinCoef;
+        float cosCoef = 0.0f;
+        float sinCoef = 0.0f;
         Target target{};
     };
+
+    void TermsOf(const Entry& e, std::array<std::int32_t, SampleCount>& out) const
+    {
+        const CosSin* row = angles_.Row(e.harmonic).data();
+        RoundedTerms([row](int x) -> const CosSin& { return row[x]; }, SampleCount, e.cosCoef, e.sinCoef, out.data());
+    }
 
     const AngleTable& angles_;
     Take take_;
     Entry held_{};
     bool waiting_ = false;
+    std::array<std::int32_t, SampleCount> heldTerms_;
+    std::array<std::int32_t, SampleCount> terms_;
 };
 
 }  // namespace analysis::detail

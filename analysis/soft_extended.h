@@ -442,6 +442,45 @@ inline float ToFloat(ExtendedBits b)
     return f;
 }
 
+// Nearest double, ties to even, as fstp stores it: denormal below the
+// smallest normal double, infinite above the largest; a NaN keeps the top of
+// its payload.
+inline double ToDouble(ExtendedBits b)
+{
+    constexpr std::uint64_t Infinity = 0x7ff0000000000000u;
+    constexpr std::uint64_t Fraction = (std::uint64_t{1} << 52) - 1;
+    const std::uint64_t sign = std::uint64_t{SignOf(b)} << 48;
+    std::uint64_t bits;
+    if (IsUnsupported(b)) {
+        bits = 0xfff8000000000000u;  // the default NaN
+    } else if ((b.signExponent & MaxExponent) == MaxExponent) {
+        bits = sign | Infinity;
+        if ((b.mantissa << 1) != 0)
+            bits |= (std::uint64_t{1} << 51) | ((b.mantissa >> 11) & Fraction);
+    } else if (b.mantissa == 0) {
+        bits = sign;
+    } else {
+        const Unpacked u = Unpack(b);
+        const int e = u.e - Bias + 1023;
+        if (e >= 1) {
+            std::uint64_t m = RoundShift(u.m, 11);
+            int de = e;
+            if (m >> 53) {
+                m >>= 1;
+                ++de;
+            }
+            bits = de >= 0x7ff ? sign | Infinity : sign | static_cast<std::uint64_t>(de) << 52 | (m & Fraction);
+        } else {
+            // A denormal double: rounding up into the integer bit gives the
+            // smallest normal's exponent.
+            bits = sign | RoundShift(u.m, 11 + 1 - e);
+        }
+    }
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
 // Nearest integer, ties to even, as fistp stores it: a NaN, an infinity or a
 // value outside the 64-bit range gives the "integer indefinite" INT64_MIN.
 inline std::int64_t ToInt64(ExtendedBits b)
@@ -538,6 +577,7 @@ public:
     ExtendedBits Bits() const { return bits_; }
 
     explicit operator float() const { return soft::ToFloat(bits_); }
+    explicit operator double() const { return soft::ToDouble(bits_); }
 
     friend SoftExtended operator*(SoftExtended a, SoftExtended b) { return FromBits(soft::Multiply(a.bits_, b.bits_)); }
     friend SoftExtended operator+(SoftExtended a, SoftExtended b) { return FromBits(soft::Add(a.bits_, b.bits_)); }

@@ -2,6 +2,7 @@
 // every result must have the hardware's bits. Only an x87 can say what they
 // are; elsewhere the whole core's equivalence suites compare it with x86-64.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/extended.h"
 #include "analysis/soft_extended.h"
 #include "test_support.h"
 
@@ -203,6 +205,33 @@ TEST(SoftExtended, ConversionsToFloatAndInt64GiveTheHardwaresBits)
     }
 }
 
+TEST(SoftExtended, ConversionToDoubleGivesTheHardwaresBits)
+{
+    Operands operands(53);
+    std::mt19937_64 rng(11);
+    int wrong = 0;
+    for (int i = 0; i < Pairs && wrong < 5; ++i) {
+        ExtendedBits a = operands.Next();
+        if (i % 2) {
+            // Near a double's rounding point, at double sizes: normal,
+            // denormal and overflowing.
+            a.mantissa = (a.mantissa & ~((std::uint64_t{1} << 11) - 1)) | (std::uint64_t{1} << 10) |
+                         (rng() % 3 == 0 ? 0 : (rng() >> 61) - 4);
+            a.signExponent = static_cast<std::uint16_t>((a.signExponent & 0x8000) | (0x3fff - 1130 + rng() % 2200));
+        }
+        volatile double hardware = static_cast<double>(LongDoubleOf(a));
+        const double soft = static_cast<double>(SoftExtended::FromBits(a));
+        std::uint64_t h;
+        std::uint64_t s;
+        const double hv = hardware;
+        std::memcpy(&h, &hv, sizeof h);
+        std::memcpy(&s, &soft, sizeof s);
+        if (h != s && ++wrong <= 5)
+            ADD_FAILURE() << "double of " << Hex(a) << ": " << std::hex << s << ", the x87 gives " << h;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // Every sign and exponent with 2^16 fractions each: the top eight bits (the
 // quiet bit and the payload's head) and the bottom eight in every combination,
 // the middle ones from a fixed pattern. All 2^32 floats take minutes on a busy
@@ -300,6 +329,129 @@ TEST(SoftExtended, FusedStepsGiveTheHardwaresBits)
                           << ", " << BitsOfFloat(sinCoef) << std::dec << ": " << softTerm << ", the x87 gives " << term;
         }
     }
+}
+
+// The hot loops' whole rows (AccumulateRows, RoundedTerms), in whichever
+// arithmetic this build uses, against the x87 step by step: on the software
+// type they compute in doubles and must notice every step where that could
+// differ. Rows full of exact ties (weights of samples divisible by 5 times
+// cosines of 1 and 1/2), zeros (silence, a zero row), cancellations and sizes
+// from tiny to huge.
+TEST(SoftExtended, WholeRowsGiveTheHardwaresBits)
+{
+    using analysis::Extended;
+    using analysis::ExtendedCell;
+    struct Pair {
+        ExtendedCell cos;
+        ExtendedCell sin;
+    };
+    constexpr int Count = 640;
+    constexpr int Rows = 8;
+    std::mt19937_64 rng(2718);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+    const auto cellOfSize = [&](int kind) -> ExtendedBits {
+        const std::uint16_t sign = pick(2) ? 0x8000 : 0;
+        switch (kind) {
+        case 0:  // exact: 1, 1/2, 0
+            return pick(3) == 2 ?
+                       ExtendedBits{sign, 0} :
+                       ExtendedBits{static_cast<std::uint16_t>(sign | (0x3fff - pick(2))), analysis::soft::IntegerBit};
+        case 1:  // a cosine or sine near a zero crossing
+            return {static_cast<std::uint16_t>(sign | (0x3fff - 20 - pick(50))), analysis::soft::IntegerBit | rng()};
+        default:
+            return {static_cast<std::uint16_t>(sign | (0x3fff - pick(8))), analysis::soft::IntegerBit | rng()};
+        }
+    };
+    int wrong = 0;
+    for (int round = 0; round < 60 && wrong < 5; ++round) {
+        // Samples: silence first, then multiples of 5 (exact weights), or anything.
+        std::vector<ExtendedCell> weights(Count);
+        std::vector<long double> w(Count);
+        const int silence = pick(3) == 0 ? pick(Count) : 0;
+        for (int x = 0; x < Count; ++x) {
+            int sample = pick(65536) - 32768;
+            if (round % 3 == 0)
+                sample = (sample / 5) * 5;
+            if (x < silence || pick(20) == 0)
+                sample = 0;
+            const Extended v = Extended(sample) * Extended::FromBits(analysis::FactorBits);
+            weights[x] = ExtendedCell(v);
+            w[x] = LongDoubleOf(v.Bits());
+        }
+        std::vector<Pair> pairs(static_cast<std::size_t>(Rows / 2) * Count);
+        std::vector<long double> cell(static_cast<std::size_t>(Rows) * Count);
+        const int kind = round % 4;
+        for (int r = 0; r < Rows; ++r) {
+            for (int x = 0; x < Count; ++x) {
+                const ExtendedBits b =
+                    r == 1 && round % 5 == 0 ? ExtendedBits{0, 0} : cellOfSize(kind == 3 ? pick(3) : kind);
+                Pair& p = pairs[static_cast<std::size_t>(r / 2) * Count + static_cast<std::size_t>(x)];
+                (r % 2 ? p.sin : p.cos) = ExtendedCell(Extended::FromBits(b));
+                cell[static_cast<std::size_t>(r) * Count + static_cast<std::size_t>(x)] = LongDoubleOf(b);
+            }
+        }
+        const auto cellOf = [&pairs](int r, int x) -> const ExtendedCell& {
+            const Pair& p = pairs[static_cast<std::size_t>(r / 2) * Count + static_cast<std::size_t>(x)];
+            return r % 2 ? p.sin : p.cos;
+        };
+        float sums[Rows];
+        analysis::AccumulateRows<Rows>(weights.data(), Count, cellOf, sums);
+        for (int r = 0; r < Rows; ++r) {
+            volatile float hardware = 0.0f;
+            for (int x = 0; x < Count; ++x)
+                hardware = static_cast<float>(
+                    cell[static_cast<std::size_t>(r) * Count + static_cast<std::size_t>(x)] * w[x] + hardware);
+            if (BitsOfFloat(sums[r]) != BitsOfFloat(hardware) && ++wrong <= 5)
+                ADD_FAILURE() << "round " << round << " row " << r << ": " << sums[r] << ", the x87 gives " << hardware;
+        }
+        // Products a few 64-bit units from a float's midpoint: there the
+        // doubles cannot tell which way the x87 rounds.
+        for (int t = 0; t < 2000; ++t) {
+            const int sample = 5 * (pick(13106) + 1) * (pick(2) ? 1 : -1);
+            const Extended weight = Extended(sample) * Extended::FromBits(analysis::FactorBits);
+            const long double midpoint =
+                static_cast<long double>(1 + 2 * pick(1 << 23) + (1 << 24)) * 0x1p-25L * (pick(2) ? 1 : -1);
+            ExtendedBits b = BitsOf(midpoint / LongDoubleOf(weight.Bits()));
+            b.mantissa += static_cast<std::uint64_t>(pick(7) - 3);
+            const Pair p{ExtendedCell(Extended::FromBits(b)), ExtendedCell(Extended::FromBits(b))};
+            const ExtendedCell one(weight);
+            float got[2];
+            analysis::AccumulateRows<2>(
+                &one, 1, [&p](int r, int) -> const ExtendedCell& { return r ? p.sin : p.cos; }, got);
+            volatile float hardware = static_cast<float>(LongDoubleOf(b) * LongDoubleOf(weight.Bits()) + 0.0f);
+            if (BitsOfFloat(got[0]) != BitsOfFloat(hardware) && ++wrong <= 5)
+                ADD_FAILURE() << "near a midpoint: " << Hex(b) << " * " << sample << "/320: " << got[0]
+                              << ", the x87 gives " << hardware;
+        }
+        // Terms of the first two rows as cosines and sines, with coefficients
+        // of every size, halves (ties with exact cells) and non-finite ones.
+        const float specials[] = {
+            0.5f, -2.5f, 1e9f,  3e38f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+            0.0f, -0.0f, 1e-40f};
+        for (int c = 0; c < 12; ++c) {
+            const auto coef = [&]() {
+                if (pick(3) == 0)
+                    return specials[pick(static_cast<int>(std::size(specials)))];
+                return static_cast<float>(pick(2000000) - 1000000) / (pick(2) ? 8.0f : 7.0f);
+            };
+            const float cosCoef = coef();
+            const float sinCoef = coef();
+            std::int32_t terms[Count];
+            analysis::RoundedTerms([&pairs](int x) -> const Pair& { return pairs[static_cast<std::size_t>(x)]; }, Count,
+                                   cosCoef, sinCoef, terms);
+            for (int x = 0; x < Count; ++x) {
+                const long double cs = cell[static_cast<std::size_t>(x)] * static_cast<long double>(cosCoef);
+                const long double sn = cell[static_cast<std::size_t>(Count + x)] * static_cast<long double>(sinCoef);
+                const auto hardware = static_cast<std::int32_t>(
+                    std::clamp<std::int64_t>(std::llrint(sn + cs), std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::max()));
+                if (terms[x] != hardware && ++wrong <= 5)
+                    ADD_FAILURE() << "round " << round << " term " << x << " of " << cosCoef << ", " << sinCoef << ": "
+                                  << terms[x] << ", the x87 gives " << hardware;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 #else
