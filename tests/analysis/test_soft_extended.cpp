@@ -278,6 +278,20 @@ TEST(SoftExtended, IntegersAndDoublesComeInAsTheHardwareLoadsThem)
     }
 }
 
+// sum + cell as the core's x87 step adds it: fadds with the float in memory,
+// where a signalling NaN stays signalling and so loses to a quiet one. Left to
+// itself, the compiler may load the float first (flds quiets it), and which
+// NaN the sum keeps would then follow the test's own code generation.
+long double X87AddFloatInMemory(long double sum, float cell)
+{
+#if defined(__GNUC__)
+    asm("fadds %1" : "+t"(sum) : "m"(cell));
+    return sum;
+#else
+    return sum + cell;
+#endif
+}
+
 // The fused steps of the hot loops, on the operands the core gives them and
 // on any other: the same bits as the x87's separate operations.
 TEST(SoftExtended, FusedStepsGiveTheHardwaresBits)
@@ -308,7 +322,8 @@ TEST(SoftExtended, FusedStepsGiveTheHardwaresBits)
                     .Bits() :
                 operands.Partner(basis);
         const float cell = anyFloat();
-        volatile float hardware = static_cast<float>(LongDoubleOf(basis) * LongDoubleOf(weight) + cell);
+        volatile float hardware =
+            static_cast<float>(X87AddFloatInMemory(LongDoubleOf(basis) * LongDoubleOf(weight), cell));
         const float soft = analysis::soft::AccumulateStep(cell, basis, weight);
         if (BitsOfFloat(soft) != BitsOfFloat(hardware) && !NaNsOfAnUnoptimizedBuild(soft, hardware)) {
             ++wrong;
