@@ -4,13 +4,14 @@ namespace document {
 
 // One thing a change of the document touched.
 enum class Change : unsigned {
-    N = 1U << 0,        // N: the rebuild picks other entries of the same sweep
-    Order = 1U << 1,    // the order the tables are shown in
-    Shaping = 1U << 2,  // switches or edits: other tables of the same samples
-    Samples = 1U << 3,  // other samples: a wave, a stroke, another source or stretch
-    Stretch = 1U << 4,  // the file's stretch, shown or asked for
-    Channel = 1U << 5,  // the file's channel
-    File = 1U << 6,     // another file
+    N = 1U << 0,             // N: the rebuild picks other entries of the same sweep
+    Order = 1U << 1,         // the order the tables are shown in
+    Shaping = 1U << 2,       // switches or edits: other tables of the same samples
+    Samples = 1U << 3,       // other samples: a wave, a stroke, another source or stretch
+    Stretch = 1U << 4,       // the file's stretch, shown or asked for
+    Channel = 1U << 5,       // the file's channel
+    File = 1U << 6,          // another file
+    HarmonicView = 1U << 7,  // the harmonics a spectrum is to show
 };
 
 // What one notification says has changed: a set, each member named.

@@ -111,6 +111,62 @@ void Document::SetOrder(analysis::Order order)
     observer_.Changed(Change::Order);
 }
 
+bool Document::AddHarmonic()
+{
+    const std::optional<int> next = session_.NextHarmonicN();
+    if (next)
+        SetN(*next);
+    return next.has_value();
+}
+
+bool Document::RemoveHarmonic()
+{
+    const std::optional<int> previous = session_.PreviousHarmonicN();
+    if (previous)
+        SetN(*previous);
+    return previous.has_value();
+}
+
+void Document::SetHarmonicView(HarmonicRange range)
+{
+    const HarmonicRange before = session_.HarmonicView();
+    session_.SetHarmonicView(range);
+    if (session_.HarmonicView() != before)
+        observer_.Changed(Change::HarmonicView);
+}
+
+void Document::ApplyPreset(Preset preset)
+{
+    analysis::WaveParameters wave = DefaultWave;
+    switch (preset) {
+    case Preset::Sine:
+        wave.shape = analysis::WaveShape::Sine;
+        break;
+    case Preset::Square:
+        wave.shape = analysis::WaveShape::Square;
+        break;
+    case Preset::Triangle:
+        wave.shape = analysis::WaveShape::Triangle;
+        break;
+    case Preset::Sawtooth:
+        wave.shape = analysis::WaveShape::Sawtooth;
+        break;
+    case Preset::BuildItUp:
+        if (session_.IsOpen()) {
+            // What is shown stays; its rebuild starts again from the fundamental.
+            session_.SetN(FirstN);
+            session_.SetHarmonicView(PresetHarmonics);
+            observer_.Changed(Change::N | Change::HarmonicView);
+            return;
+        }
+        break;
+    }
+    session_.SetWave(wave);
+    session_.SetN(FirstN);
+    session_.SetHarmonicView(PresetHarmonics);
+    ShowSamples(SourceKind::Wave, analysis::MakeWave(wave), session_.SignalRate(), Change::N | Change::HarmonicView);
+}
+
 void Document::UseStore(const std::filesystem::path& path, std::shared_ptr<const audio::SampleStore> store)
 {
     if (session_.HasFile() && path == session_.Path())
@@ -205,11 +261,11 @@ void Document::ShowFileStretch(std::shared_ptr<const Stretch> stretch)
     session_.SetKind(SourceKind::File);
 }
 
-void Document::ShowSamples(SourceKind kind, const analysis::SampleBlock& samples, int rate)
+void Document::ShowSamples(SourceKind kind, const analysis::SampleBlock& samples, int rate, Changes also)
 {
     session_.SetKind(kind);
     session_.Show(SignalStretch(samples, rate, session_.Shaping()));
-    observer_.Changed(Change::Samples);
+    observer_.Changed(Changes(Change::Samples) | also);
 }
 
 void Document::SetSourceKind(SourceKind kind)

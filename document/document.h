@@ -31,6 +31,10 @@ class Document {
 public:
     // What a harmonic key or a table row asks for.
     enum class Switch { Mute, Solo };
+    // A lesson's starting points: a wave of one cycle (the amplitude of
+    // DefaultWave) rebuilt from N = 1, or (BuildItUp) what is shown, a square
+    // when nothing is, rebuilt from N = 1; every one shows PresetHarmonics.
+    enum class Preset { Sine, Square, Triangle, Sawtooth, BuildItUp };
 
     // Both outlive the document.
     Document(Reader& reader, Observer& observer);
@@ -51,6 +55,13 @@ public:
     void MoveStretchBy(std::int64_t frames) { SetStart(RequestedStart() + frames); }
     void SetN(int n);
     void SetOrder(analysis::Order order);
+    // N to the next (previous) harmonic the samples have (Session::NextHarmonicN):
+    // false, nothing changed, when there is none.
+    bool AddHarmonic();
+    bool RemoveHarmonic();
+    // Clamped as Session::SetHarmonicView; allowed before anything is shown.
+    void SetHarmonicView(HarmonicRange range);
+    void ApplyPreset(Preset preset);
 
     // File shows the file's latest stretch (ignored while no file is open),
     // Wave the wave, Drawn the drawing (at first whatever was shown).
@@ -97,7 +108,8 @@ private:
     // The stretch under the session's shaping: itself when it is already.
     std::shared_ptr<const Stretch> Shaped(const std::shared_ptr<const Stretch>& stretch) const;
     void ShowFileStretch(std::shared_ptr<const Stretch> stretch);
-    void ShowSamples(SourceKind kind, const analysis::SampleBlock& samples, int rate);
+    // also: what else changed with the samples, in the same notification.
+    void ShowSamples(SourceKind kind, const analysis::SampleBlock& samples, int rate, Changes also = {});
     void Reshape(const analysis::Shaping& shaping);
 
     Reader& reader_;

@@ -1,6 +1,10 @@
 #include "document/session.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "analysis/partials.h"
+#include "analysis/stretch_summary.h"
 
 namespace document {
 
@@ -21,6 +25,13 @@ void Session::SetN(int n)
     n_ = std::clamp(n, FirstN, LastN);
 }
 
+void Session::SetHarmonicView(HarmonicRange range)
+{
+    range.first = std::clamp(range.first, FirstN, LastN);
+    range.last = std::clamp(range.last, range.first, LastN);
+    harmonicView_ = range;
+}
+
 std::shared_ptr<const analysis::SpectrumTables> Session::SharedTables() const
 {
     return IsOpen() ? std::shared_ptr<const analysis::SpectrumTables>(stretch_, &Tables()) : nullptr;
@@ -36,6 +47,50 @@ analysis::SampleBlock Session::Rebuild() const
     analysis::SampleBlock rebuilt;
     stretch_->decomposition.sweep.Rebuilt(order_, n_, rebuilt);
     return rebuilt;
+}
+
+std::optional<double> Session::ErrorShare() const
+{
+    if (!IsOpen())
+        return std::nullopt;
+    const double signal = analysis::BlockRms(Source());
+    if (signal == 0.0)
+        return std::nullopt;
+    return Point().rms / signal;
+}
+
+namespace {
+
+// Entry n of tables joins the rebuild as N reaches n, and is a harmonic the samples have.
+bool HarmonicJoinsAt(const analysis::SpectrumTables& tables, const analysis::Switches& switches, int n)
+{
+    const auto at = static_cast<std::size_t>(n);
+    return analysis::EntryInRebuild(tables, n, switches, n) &&
+           std::sqrt(static_cast<double>(tables.Power[at])) >= NoticedAmplitude;
+}
+
+}  // namespace
+
+std::optional<int> Session::NextHarmonicN() const
+{
+    if (!IsOpen())
+        return std::nullopt;
+    for (int n = n_ + 1; n <= LastN; ++n) {
+        if (HarmonicJoinsAt(Tables(), shaping_.switches, n))
+            return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Session::PreviousHarmonicN() const
+{
+    if (!IsOpen() || n_ <= FirstN)
+        return std::nullopt;
+    for (int n = n_ - 1; n > FirstN; --n) {
+        if (HarmonicJoinsAt(Tables(), shaping_.switches, n))
+            return n;
+    }
+    return FirstN;
 }
 
 }  // namespace document

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "analysis/decomposition.h"
 #include "analysis/sample_block.h"
@@ -17,8 +18,26 @@ namespace document {
 inline constexpr int FirstN = 1;
 inline constexpr int LastN = analysis::HighestHarmonic;
 inline constexpr int DefaultN = 12;
+// A harmonic below this amplitude (in sample values) is the rounding of the
+// 16-bit samples, not one the signal has: a square wave's even harmonics.
+inline constexpr double NoticedAmplitude = 0.5;
 // The rate of a wave or a drawing while no file gives one.
 inline constexpr int DefaultSignalRate = 44100;
+
+// A wave shown before any was asked for: one cycle, so that its harmonics are
+// harmonics 1, 2, 3... of the 640 samples (a new wave's parameters start here).
+inline constexpr analysis::WaveParameters DefaultWave{analysis::WaveShape::Square, 1.0};
+
+// The harmonics a spectrum is to show, first..last within 1..320: a front
+// end's zoom reads and sets it, a preset narrows it to where a wave's
+// harmonics are.
+struct HarmonicRange {
+    int first = 1;
+    int last = LastN;
+    friend bool operator==(const HarmonicRange&, const HarmonicRange&) = default;
+};
+inline constexpr HarmonicRange AllHarmonics{1, LastN};
+inline constexpr HarmonicRange PresetHarmonics{1, 16};
 
 // Where the 640 samples come from.
 enum class SourceKind { File, Wave, Drawn };
@@ -61,6 +80,11 @@ public:
     int Channel() const { return HasFile() ? fileStretch_->channel : 1; }
     std::int64_t LastStart() const { return LastStartOf(Info()); }
 
+    // What a spectrum shows (see HarmonicRange); every harmonic at first.
+    const HarmonicRange& HarmonicView() const { return harmonicView_; }
+    // Clamped to 1..320, last at least first.
+    void SetHarmonicView(HarmonicRange range);
+
     // N and the order only pick from the decomposition already made.
     int N() const { return n_; }
     analysis::Order Order() const { return order_; }
@@ -76,13 +100,24 @@ public:
     const analysis::SweepPoint& Point() const { return stretch_->decomposition.sweep.Point(order_, n_); }
     // The rebuild from the mean term and entries 1..N of the current order.
     analysis::SampleBlock Rebuild() const;
+    // The rebuild's RMS error as a share of the source's RMS (0.21 for 21 %);
+    // empty when the source is silent (all 640 samples 0) or nothing is shown.
+    std::optional<double> ErrorShare() const;
+
+    // The N at which the next (previous) harmonic the samples have joins
+    // (leaves) the rebuild: the nearest N above (below) N whose entry is used
+    // under the switches and has an amplitude of at least NoticedAmplitude;
+    // N = 1 is always a step down. Empty when there is none, or nothing is shown.
+    std::optional<int> NextHarmonicN() const;
+    std::optional<int> PreviousHarmonicN() const;
 
 private:
     std::shared_ptr<const Stretch> stretch_;
     std::shared_ptr<const Stretch> fileStretch_;
     SourceKind kind_ = SourceKind::File;
-    analysis::WaveParameters wave_;
+    analysis::WaveParameters wave_ = DefaultWave;
     analysis::Shaping shaping_;
+    HarmonicRange harmonicView_ = AllHarmonics;
     int n_ = DefaultN;
     analysis::Order order_ = analysis::Order::ByHarmonic;
 };

@@ -524,7 +524,7 @@ void MainWindow::ShowState(document::Changes changes)
         model_->SetTables(state.Tables(), rate, n, state.Shaping());
     else
         model_->SetN(n);
-    summary_->setText(SummaryLine(n, order, state.Point(), state.Shaping()));
+    summary_->setText(SummaryLine(n, order, state.Point(), state.Shaping(), state.ErrorShare()));
     source_->SetSource(state.Kind(), state.Wave());
     shape_->ShowState();
     actions_->SetFileOpen(true);

@@ -7,10 +7,20 @@
 #include "analysis/constants.h"
 #include "drawing/figure.h"
 #include "lab/screen_number.h"
+#include "report/number_text.h"
 
 namespace lab {
 
-QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point, const analysis::Shaping& shaping)
+QString PercentOnScreen(double share)
+{
+    const report::Percent percent = report::PercentOf(share);
+    const QString number = ScreenNumber(percent.value, percent.decimals);
+    return percent.below ? QCoreApplication::translate("lab::Summary", "< %1 %").arg(number) :
+                           QCoreApplication::translate("lab::Summary", "%1 %").arg(number);
+}
+
+QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& point, const analysis::Shaping& shaping,
+                    std::optional<double> errorShare)
 {
     const analysis::Switches& switches = shaping.switches;
     constexpr int rmsDecimals = 1;
@@ -25,12 +35,15 @@ QString SummaryLine(int n, analysis::Order order, const analysis::SweepPoint& po
         std::count_if(shaping.edits.begin(), shaping.edits.end(), [](const auto& edit) { return edit.has_value(); }));
     if (edited > 0)
         orderText += QCoreApplication::translate("lab::Summary", ", %n edited", nullptr, edited);
-    return QCoreApplication::translate("lab::Summary", "N = %1 of %2, %3: RMS error %4, largest error %5")
-        .arg(ScreenNumber(static_cast<long long>(n)))
-        .arg(ScreenNumber(static_cast<long long>(analysis::HighestHarmonic)))
-        .arg(orderText)
-        .arg(ScreenNumber(point.rms, rmsDecimals))
-        .arg(ScreenNumber(static_cast<long long>(point.maxError)));
+    QString line = QCoreApplication::translate("lab::Summary", "N = %1 of %2, %3: RMS error %4, largest error %5")
+                       .arg(ScreenNumber(static_cast<long long>(n)))
+                       .arg(ScreenNumber(static_cast<long long>(analysis::HighestHarmonic)))
+                       .arg(orderText)
+                       .arg(ScreenNumber(point.rms, rmsDecimals))
+                       .arg(ScreenNumber(static_cast<long long>(point.maxError)));
+    if (errorShare)
+        line += QCoreApplication::translate("lab::Summary", "; %1 of the signal").arg(PercentOnScreen(*errorShare));
+    return line;
 }
 
 }  // namespace lab

@@ -165,4 +165,28 @@ std::string DecibelText(double db)
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
+Percent PercentOf(double share)
+{
+    constexpr double WholeFrom = 10.0;  // percents from here on need no decimal
+    constexpr double Tenths = 10.0;
+    const double percent = std::isfinite(share) && share > 0.0 ? share * 100.0 : 0.0;
+    const double inTenths = std::round(percent * Tenths) / Tenths;
+    if (inTenths >= WholeFrom)
+        return {std::round(percent), 0, false};
+    if (inTenths == 0.0 && percent > 0.0)
+        return {1.0 / Tenths, 1, true};
+    if (percent == 0.0)
+        return {0.0, 0, false};
+    return {inTenths, 1, false};
+}
+
+std::string PercentText(double share)
+{
+    const Percent percent = PercentOf(share);
+    std::array<char, BufferSize> buffer;
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%s%.*f %%", percent.below ? "< " : "",
+                                     percent.decimals, percent.value);
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
 }  // namespace report

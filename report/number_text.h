@@ -28,4 +28,19 @@ std::string NoStretchText(long long from, long long to);
 // A level in decibels to six significant digits, zero without a sign: "-100", "0", "-43.3".
 std::string DecibelText(double db);
 
+// A share (0.21 for 21 %) as the percentage to show: whole percents from
+// 10 % up, one decimal below that; a share above 0 too small for the one
+// decimal is shown as below its least step (below, value 0.1). Negative or
+// not finite shares are taken as 0.
+struct Percent {
+    double value = 0.0;  // already rounded to decimals
+    int decimals = 0;
+    bool below = false;  // "< value %"
+    friend bool operator==(const Percent&, const Percent&) = default;
+};
+Percent PercentOf(double share);
+
+// PercentOf written with "." : "21 %", "2.5 %", "< 0.1 %", "0 %".
+std::string PercentText(double share);
+
 }  // namespace report

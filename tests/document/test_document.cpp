@@ -560,3 +560,128 @@ TEST_F(DocumentTest, TableShadesTheEntriesUpToNAndGreysTheOnesLeftOut)
 }
 
 }  // namespace
+
+// Each preset is a wave of one cycle at the default amplitude, rebuilt from
+// N = 1 and shown with harmonics 1..16, in one notification.
+TEST_F(DocumentTest, PresetsShowAWaveOfOneCycleFromTheFundamental)
+{
+    const document::Session& state = document_.State();
+    const struct {
+        Document::Preset preset;
+        analysis::WaveShape shape;
+    } cases[] = {{Document::Preset::Sine, analysis::WaveShape::Sine},
+                 {Document::Preset::Square, analysis::WaveShape::Square},
+                 {Document::Preset::Triangle, analysis::WaveShape::Triangle},
+                 {Document::Preset::Sawtooth, analysis::WaveShape::Sawtooth}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(analysis::WaveName(c.shape)));
+        document_.SetN(40);
+        document_.SetHarmonicView({1, 320});
+        recorder_.Take();
+        document_.ApplyPreset(c.preset);
+        analysis::WaveParameters wave;
+        wave.shape = c.shape;
+        wave.cycles = 1.0;
+        EXPECT_EQ(state.Kind(), SourceKind::Wave);
+        EXPECT_EQ(state.Source(), analysis::MakeWave(wave));
+        EXPECT_EQ(state.N(), 1);
+        EXPECT_EQ(state.HarmonicView(), (document::HarmonicRange{1, 16}));
+        EXPECT_EQ(recorder_.Take(), std::vector<Changes>{Change::Samples | Change::N | Change::HarmonicView});
+    }
+}
+
+// A wave asked for without parameters has one cycle; Build it up keeps what
+// is shown (a file here) and starts its rebuild again from N = 1.
+TEST_F(DocumentTest, ANewWaveHasOneCycleAndBuildItUpKeepsTheSource)
+{
+    const document::Session& state = document_.State();
+    document_.ApplyPreset(Document::Preset::BuildItUp);
+    analysis::WaveParameters square;
+    square.cycles = 1.0;
+    EXPECT_EQ(state.Source(), analysis::MakeWave(square)) << "nothing shown: a square";
+
+    Open();
+    document_.SetSourceKind(SourceKind::Wave);
+    EXPECT_EQ(state.Wave().cycles, 1.0);
+    document_.SetStart(640);
+    reader_.RunAll();
+    document_.SetN(30);
+    recorder_.Take();
+    document_.ApplyPreset(Document::Preset::BuildItUp);
+    EXPECT_EQ(state.Kind(), SourceKind::File);
+    EXPECT_EQ(state.Source(), BlockOf(path_, 640, 1));
+    EXPECT_EQ(state.N(), 1);
+    EXPECT_EQ(state.HarmonicView(), (document::HarmonicRange{1, 16}));
+    EXPECT_EQ(recorder_.Take(), std::vector<Changes>{Change::N | Change::HarmonicView});
+}
+
+// Adding a harmonic steps N to the next harmonic the wave has: a square's
+// odd ones, every one of a sawtooth, past a muted one; removing steps back
+// down to 1. The reference picks the harmonics whose amplitude, sqrt(C^2 + S^2)
+// of the analysis in harmonic order, is half a sample value or more.
+TEST_F(DocumentTest, AddingAHarmonicStepsThroughTheHarmonicsTheWaveHas)
+{
+    const document::Session& state = document_.State();
+    const struct {
+        Document::Preset preset;
+        std::vector<int> muted;
+    } cases[] = {{Document::Preset::Square, {}},
+                 {Document::Preset::Square, {3, 9}},
+                 {Document::Preset::Sawtooth, {}},
+                 {Document::Preset::Triangle, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.preset));
+        document_.SwitchHarmonics(c.muted, Document::Switch::Mute);
+        document_.ApplyPreset(c.preset);
+        analysis::Decomposition plain;
+        analysis::Decompose(state.Source(), plain);
+        std::vector<int> expected{1};
+        for (int h = 2; h <= 24; ++h) {
+            const double c2 = plain.analysed.CosCoef[h], s2 = plain.analysed.SinCoef[h];
+            const bool muted = std::find(c.muted.begin(), c.muted.end(), h) != c.muted.end();
+            if (!muted && std::sqrt(c2 * c2 + s2 * s2) >= 0.5)
+                expected.push_back(h);
+        }
+        std::vector<int> up{state.N()};
+        while (state.N() < 24 && document_.AddHarmonic())
+            up.push_back(state.N());
+        if (up.back() > 24)
+            up.pop_back();
+        EXPECT_EQ(up, expected);
+        std::vector<int> down{state.N()};
+        while (document_.RemoveHarmonic())
+            down.push_back(state.N());
+        EXPECT_EQ(state.N(), 1);
+        EXPECT_FALSE(document_.RemoveHarmonic());
+        if (c.muted.empty() && c.preset == Document::Preset::Square)
+            EXPECT_EQ(expected, (std::vector<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}));
+        if (c.preset == Document::Preset::Sawtooth)
+            EXPECT_EQ(expected.size(), 24U) << "a sawtooth has every harmonic";
+        document_.SwitchHarmonics(c.muted, Document::Switch::Mute);  // off again
+    }
+}
+
+// The error as a share of the signal: the rebuild's RMS error over the 640
+// samples' RMS, none for silence.
+TEST_F(DocumentTest, TheErrorIsAShareOfTheSignal)
+{
+    const document::Session& state = document_.State();
+    EXPECT_FALSE(state.ErrorShare().has_value()) << "nothing shown";
+    Open();
+    for (int n : {1, 5, 40}) {
+        document_.SetN(n);
+        const SampleBlock source = state.Source();
+        const SampleBlock rebuilt = state.Rebuild();
+        double errorSum = 0.0, signalSum = 0.0;
+        for (std::size_t j = 0; j < source.size(); ++j) {
+            const double e = static_cast<double>(source[j]) - rebuilt[j];
+            errorSum += e * e;
+            signalSum += static_cast<double>(source[j]) * source[j];
+        }
+        ASSERT_TRUE(state.ErrorShare().has_value());
+        EXPECT_NEAR(*state.ErrorShare(), std::sqrt(errorSum / signalSum), 1e-12) << "N = " << n;
+    }
+    document_.SetWave({analysis::WaveShape::Sine, 1.0, 1});
+    document_.ClearDrawing();
+    EXPECT_FALSE(state.ErrorShare().has_value()) << "a silent drawing";
+}

@@ -45,11 +45,11 @@ def check(lab):
     signal = lab.named(pyatspi.ROLE_FILLER, "Signal")
     x, y, width, height = extents(signal)
     click(x + width // 2, y + height // 2)
-    # The square's 4 cycles make harmonic 4 its fundamental.
-    keys("4")
-    wave_summary(lab, "4", "-")
-    keys("4", "shift+4", "shift+2")
-    wave_summary(lab, "-", "2,4")
+    # A new wave has one cycle: harmonic 1 is its fundamental, 3 the next a square has.
+    keys("1")
+    wave_summary(lab, "1", "-")
+    keys("1", "shift+1", "shift+3")
+    wave_summary(lab, "-", "1,3")
 
 
 if __name__ == "__main__":

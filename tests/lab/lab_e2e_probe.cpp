@@ -24,12 +24,14 @@
 #include <QString>
 
 #include "analysis/decomposition.h"
+#include "analysis/stretch_summary.h"
 #include "analysis/wave.h"
 #include "audio/sound_file.h"
 #include "drawing/error_plot.h"
 #include "drawing/overview_plot.h"
 #include "drawing/signal_plot.h"
 #include "drawing/spectrogram_plot.h"
+#include "report/number_text.h"
 
 namespace {
 
@@ -61,7 +63,20 @@ void SetSwitches(const char* list, std::bitset<analysis::HarmonicCount>& bits)
 }
 
 // The status line as the lab words it, for one state.
-QString SummaryOf(const analysis::SweepPoint& point, int n, analysis::Order order, const analysis::Switches& switches)
+// "; 21 % of the signal": the error as a share of the source's RMS, rounded by the report's rule.
+QString ShareOf(const analysis::SampleBlock& source, double errorRms)
+{
+    const double signal = analysis::BlockRms(source);
+    if (signal == 0.0)
+        return {};
+    const report::Percent percent = report::PercentOf(errorRms / signal);
+    return QStringLiteral("; %1%2 % of the signal")
+        .arg(percent.below ? QStringLiteral("< ") : QString())
+        .arg(QLocale().toString(percent.value, 'f', percent.decimals));
+}
+
+QString SummaryOf(const analysis::SweepPoint& point, int n, analysis::Order order, const analysis::Switches& switches,
+                  const analysis::SampleBlock& source)
 {
     QString middle =
         order == analysis::Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic");
@@ -70,11 +85,12 @@ QString SummaryOf(const analysis::SweepPoint& point, int n, analysis::Order orde
     if (switches.soloed.any())
         middle += QStringLiteral(", %1 soloed").arg(switches.soloed.count());
     return QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
-        .arg(n)
-        .arg(middle)
-        // The lab's numbers follow the locale, which the test shares with it.
-        .arg(QLocale().toString(point.rms, 'f', 1))
-        .arg(QLocale().toString(point.maxError));
+               .arg(n)
+               .arg(middle)
+               // The lab's numbers follow the locale, which the test shares with it.
+               .arg(QLocale().toString(point.rms, 'f', 1))
+               .arg(QLocale().toString(point.maxError)) +
+           ShareOf(source, point.rms);
 }
 
 int Usage()
@@ -95,7 +111,7 @@ int main(int argc, char** argv)
     if (command == "summary" && argc == 7) {
         const State state = Load(argv);
         const analysis::SweepPoint& point = state.decomposition->sweep.Point(state.order, state.n);
-        std::printf("%s\n", qPrintable(SummaryOf(point, state.n, state.order, {})));
+        std::printf("%s\n", qPrintable(SummaryOf(point, state.n, state.order, {}, state.decomposition->source)));
         return 0;
     }
     if (command == "wave-summary" && argc == 7) {
@@ -104,6 +120,7 @@ int main(int argc, char** argv)
             return Usage();
         analysis::WaveParameters wave;
         wave.shape = *shape;
+        wave.cycles = 1.0;  // the lab's new wave
         analysis::Shaping shaping;
         SetSwitches(argv[5], shaping.switches.muted);
         SetSwitches(argv[6], shaping.switches.soloed);
@@ -112,7 +129,8 @@ int main(int argc, char** argv)
             std::string(argv[4]) == "amplitude" ? analysis::Order::ByAmplitude : analysis::Order::ByHarmonic;
         auto decomposition = std::make_unique<analysis::Decomposition>();
         analysis::Decompose(analysis::MakeWave(wave), shaping, *decomposition);
-        std::printf("%s\n", qPrintable(SummaryOf(decomposition->sweep.Point(order, n), n, order, shaping.switches)));
+        std::printf("%s\n", qPrintable(SummaryOf(decomposition->sweep.Point(order, n), n, order, shaping.switches,
+                                                 decomposition->source)));
         return 0;
     }
     if (command == "signal" && argc == 9) {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLocale>
 
 #include "lab/main_window.h"
 
@@ -112,6 +113,26 @@ std::vector<QPoint> PixelsOf(const QImage& image, const QRect& rect, QRgb color)
             if (image.pixel(x, y) == color)
                 found.emplace_back(x, y);
     return found;
+}
+
+QString ShareOfSignal(const analysis::SampleBlock& source, double errorRms)
+{
+    double squares = 0.0;
+    for (int j = 1; j <= analysis::SampleCount; ++j)
+        squares += static_cast<double>(source[j]) * source[j];
+    if (squares == 0.0)
+        return {};
+    const double percent = 100.0 * errorRms / std::sqrt(squares / analysis::SampleCount);
+    QString number;
+    if (std::round(percent * 10.0) >= 100.0)
+        number = QLocale().toString(std::round(percent), 'f', 0) + QStringLiteral(" %");
+    else if (std::round(percent * 10.0) == 0.0 && percent > 0.0)
+        number = QStringLiteral("< ") + QLocale().toString(0.1, 'f', 1) + QStringLiteral(" %");
+    else if (percent == 0.0)
+        number = QStringLiteral("0 %");
+    else
+        number = QLocale().toString(std::round(percent * 10.0) / 10.0, 'f', 1) + QStringLiteral(" %");
+    return QStringLiteral("; %1 of the signal").arg(number);
 }
 
 }  // namespace lab_test

@@ -60,6 +60,11 @@ QString WriteFixture(const QString& path);
 template <typename PointOf>
 bool CanLieOnTrace(PointOf pointOf, int x, int y);
 
+// "; 21 % of the signal", the end of the status line for a rebuild of source
+// with an RMS error of errorRms: the source's RMS summed plainly; empty for a
+// silent source.
+QString ShareOfSignal(const analysis::SampleBlock& source, double errorRms);
+
 // Pixels of one exact colour inside rect.
 std::vector<QPoint> PixelsOf(const QImage& image, const QRect& rect, QRgb color);
 

@@ -80,7 +80,8 @@ SampleBlock EmptiedRebuild(const SampleBlock& source, Order order, int n, const 
     return rebuilt;
 }
 
-// "N = 12 of 320, by harmonic, 2 muted: RMS error 231.5, largest error 807", worked out from the blocks.
+// "N = 12 of 320, by harmonic, 2 muted: RMS error 231.5, largest error 807; 21 % of the signal",
+// worked out from the blocks.
 QString SummaryOf(const SampleBlock& source, const SampleBlock& rebuilt, int n, const QString& orderAndSwitches)
 {
     long long squares = 0;
@@ -92,10 +93,11 @@ QString SummaryOf(const SampleBlock& source, const SampleBlock& rebuilt, int n, 
     }
     const double rms = std::sqrt(static_cast<double>(squares) / analysis::SampleCount);
     return QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
-        .arg(n)
-        .arg(orderAndSwitches)
-        .arg(QLocale().toString(rms, 'f', 1))
-        .arg(QLocale().toString(largest));
+               .arg(n)
+               .arg(orderAndSwitches)
+               .arg(QLocale().toString(rms, 'f', 1))
+               .arg(QLocale().toString(largest)) +
+           lab_test::ShareOfSignal(source, rms);
 }
 
 QString SameBlocks(const char* what, const SampleBlock& got, const SampleBlock& want)

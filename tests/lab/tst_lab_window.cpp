@@ -76,10 +76,11 @@ QString ExpectedSummary(const analysis::Decomposition& decomposition, int n, Ord
 {
     const analysis::SweepPoint& point = decomposition.sweep.Point(order, n);
     return QStringLiteral("N = %1 of 320, %2: RMS error %3, largest error %4")
-        .arg(n)
-        .arg(order == Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic"))
-        .arg(QLocale().toString(point.rms, 'f', 1))
-        .arg(QLocale().toString(point.maxError));
+               .arg(n)
+               .arg(order == Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic"))
+               .arg(QLocale().toString(point.rms, 'f', 1))
+               .arg(QLocale().toString(point.maxError)) +
+           lab_test::ShareOfSignal(decomposition.source, point.rms);
 }
 
 analysis::SampleBlock RebuiltOf(const analysis::Decomposition& decomposition, Order order, int n)

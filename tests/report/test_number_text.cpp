@@ -99,4 +99,29 @@ TEST(ShortestText, EqualsToCharsOnRandomBitPatterns)
     EXPECT_EQ(doublesWrong, 0) << first;
 }
 
+// A share of the signal as a percentage: whole from 10 % up, one decimal
+// below, "< 0.1 %" for what would round to nothing, 0 for nothing or nonsense.
+TEST(PercentText, RoundsToWholePercentsOrTenths)
+{
+    const struct {
+        double share;
+        const char* text;
+    } cases[] = {{0.21, "21 %"},
+                 {0.2149, "21 %"},
+                 {0.2151, "22 %"},
+                 {0.0996, "10 %"},
+                 {0.0994, "9.9 %"},
+                 {0.025, "2.5 %"},
+                 {0.00049, "< 0.1 %"},
+                 {0.0, "0 %"},
+                 {1.5, "150 %"},
+                 {-0.1, "0 %"},
+                 {std::numeric_limits<double>::quiet_NaN(), "0 %"},
+                 {0.00051, "0.1 %"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(report::PercentText(c.share), c.text) << c.share;
+    EXPECT_EQ(report::PercentOf(0.0994), (report::Percent{9.9, 1, false}));
+    EXPECT_EQ(report::PercentOf(0.0003), (report::Percent{0.1, 1, true}));
+}
+
 }  // namespace
