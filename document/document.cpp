@@ -131,7 +131,7 @@ void Document::SetHarmonicView(HarmonicRange range)
 {
     const HarmonicRange before = session_.HarmonicView();
     session_.SetHarmonicView(range);
-    if (session_.HarmonicView() != before)
+    if (session_.IsOpen() && session_.HarmonicView() != before)
         observer_.Changed(Change::HarmonicView);
 }
 

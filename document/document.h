@@ -59,7 +59,7 @@ public:
     // false, nothing changed, when there is none.
     bool AddHarmonic();
     bool RemoveHarmonic();
-    // Clamped as Session::SetHarmonicView; allowed before anything is shown.
+    // Clamped as Session::SetHarmonicView; before anything is shown it is kept without a notification.
     void SetHarmonicView(HarmonicRange range);
     void ApplyPreset(Preset preset);
 

@@ -49,11 +49,16 @@ analysis::SampleBlock Session::Rebuild() const
     return rebuilt;
 }
 
+double Session::SignalRms() const
+{
+    return IsOpen() ? analysis::BlockRms(Source()) : 0.0;
+}
+
 std::optional<double> Session::ErrorShare() const
 {
     if (!IsOpen())
         return std::nullopt;
-    const double signal = analysis::BlockRms(Source());
+    const double signal = SignalRms();
     if (signal == 0.0)
         return std::nullopt;
     return Point().rms / signal;

@@ -103,6 +103,8 @@ public:
     // The rebuild's RMS error as a share of the source's RMS (0.21 for 21 %);
     // empty when the source is silent (all 640 samples 0) or nothing is shown.
     std::optional<double> ErrorShare() const;
+    // The RMS of the 640 samples shown, the mean included (analysis::BlockRms); 0 when nothing is.
+    double SignalRms() const;
 
     // The N at which the next (previous) harmonic the samples have joins
     // (leaves) the rebuild: the nearest N above (below) N whose entry is used

@@ -113,17 +113,24 @@ void PaintErrors(QPainter& painter, const QRectF& rect, const ErrorPlot& plot)
     for (int n = 40; n <= HighestHarmonic; n += 40)
         xTicks.push_back({double(mapping.X(n)), QString::number(n)});
 
-    // Decades, and 2 and 5 between them while there are few decades.
+    // Decades, and 2 and 5 between them while there are few decades; on the
+    // share scale the decades are of percent, each at the RMS it stands for.
     std::vector<detail::Tick> yTicks;
-    const int decades = static_cast<int>(std::lround(std::log10(mapping.CeilingRms() / mapping.FloorRms())));
+    const bool share = plot.signalRms > 0.0;
+    const double perUnit = share ? plot.signalRms / 100.0 : 1.0;  // the RMS of one tick unit
+    const double low = mapping.FloorRms() / perUnit;
+    const double high = mapping.CeilingRms() / perUnit;
+    const int firstExponent = static_cast<int>(std::ceil(std::log10(low) - 1e-9));
+    const int lastExponent = static_cast<int>(std::floor(std::log10(high) + 1e-9));
+    const int decades = std::max(0, lastExponent - firstExponent);
     const int roomFor = std::max(2, area.height() / (plot.style.fontPixelSize * 2));
-    const int firstExponent = static_cast<int>(std::lround(std::log10(mapping.FloorRms())));
     for (int k = 0; k <= decades; ++k) {
         const double decade = std::pow(10.0, firstExponent + k);
-        yTicks.push_back({double(mapping.Y(decade)), detail::NumberText(decade)});
+        yTicks.push_back({double(mapping.Y(decade * perUnit)), detail::NumberText(decade)});
         if (k < decades && decades * 3 <= roomFor) {
             for (const double factor : {2.0, 5.0})
-                yTicks.push_back({double(mapping.Y(decade * factor)), detail::NumberText(decade * factor)});
+                yTicks.push_back(
+                    {double(mapping.Y(decade * factor * perUnit)), detail::NumberText(decade * factor)});
         }
     }
 
@@ -142,7 +149,8 @@ void PaintErrors(QPainter& painter, const QRectF& rect, const ErrorPlot& plot)
     detail::PaintBottomAxis(painter, area, plot.style, xTicks,
                             QCoreApplication::translate("drawing", "N (sinusoids in the rebuild)"));
     detail::PaintLeftAxis(painter, rect, area, plot.style, yTicks,
-                          QCoreApplication::translate("drawing", "RMS error (log scale)"));
+                          share ? QCoreApplication::translate("drawing", "RMS error, % of the signal (log scale)") :
+                                  QCoreApplication::translate("drawing", "RMS error (log scale)"));
 
     std::vector<detail::LegendItem> legend{
         {ByHarmonicCurveColor, OrderName(analysis::Order::ByHarmonic)},

@@ -47,6 +47,20 @@ void ErrorCurveView::SetSweep(std::shared_ptr<const analysis::ErrorSweep> sweep,
     Redraw();
 }
 
+void ErrorCurveView::SetSignalRms(double rms)
+{
+    signalRms_ = rms;
+    plot_.signalRms = share_ ? signalRms_ : 0.0;
+    Redraw();
+}
+
+void ErrorCurveView::SetShareScale(bool share)
+{
+    share_ = share;
+    plot_.signalRms = share_ ? signalRms_ : 0.0;
+    Redraw();
+}
+
 void ErrorCurveView::Clear()
 {
     sweep_.reset();

@@ -21,6 +21,13 @@ public:
     // The view keeps sweep (a snapshot) until the next SetSweep or Clear.
     void SetSweep(std::shared_ptr<const analysis::ErrorSweep> sweep, int n, analysis::Order order);
     void Clear();
+    // The RMS of the samples the sweep was made from, for the share scale.
+    void SetSignalRms(double rms);
+    // The left axis as a percentage of the signal's RMS (the status line's
+    // "21 % of the signal") rather than in sample values; a silent signal
+    // keeps sample values.
+    void SetShareScale(bool share);
+    bool ShareScale() const { return share_; }
 
     const drawing::ErrorPlot& Plot() const { return plot_; }
     drawing::ErrorMapping Mapping() const { return drawing::MapErrors(plot_, PlotRect()); }
@@ -48,6 +55,8 @@ private:
     std::shared_ptr<const analysis::ErrorSweep> sweep_;
     drawing::ErrorPlot plot_;
     int marked_ = 0;
+    double signalRms_ = 0.0;
+    bool share_ = false;
 };
 
 }  // namespace lab

@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "lab/coefficient_model.h"
@@ -41,6 +42,7 @@
 #include "lab/guide_dialog.h"
 #include "lab/loop_output.h"
 #include "lab/overview_view.h"
+#include "lab/preset_actions.h"
 #include "lab/recent_files.h"
 #include "lab/screen_number.h"
 #include "lab/settings.h"
@@ -94,6 +96,7 @@ MainWindow::MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent) : Q
     CreateVolumeSlider();
     actions_->CreateMenus(this, *playback_, volume_);
     AddShapeMenus();
+    AddTeachingActions();
     recent_ = new class RecentFiles(actions_->recentMenu, this);
     exports_ = new Exports(controller_, recent_, this);
     CreateStatusBar();
@@ -268,6 +271,33 @@ void MainWindow::AddShapeMenus()
     actions_->viewMenu->insertAction(actions_->decibel, shape_->periodicExtension);
 }
 
+void MainWindow::AddTeachingActions()
+{
+    presets_ = new PresetActions(controller_, this);
+    auto* menu = new QMenu(tr("&Presets"), this);
+    presets_->FillMenu(menu);
+    menuBar()->insertMenu(actions_->viewMenu->menuAction(), menu);
+    presets_->AddToolBar(this);
+    if (auto* sound = findChild<QToolBar*>(QStringLiteral("soundToolBar"))) {
+        auto* pitch = new QLabel(tr("Pitch:"), this);
+        pitch->setBuddy(playback_->PitchBox());
+        sound->addSeparator();
+        sound->addWidget(pitch);
+        sound->addWidget(playback_->PitchBox());
+    }
+
+    // Drawing is a tool one picks up and puts down: a button that shows it is held.
+    QToolBar* drawing = addToolBar(tr("Drawing"));
+    drawing->setObjectName(QStringLiteral("drawingToolBar"));  // the key saveState() files it under
+    drawing->addAction(shape_->draw);
+    drawing->addAction(shape_->clearDrawing);
+
+    shareScale_ = new QAction(tr("Error as &Share of the Signal"), this);
+    shareScale_->setCheckable(true);
+    shareScale_->setToolTip(tr("The error curve in percent of the signal's RMS, as the status line says it"));
+    actions_->viewMenu->insertAction(actions_->decibel, shareScale_);
+}
+
 void MainWindow::CreateVolumeSlider()
 {
     volume_ = new QSlider(Qt::Horizontal, this);
@@ -298,6 +328,10 @@ void MainWindow::CreateStatusBar()
     progress_->setAccessibleName(tr("Reading the file"));
     progress_->hide();
     statusBar()->addWidget(summary_, 1);
+    // Beside the summary rather than over it: a passing message would hide the summary.
+    drawingStatus_ = new QLabel(tr("Drawing: drag on the signal to set its samples; Esc or Draw leaves"), this);
+    drawingStatus_->hide();
+    statusBar()->addWidget(drawingStatus_);
     // What plays; its text is its accessible name, as the summary's.
     playbackStatus_ = new QLabel(this);
     statusBar()->addPermanentWidget(playbackStatus_);
@@ -351,6 +385,15 @@ void MainWindow::Connect()
     connect(source_, &SourcePanel::sourceChanged, controller_, &SessionController::SetSourceKind);
     connect(source_, &SourcePanel::waveChanged, controller_, &SessionController::SetWave);
     connect(shape_->draw, &QAction::toggled, signal_, &SignalView::SetDrawMode);
+    connect(shape_->draw, &QAction::toggled, drawingStatus_, &QWidget::setVisible);
+    connect(signal_, &SignalView::drawModeLeft, shape_->draw, [this] { shape_->draw->setChecked(false); });
+    // A cleared drawing is all zeros: a fitted axis would make a stroke's scale a few hundred.
+    connect(shape_->clearDrawing, &QAction::triggered, actions_->fullRange, [this] {
+        actions_->fullRange->setChecked(true);
+    });
+    connect(shareScale_, &QAction::toggled, errorCurve_, &ErrorCurveView::SetShareScale);
+    connect(presets_, &PresetActions::said, this,
+            [this](const QString& text) { statusBar()->showMessage(text, PassingMessageMilliseconds); });
     connect(shape_->periodicExtension, &QAction::toggled, signal_, &SignalView::SetPeriodicExtension);
     connect(shape_->saveSignal, &QAction::triggered, exports_, &Exports::SignalWithDialog);
     connect(signal_, &SignalView::strokeBegan, controller_, &SessionController::BeginStroke);
@@ -517,6 +560,7 @@ void MainWindow::ShowState(document::Changes changes)
     signal_->SetBlocks(state.Source(), state.Rebuild(), rate);
     spectrum_->SetTables(state.SharedTables(), n, rate, state.Shaping().switches);
     errorCurve_->SetSweep(state.SharedSweep(), n, order);
+    errorCurve_->SetSignalRms(state.SignalRms());
     components_->SetTables(state.Tables(), n, state.Shaping().switches);
     overview_->SetStretch(state.Start());
     spectrogram_->SetStretch(state.Start());
@@ -527,6 +571,7 @@ void MainWindow::ShowState(document::Changes changes)
     summary_->setText(SummaryLine(n, order, state.Point(), state.Shaping(), state.ErrorShare()));
     source_->SetSource(state.Kind(), state.Wave());
     shape_->ShowState();
+    presets_->ShowState();
     actions_->SetFileOpen(true);
     // The loudest stretch is a file's: a wave or a drawing shown without one has none.
     actions_->loudest->setEnabled(state.HasFile());

@@ -33,6 +33,7 @@ class Exports;
 class FileScanner;
 class GuideDialog;
 class OverviewView;
+class PresetActions;
 class RecentFiles;
 class ShapeActions;
 class SignalView;
@@ -95,6 +96,11 @@ public:
     ControlPanel* Controls() const { return controls_; }
     SourcePanel* Source() const { return source_; }
     ShapeActions* Shaping() const { return shape_; }
+    PresetActions* Presets() const { return presets_; }
+    // View → Error as Share of the Signal (checkable).
+    QAction* ShareScaleAction() const { return shareScale_; }
+    // Said in the status bar while Draw is on.
+    QLabel* DrawingStatus() const { return drawingStatus_; }
     bool ExportSignal(const QString& path);
     OverviewView* Overview() const { return overview_; }
     SignalView* Signal() const { return signal_; }
@@ -139,6 +145,8 @@ protected:
 private:
     void CreateViews();
     void AddShapeMenus();
+    // The presets' menu and toolbar, the drawing toolbar and the share scale.
+    void AddTeachingActions();
     void CreateVolumeSlider();
     void CreateStatusBar();
     QDockWidget* AddDock(QWidget* widget, const QString& name, const QString& title);
@@ -167,6 +175,9 @@ private:
     Exports* exports_ = nullptr;
 
     ShapeActions* shape_ = nullptr;
+    PresetActions* presets_ = nullptr;
+    QAction* shareScale_ = nullptr;
+    QLabel* drawingStatus_ = nullptr;
     ControlPanel* controls_ = nullptr;
     SourcePanel* source_ = nullptr;
     OverviewView* overview_ = nullptr;

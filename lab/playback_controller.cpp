@@ -1,16 +1,30 @@
 #include "lab/playback_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAction>
+#include <QDoubleSpinBox>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWidget>
 
+#include "analysis/partials.h"
 #include "lab/file_frame_source.h"
+#include "lab/screen_number.h"
 #include "lab/sound_output.h"
 #include "playback/error.h"
+#include "playback/pitched_tone.h"
 
 namespace lab {
+
+namespace {
+
+constexpr int PitchDecimals = 2;
+constexpr double LowestPitch = 1.0;
+constexpr double PitchStep = 10.0;
+
+}  // namespace
 
 PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, const SessionController* session,
                                        QWidget* window)
@@ -53,11 +67,81 @@ PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, cons
             follow_->stop();
             emit playHeadMoved(session_->State().Info().frames);
         }
-        if (!playing)
+        if (!playing) {
             playing_ = Playing::Nothing;
+            tone_.reset();
+        }
         ShowState();
     });
     connect(output_, &SoundOutput::errorOccurred, this, &PlaybackController::ShowError);
+
+    pitchBox_ = new QDoubleSpinBox(window);
+    pitchBox_->setDecimals(PitchDecimals);
+    pitchBox_->setSingleStep(PitchStep);
+    pitchBox_->setSuffix(tr(" Hz"));
+    pitchBox_->setAccessibleName(tr("Pitch"));
+    pitchBox_->setToolTip(tr("The loop's fundamental: 220 Hz for a wave or a drawing, a recording's own (its rate / 640)"));
+    pitchBox_->setWhatsThis(
+        tr("<p><b>Pitch</b>: the fundamental the 640 samples are heard at, looped. At a recording's own "
+           "(its rate / 640) the exact rebuild plays; at any other the same harmonics are summed at whole "
+           "multiples of this pitch, those at or above half the rate left out. A change is heard from the "
+           "next period.</p>"));
+    pitchBox_->setKeyboardTracking(false);
+    connect(pitchBox_, &QDoubleSpinBox::valueChanged, this, &PlaybackController::SetPitch);
+    ShowPitch();
+}
+
+double PlaybackController::Pitch() const
+{
+    const document::Session& state = session_->State();
+    const int rate = state.IsOpen() ? state.Rate() : document::DefaultSignalRate;
+    if (pitch_ && playback::FundamentalProblem(*pitch_, rate).empty())
+        return *pitch_;
+    return playback::DefaultFundamental(state.Kind() == document::SourceKind::File, rate);
+}
+
+void PlaybackController::SetPitch(double hz)
+{
+    const document::Session& state = session_->State();
+    const int rate = state.IsOpen() ? state.Rate() : document::DefaultSignalRate;
+    if (!playback::FundamentalProblem(hz, rate).empty() || (pitch_ && *pitch_ == hz))
+        return;
+    const bool wasExact = PlaysExactLoop();
+    pitch_ = hz;
+    if (playing_ == Playing::Source || playing_ == Playing::Rebuild) {
+        if (wasExact != PlaysExactLoop())
+            Play(playing_);  // from the loop to the synthesis or back
+        else if (tone_)
+            tone_->SetFundamental(Pitch());
+    }
+    ShowPitch();
+    ShowState();
+}
+
+void PlaybackController::ShowPitch()
+{
+    const document::Session& state = session_->State();
+    const int rate = state.IsOpen() ? state.Rate() : document::DefaultSignalRate;
+    const QSignalBlocker blocker(pitchBox_);
+    // Below half the rate, the highest a fundamental can be.
+    pitchBox_->setRange(LowestPitch, std::nextafter(rate / 2.0, 0.0));
+    pitchBox_->setValue(Pitch());
+}
+
+bool PlaybackController::PlaysExactLoop() const
+{
+    const document::Session& state = session_->State();
+    return !state.IsOpen() || Pitch() == playback::RecordingFundamental(state.Rate());
+}
+
+analysis::Partials PlaybackController::PartialsFor(Playing what) const
+{
+    const document::Session& state = session_->State();
+    if (what == Playing::Source) {
+        // Every harmonic as analysed: the samples themselves, at the pitch.
+        return analysis::PartialsInUse(state.Decomposition().analysed, analysis::HighestHarmonic, {});
+    }
+    return analysis::PartialsInUse(state.Tables(), state.N(), state.Shaping().switches);
 }
 
 void PlaybackController::SetVolume(int steps)
@@ -84,6 +168,7 @@ void PlaybackController::PlayFile()
     if (!state.HasFile())
         return;
     error_.clear();
+    tone_.reset();
     const std::int64_t first = session_->Document().RequestedStart();
     followed_ = first;
     playing_ = output_->StartFile(FileSource(), first, state.Rate()) ? Playing::File : Playing::Nothing;
@@ -109,6 +194,7 @@ void PlaybackController::Stop()
         FollowPlayHead();  // the stretch stays where the sound was
     follow_->stop();
     playing_ = Playing::Nothing;
+    tone_.reset();
     output_->Stop();
     ShowState();
 }
@@ -135,15 +221,30 @@ void PlaybackController::Play(Playing what)
     }
     follow_->stop();
     error_.clear();
-    // While playing at the file's rate this only hands over the block: the
-    // switch lands on a turn of the loop.
-    rate_ = session_->State().Rate();
-    playing_ = output_->Start(BlockFor(what), rate_) ? what : Playing::Nothing;
+    const int rate = session_->State().Rate();
+    if (PlaysExactLoop()) {
+        // While playing at the file's rate this only hands over the block: the
+        // switch lands on a turn of the loop.
+        tone_.reset();
+        rate_ = rate;
+        playing_ = output_->Start(BlockFor(what), rate_) ? what : Playing::Nothing;
+    } else if (tone_ && rate == rate_ && (playing_ == Playing::Source || playing_ == Playing::Rebuild)) {
+        // The tone plays on: the other table lands on its next period.
+        tone_->SetPartials(PartialsFor(what));
+        playing_ = what;
+    } else {
+        rate_ = rate;
+        tone_ = std::make_shared<playback::PitchedSource>(rate_, Pitch(), PartialsFor(what));
+        playing_ = output_->StartFile(tone_, 0, rate_) ? what : Playing::Nothing;
+    }
     ShowState();
 }
 
 void PlaybackController::Follow(document::Changes changes)
 {
+    if (changes.Has(document::Change::File))
+        pitch_.reset();  // another recording is heard at its own pitch
+    ShowPitch();
     if (playing_ == Playing::File) {
         // The stretch follows the sound, not the other way round; another channel goes on from the same frame.
         if (changes.Has(document::Change::File))
@@ -151,9 +252,13 @@ void PlaybackController::Follow(document::Changes changes)
         else if (changes.Has(document::Change::Channel))
             output_->SetSource(FileSource());
     } else if (playing_ != Playing::Nothing &&
-               (changes.Has(document::Change::File) || session_->State().Rate() != rate_))
+               (changes.Has(document::Change::File) || session_->State().Rate() != rate_ ||
+                PlaysExactLoop() == (tone_ != nullptr)))
         Play(playing_);
-    else if (playing_ != Playing::Nothing)
+    else if (playing_ != Playing::Nothing && tone_) {
+        tone_->SetPartials(PartialsFor(playing_));
+        tone_->SetFundamental(Pitch());
+    } else if (playing_ != Playing::Nothing)
         output_->SetBlock(BlockFor(playing_));
     ShowState();
 }
@@ -161,6 +266,7 @@ void PlaybackController::Follow(document::Changes changes)
 void PlaybackController::ShowError(playback::Error error)
 {
     playing_ = Playing::Nothing;
+    tone_.reset();
     // In the status bar, not a box: the window goes on working without sound.
     switch (error) {
     case playback::Error::NoDevice:
@@ -202,6 +308,10 @@ void PlaybackController::ShowState()
         text = tr("Playing the source (Space: the rebuild)");
     else if (playing_ == Playing::File)
         text = tr("Playing the file (Esc: stop)");
+    else if (playing_ == Playing::Rebuild && tone_)
+        text = tr("Playing the rebuild from N = %1 at %2 Hz (Space: the source)")
+                   .arg(session_->State().N())
+                   .arg(ScreenNumber(Pitch(), PitchDecimals));
     else if (playing_ == Playing::Rebuild)
         text = tr("Playing the rebuild from N = %1 (Space: the source)").arg(session_->State().N());
     emit statusChanged(text);

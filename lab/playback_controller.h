@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -10,8 +11,10 @@
 #include "lab/session_controller.h"
 #include "playback/error.h"
 #include "playback/frame_source.h"
+#include "playback/pitched_source.h"
 
 class QAction;
+class QDoubleSpinBox;
 class QTimer;
 class QWidget;
 
@@ -21,7 +24,12 @@ class SoundOutput;
 
 // Plays the shown stretch or its rebuild through a SoundOutput, looped, and
 // keeps it following every change of the session; owns the sound actions and
-// says what plays in a line for the status bar (the window shows it).
+// the pitch box and says what plays in a line for the status bar (the window
+// shows it). The loop's fundamental is the pitch: by default a recording's own
+// (its rate / 640, where the exact 640-sample loop plays) and 220 Hz for a
+// wave or a drawing; at any pitch but the recording's own the table is
+// synthesised at it (playback::PitchedSource), and a switch, an edit, a new N
+// or a new pitch is heard from the next period.
 class PlaybackController : public QObject {
     Q_OBJECT
 
@@ -56,6 +64,14 @@ public:
     void SetVolume(int steps);  // 0..VolumeSteps
     int Volume() const;
 
+    // The loop's fundamental in Hz, kept until another file is opened; one the
+    // rate cannot carry (playback::FundamentalProblem) is ignored.
+    void SetPitch(double hz);
+    // The fundamental what plays is heard at: the one set, else the default.
+    double Pitch() const;
+    // The pitch box for the sound toolbar (the window's child).
+    QDoubleSpinBox* PitchBox() const { return pitchBox_; }
+
     QAction* PlaySourceAction() const { return playSource_; }
     QAction* PlayRebuildAction() const { return playRebuild_; }
     QAction* PlayFileAction() const { return playFile_; }
@@ -74,6 +90,10 @@ private:
     std::shared_ptr<playback::FrameSource> FileSource() const;
     void ShowError(playback::Error error);
     analysis::SampleBlock BlockFor(Playing what) const;
+    analysis::Partials PartialsFor(Playing what) const;
+    // The exact 640-sample loop plays: the pitch is the rate's own for 640 samples.
+    bool PlaysExactLoop() const;
+    void ShowPitch();
 
     const SessionController* session_;
     SoundOutput* output_ = nullptr;  // a child
@@ -88,6 +108,9 @@ private:
     std::int64_t followed_ = -1;  // the frame last handed on
     QAction* switch_ = nullptr;
     int volume_ = VolumeSteps;
+    std::optional<double> pitch_;  // set by the user
+    std::shared_ptr<playback::PitchedSource> tone_;  // while a loop plays at a pitch
+    QDoubleSpinBox* pitchBox_ = nullptr;
 };
 
 }  // namespace lab

@@ -38,6 +38,10 @@ public:
     void SetChannel(int channel) { document_.SetChannel(channel); }
     void MoveStretchBy(std::int64_t frames) { document_.MoveStretchBy(frames); }
     void SetN(int n) { document_.SetN(n); }
+    bool AddHarmonic() { return document_.AddHarmonic(); }
+    bool RemoveHarmonic() { return document_.RemoveHarmonic(); }
+    void ApplyPreset(document::Document::Preset preset) { document_.ApplyPreset(preset); }
+    void SetHarmonicView(document::HarmonicRange range) { document_.SetHarmonicView(range); }
     void SetOrder(analysis::Order order) { document_.SetOrder(order); }
     void SetSourceKind(document::SourceKind kind) { document_.SetSourceKind(kind); }
     bool SetWave(const analysis::WaveParameters& wave) { return document_.SetWave(wave); }

@@ -23,7 +23,7 @@ ShapeActions::ShapeActions(SessionController* controller, QMainWindow* window)
 {
     draw = new QAction(tr("&Draw"), window);
     draw->setCheckable(true);
-    draw->setToolTip(tr("Press and drag on the signal to set its samples"));
+    draw->setToolTip(tr("Press and drag on the signal to set its samples; Esc or this button leaves drawing"));
     undo = new QAction(tr("&Undo Stroke"), window);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redo = new QAction(tr("&Redo Stroke"), window);

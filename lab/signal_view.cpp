@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -124,6 +125,26 @@ void SignalView::mouseReleaseEvent(QMouseEvent* event)
     stroke_.reset();
     emit strokeEnded();
     event->accept();
+}
+
+bool SignalView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && drawMode_ &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return PlotView::event(event);
+}
+
+void SignalView::keyPressEvent(QKeyEvent* event)
+{
+    if (drawMode_ && event->key() == Qt::Key_Escape) {
+        emit drawModeLeft();
+        event->accept();
+        return;
+    }
+    PlotView::keyPressEvent(event);
 }
 
 QRectF SignalView::SignalRect() const

@@ -46,12 +46,17 @@ signals:
     void strokeBegan(document::DrawPoint point);
     void strokeMoved(document::DrawPoint point);
     void strokeEnded();
+    // Esc in Draw mode: the window puts the tool down.
+    void drawModeLeft();
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Esc belongs to the drawing while Draw is on, ahead of the window's Stop.
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static document::DrawPoint PointOn(const drawing::SignalMapping& mapping, const QPointF& pixel);

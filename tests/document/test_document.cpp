@@ -653,10 +653,12 @@ TEST_F(DocumentTest, AddingAHarmonicStepsThroughTheHarmonicsTheWaveHas)
             down.push_back(state.N());
         EXPECT_EQ(state.N(), 1);
         EXPECT_FALSE(document_.RemoveHarmonic());
-        if (c.muted.empty() && c.preset == Document::Preset::Square)
+        if (c.muted.empty() && c.preset == Document::Preset::Square) {
             EXPECT_EQ(expected, (std::vector<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}));
-        if (c.preset == Document::Preset::Sawtooth)
+        }
+        if (c.preset == Document::Preset::Sawtooth) {
             EXPECT_EQ(expected.size(), 24U) << "a sawtooth has every harmonic";
+        }
         document_.SwitchHarmonics(c.muted, Document::Switch::Mute);  // off again
     }
 }
@@ -673,7 +675,7 @@ TEST_F(DocumentTest, TheErrorIsAShareOfTheSignal)
         const SampleBlock source = state.Source();
         const SampleBlock rebuilt = state.Rebuild();
         double errorSum = 0.0, signalSum = 0.0;
-        for (std::size_t j = 0; j < source.size(); ++j) {
+        for (int j = 1; j <= analysis::SampleCount; ++j) {
             const double e = static_cast<double>(source[j]) - rebuilt[j];
             errorSum += e * e;
             signalSum += static_cast<double>(source[j]) * source[j];
