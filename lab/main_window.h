@@ -97,6 +97,7 @@ public:
     SourcePanel* Source() const { return source_; }
     ShapeActions* Shaping() const { return shape_; }
     PresetActions* Presets() const { return presets_; }
+    PlaybackController* Playback() const { return playback_; }
     // View → Error as Share of the Signal (checkable).
     QAction* ShareScaleAction() const { return shareScale_; }
     // Said in the status bar while Draw is on.

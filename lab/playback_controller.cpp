@@ -24,6 +24,18 @@ constexpr int PitchDecimals = 2;
 constexpr double LowestPitch = 1.0;
 constexpr double PitchStep = 10.0;
 
+// "220", "12.5", "68.91": the box's decimals without the trailing zeros.
+QString PitchText(double hz)
+{
+    const double whole = std::round(hz);
+    if (hz == whole)
+        return ScreenNumber(static_cast<long long>(whole));
+    QString text = ScreenNumber(hz, PitchDecimals);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
 }  // namespace
 
 PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, const SessionController* session,
@@ -255,10 +267,9 @@ void PlaybackController::Follow(document::Changes changes)
                (changes.Has(document::Change::File) || session_->State().Rate() != rate_ ||
                 PlaysExactLoop() == (tone_ != nullptr)))
         Play(playing_);
-    else if (playing_ != Playing::Nothing && tone_) {
+    else if (playing_ != Playing::Nothing && tone_)
         tone_->SetPartials(PartialsFor(playing_));
-        tone_->SetFundamental(Pitch());
-    } else if (playing_ != Playing::Nothing)
+    else if (playing_ != Playing::Nothing)
         output_->SetBlock(BlockFor(playing_));
     ShowState();
 }
@@ -311,7 +322,7 @@ void PlaybackController::ShowState()
     else if (playing_ == Playing::Rebuild && tone_)
         text = tr("Playing the rebuild from N = %1 at %2 Hz (Space: the source)")
                    .arg(session_->State().N())
-                   .arg(ScreenNumber(Pitch(), PitchDecimals));
+                   .arg(PitchText(Pitch()));
     else if (playing_ == Playing::Rebuild)
         text = tr("Playing the rebuild from N = %1 (Space: the source)").arg(session_->State().N());
     emit statusChanged(text);

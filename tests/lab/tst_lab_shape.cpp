@@ -13,10 +13,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include <cfloat>
@@ -32,6 +35,8 @@
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
 #include "lab/components_view.h"
+#include "lab/control_panel.h"
+#include "lab/error_curve_view.h"
 #include "lab/file_scanner.h"
 #include "lab/main_window.h"
 #include "lab/screen_number.h"
@@ -40,8 +45,11 @@
 #include "lab/sound_output.h"
 #include "lab/source_panel.h"
 #include "lab/spectrum_view.h"
+#include "lab/playback_controller.h"
+#include "lab/preset_actions.h"
 #include "lab/window_actions.h"
 #include "lab_test_support.h"
+#include "playback/pitched_tone.h"
 
 using analysis::Order;
 using analysis::SampleBlock;
@@ -172,6 +180,9 @@ private slots:
     void periodicExtensionMarksTheJump();
     void notesInTheTableAndTheSpectrum();
     void soundFollowsEveryChange();
+    void presetsAndHarmonicSteps();
+    void drawingIsATool();
+    void errorCurveOffersTheShareScale();
 
 private:
     // Chooses item `kind` of the source box as a user would, with the keyboard.
@@ -797,6 +808,8 @@ void LabShapeTest::soundFollowsEveryChange()
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     ChooseSource(document::SourceKind::Wave);
+    // At the pitch of 640 samples at the rate the exact loop plays (a wave's own is 220 Hz).
+    window_->Playback()->SetPitch(playback::RecordingFundamental(document::DefaultSignalRate));
     window_->PlayRebuild();
     QCOMPARE(kept->rates, std::vector<int>{document::DefaultSignalRate});
     const document::Session& state = window_->State();
@@ -820,9 +833,120 @@ void LabShapeTest::soundFollowsEveryChange()
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     QCOMPARE(kept->rates, (std::vector<int>{document::DefaultSignalRate, lab_test::FixtureRate}));
     LAB_VERIFY_FINE(handedNow("the file"));
+    window_->Playback()->SetPitch(playback::RecordingFundamental(lab_test::FixtureRate));
     ChooseSource(document::SourceKind::Wave);
     QCOMPARE(kept->rates.size(), std::size_t{2});
     LAB_VERIFY_FINE(handedNow("the wave at the file's rate"));
+}
+
+// The presets are a row of buttons and a menu; each shows a wave of one cycle
+// from N = 1 with harmonics 1..16 in view; ] and [ step N through the
+// harmonics the wave has, and no other action of the window takes those keys.
+void LabShapeTest::presetsAndHarmonicSteps()
+{
+    lab::PresetActions* presets = window_->Presets();
+    const document::Session& state = window_->State();
+    auto* bar = window_->findChild<QToolBar*>(QStringLiteral("presetsToolBar"));
+    QVERIFY(bar != nullptr && bar->isVisible());
+    QMenu* menu = nullptr;
+    for (QAction* action : window_->menuBar()->actions())
+        if (action->text() == QStringLiteral("&Presets"))
+            menu = action->menu();
+    QVERIFY(menu != nullptr);
+    const struct {
+        lab::PresetActions::Preset preset;
+        analysis::WaveShape shape;
+    } cases[] = {{lab::PresetActions::Preset::Sawtooth, analysis::WaveShape::Sawtooth},
+                 {lab::PresetActions::Preset::Square, analysis::WaveShape::Square}};
+    for (const auto& c : cases) {
+        QAction* action = presets->PresetAction(c.preset);
+        QVERIFY(menu->actions().contains(action));
+        QWidget* button = bar->widgetForAction(action);
+        QVERIFY(button != nullptr && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(state.Kind(), document::SourceKind::Wave);
+        QCOMPARE(state.Wave().shape, c.shape);
+        QCOMPARE(state.Wave().cycles, 1.0);
+        QCOMPARE(state.N(), 1);
+        QVERIFY(state.HarmonicView() == document::PresetHarmonics);
+        QCOMPARE(window_->Controls()->NSpinBox()->value(), 1);
+    }
+    // The square: odd harmonics only, from the keyboard wherever the focus is but in a text field.
+    window_->Signal()->setFocus();
+    for (int want : {3, 5, 7}) {
+        QTest::keyClick(window_->Signal(), Qt::Key_BracketRight);
+        QCOMPARE(state.N(), want);
+    }
+    QTest::keyClick(window_->Signal(), Qt::Key_BracketLeft);
+    QCOMPARE(state.N(), 5);
+    QTest::mouseClick(bar->widgetForAction(presets->removeHarmonic), Qt::LeftButton);
+    QCOMPARE(state.N(), 3);
+    presets->removeHarmonic->trigger();
+    presets->removeHarmonic->trigger();
+    QCOMPARE(state.N(), 1);
+    QCOMPARE(window_->statusBar()->currentMessage(), QStringLiteral("N is 1: no harmonic to remove."));
+    for (QAction* action : window_->findChildren<QAction*>()) {
+        if (action == presets->addHarmonic || action == presets->removeHarmonic)
+            continue;
+        for (const QKeySequence& key : action->shortcuts())
+            QVERIFY2(key != QKeySequence(Qt::Key_BracketRight) && key != QKeySequence(Qt::Key_BracketLeft),
+                     qPrintable(action->text()));
+    }
+}
+
+// Draw is a button one holds down: checked while on, with the cross cursor and
+// a word in the status bar; Esc on the signal puts it down. A cleared drawing
+// keeps the full 16-bit axis, so that a stroke means the sample values it shows.
+void LabShapeTest::drawingIsATool()
+{
+    ChooseSource(document::SourceKind::Wave);
+    QAction* draw = window_->Shaping()->draw;
+    auto* bar = window_->findChild<QToolBar*>(QStringLiteral("drawingToolBar"));
+    QVERIFY(bar != nullptr && bar->isVisible());
+    QWidget* button = bar->widgetForAction(draw);
+    QVERIFY(button != nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    lab::SignalView* view = window_->Signal();
+    QVERIFY(draw->isChecked());
+    QVERIFY(view->DrawMode());
+    QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
+    QVERIFY(window_->DrawingStatus()->isVisible());
+    QVERIFY(window_->DrawingStatus()->text().contains(QStringLiteral("Esc")));
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!draw->isChecked());
+    QVERIFY(!view->DrawMode());
+    QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!window_->DrawingStatus()->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(view->DrawMode());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!view->DrawMode());
+
+    window_->Shaping()->clearDrawing->trigger();
+    QCOMPARE(window_->State().Kind(), document::SourceKind::Drawn);
+    QVERIFY(view->Plot().range == drawing::ValueRange::Full16Bit);
+    const drawing::SignalMapping mapping = view->Mapping();
+    QVERIFY2(mapping.Low() <= -32768.0 && mapping.High() >= 32767.0,
+             qPrintable(QStringLiteral("%1..%2").arg(mapping.Low()).arg(mapping.High())));
+}
+
+// View → Error as Share of the Signal puts the error curve on the status
+// line's scale: the signal's RMS, summed plainly here.
+void LabShapeTest::errorCurveOffersTheShareScale()
+{
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    const SampleBlock& source = window_->State().Source();
+    double squares = 0.0;
+    for (int j = 1; j <= analysis::SampleCount; ++j)
+        squares += double(source[j]) * source[j];
+    QCOMPARE(window_->ErrorCurve()->Plot().signalRms, 0.0);
+    window_->ShareScaleAction()->setChecked(true);
+    QVERIFY(window_->ErrorCurve()->ShareScale());
+    QVERIFY(std::abs(window_->ErrorCurve()->Plot().signalRms - std::sqrt(squares / analysis::SampleCount)) < 1e-9);
+    window_->ShareScaleAction()->setChecked(false);
+    QCOMPARE(window_->ErrorCurve()->Plot().signalRms, 0.0);
 }
 
 QTEST_MAIN(LabShapeTest)

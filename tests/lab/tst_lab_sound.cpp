@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -34,9 +35,12 @@
 #include "lab/loop_output.h"
 #include "lab/main_window.h"
 #include "lab/overview_view.h"
+#include "lab/playback_controller.h"
+#include "lab/preset_actions.h"
 #include "lab/sound_output.h"
 #include "lab_test_support.h"
 #include "playback/error.h"
+#include "playback/pitched_tone.h"
 #include "playback/process_exit.h"
 
 using analysis::Order;
@@ -197,6 +201,7 @@ private slots:
     void fileFollowsThePlayHead();
     void noDeviceShowsInTheStatusBar();
     void volumeIsKept();
+    void aWavePlaysAtItsPitch();
     void anyRateThroughTheRealOutput_data();
     void anyRateThroughTheRealOutput();
     void frozenServerThroughTheRealOutput();
