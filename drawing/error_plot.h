@@ -16,10 +16,10 @@ struct ErrorPlot {
     const analysis::ErrorSweep* sweep = nullptr;
     int n = 0;                                            // 1..320 marks N; 0 marks nothing
     analysis::Order order = analysis::Order::ByHarmonic;  // its curve is drawn last, on top
+    PlotStyle style;
     // Above 0: the RMS of the signal, and the left axis reads the error as a
     // percentage of it (the same curves, the ticks at whole decades of percent).
     double signalRms = 0.0;
-    PlotStyle style;
 };
 
 // N runs left to right, log10(rms) up. An RMS of 0 (an exact rebuild) has no

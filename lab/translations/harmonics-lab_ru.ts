@@ -127,6 +127,10 @@
         <source>amplitude (dB)</source>
         <translation>амплитуда (дБ)</translation>
     </message>
+    <message>
+        <source>RMS error, % of the signal (log scale)</source>
+        <translation>СКО, % от сигнала (логарифмическая шкала)</translation>
+    </message>
 </context>
 <context>
     <name>lab::CoefficientDelegate</name>
@@ -220,10 +224,6 @@
     <message>
         <source>Muted or soloed: keys 1..9 and 0 mute harmonics 1..10, with Shift solo them; in the table Space mutes and S solos the selected rows. Greyed rows are left out of the rebuild. An amplitude or phase typed in marks its row edited until Reset Edits or another file.</source>
         <translation>Выключена или солирует: клавиши 1..9 и 0 выключают гармоники 1..10, с Shift — оставляют их соло; в таблице пробел выключает, а S оставляет соло выбранные строки. Серые строки в восстановление не входят. Введённые амплитуда или фаза помечают строку как изменённую до «Сбросить правки» или другого файла.</translation>
-    </message>
-    <message>
-        <source>muted, soloed</source>
-        <translation>выключена, соло</translation>
     </message>
     <message>
         <source>muted</source>
@@ -622,6 +622,30 @@
         <source>&lt;p&gt;&lt;b&gt;Volume&lt;/b&gt; of what plays, on a scale that sounds even; kept with the settings.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Громкость&lt;/b&gt; звучания, по шкале, равномерной на слух; сохраняется в настройках.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>&amp;Presets</source>
+        <translation>&amp;Готовые волны</translation>
+    </message>
+    <message>
+        <source>Pitch:</source>
+        <translation>Высота:</translation>
+    </message>
+    <message>
+        <source>Drawing</source>
+        <translation>Рисование</translation>
+    </message>
+    <message>
+        <source>Error as &amp;Share of the Signal</source>
+        <translation>Ошибка в долях Ошибка в д&amp;олях сигналаamp;сигнала</translation>
+    </message>
+    <message>
+        <source>The error curve in percent of the signal&apos;s RMS, as the status line says it</source>
+        <translation>Кривая ошибки в процентах от среднеквадратичного значения сигнала, как в строке состояния</translation>
+    </message>
+    <message>
+        <source>Drawing: drag on the signal to set its samples; Esc or Draw leaves</source>
+        <translation>Рисование: ведите по сигналу, чтобы задать отсчёты; Esc или «Рисовать» выходят</translation>
+    </message>
 </context>
 <context>
     <name>lab::OverviewView</name>
@@ -732,6 +756,109 @@
         <source>Playing the file (Esc: stop)</source>
         <translation>Играет файл (Esc: стоп)</translation>
     </message>
+    <message>
+        <source> Hz</source>
+        <translation> Гц</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>The loop&apos;s fundamental: 220 Hz for a wave or a drawing, a recording&apos;s own (its rate / 640)</source>
+        <translation>Основная частота петли: 220 Гц для волны или рисунка, собственная для записи (частота дискретизации / 640)</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Pitch&lt;/b&gt;: the fundamental the 640 samples are heard at, looped. At a recording&apos;s own (its rate / 640) the exact rebuild plays; at any other the same harmonics are summed at whole multiples of this pitch, those at or above half the rate left out. A change is heard from the next period.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Высота&lt;/b&gt;: основная частота, с которой звучат 640 отсчётов по кругу. На собственной частоте записи (частота дискретизации / 640) играет точное восстановление; на любой другой те же гармоники складываются на целых кратных этой частоты, а те, что на половине частоты дискретизации и выше, опускаются. Изменение слышно со следующего периода.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Playing the rebuild from N = %1 at %2 Hz (Space: the source)</source>
+        <translation>Играет восстановление из N = %1 на %2 Гц (пробел: исходный отрезок)</translation>
+    </message>
+</context>
+<context>
+    <name>lab::PresetActions</name>
+    <message>
+        <source>S&amp;ine</source>
+        <translation>&amp;Синус</translation>
+    </message>
+    <message>
+        <source>A sine wave of one cycle: harmonic 1 alone</source>
+        <translation>Синус в один период: одна гармоника 1</translation>
+    </message>
+    <message>
+        <source>S&amp;quare</source>
+        <translation>&amp;Меандр</translation>
+    </message>
+    <message>
+        <source>A square wave of one cycle, rebuilt from harmonic 1: its odd harmonics</source>
+        <translation>Меандр в один период, восстановленный с гармоники 1: его нечётные гармоники</translation>
+    </message>
+    <message>
+        <source>&amp;Triangle</source>
+        <translation>&amp;Треугольник</translation>
+    </message>
+    <message>
+        <source>A triangle wave of one cycle, rebuilt from harmonic 1</source>
+        <translation>Треугольник в один период, восстановленный с гармоники 1</translation>
+    </message>
+    <message>
+        <source>Sa&amp;wtooth</source>
+        <translation>&amp;Пила</translation>
+    </message>
+    <message>
+        <source>A sawtooth wave of one cycle, rebuilt from harmonic 1: every harmonic</source>
+        <translation>Пила в один период, восстановленная с гармоники 1: все гармоники</translation>
+    </message>
+    <message>
+        <source>&amp;Build It Up</source>
+        <translation>Со&amp;брать по шагам</translation>
+    </message>
+    <message>
+        <source>What is shown (a square when nothing is) rebuilt again from harmonic 1; then add one harmonic at a time</source>
+        <translation>Показанное (меандр, если ничего не показано) восстанавливается заново с гармоники 1; дальше добавляйте по одной гармонике</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;: %2. N goes to 1 and the spectrum shows harmonics 1 to 16.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;: %2. N становится 1, а спектр показывает гармоники с 1 по 16.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Add a Harmonic</source>
+        <translation>&amp;Добавить гармонику</translation>
+    </message>
+    <message>
+        <source>N to the next harmonic the signal has (])</source>
+        <translation>N к следующей гармонике, которая есть в сигнале (])</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Add a harmonic&lt;/b&gt;: N steps to the next entry whose harmonic the signal has and the switches let in, so a square wave goes 1, 3, 5… (])&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Добавить гармонику&lt;/b&gt;: N переходит к следующему элементу, чья гармоника есть в сигнале и не выключена, так что меандр идёт 1, 3, 5… (])&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Remove a Harmonic</source>
+        <translation>&amp;Убрать гармонику</translation>
+    </message>
+    <message>
+        <source>N back to the harmonic before ([)</source>
+        <translation>N назад к предыдущей гармонике ([)</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Remove a harmonic&lt;/b&gt;: N steps back to the harmonic before, down to 1 ([)&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Убрать гармонику&lt;/b&gt;: N возвращается к предыдущей гармонике, до 1 ([)&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>No other harmonic of this signal to add.</source>
+        <translation>Больше нет гармоник этого сигнала, которые можно добавить.</translation>
+    </message>
+    <message>
+        <source>N is 1: no harmonic to remove.</source>
+        <translation>N равно 1: убирать нечего.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Готовые волны</translation>
+    </message>
 </context>
 <context>
     <name>lab::RecentFiles</name>
@@ -752,10 +879,6 @@
     <message>
         <source>&amp;Draw</source>
         <translation>&amp;Рисовать</translation>
-    </message>
-    <message>
-        <source>Press and drag on the signal to set its samples</source>
-        <translation>Нажмите и ведите по сигналу, чтобы задать его отсчёты</translation>
     </message>
     <message>
         <source>&amp;Undo Stroke</source>
@@ -804,6 +927,10 @@
     <message>
         <source>Solo or Unsolo Harmonic %1</source>
         <translation>Соло гармоники %1 или снять соло</translation>
+    </message>
+    <message>
+        <source>Press and drag on the signal to set its samples; Esc or this button leaves drawing</source>
+        <translation>Нажмите и ведите по сигналу, чтобы задать его отсчёты; Esc или эта кнопка выходят из рисования</translation>
     </message>
 </context>
 <context>
@@ -1110,6 +1237,18 @@ Phase %4°</source>
             <numerusform>, %n изменены</numerusform>
             <numerusform>, %n изменено</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&lt; %1 %</source>
+        <translation>&lt; %1 %</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>; %1 of the signal</source>
+        <translation>; %1 от сигнала</translation>
     </message>
 </context>
 <context>
