@@ -636,7 +636,7 @@
     </message>
     <message>
         <source>Error as &amp;Share of the Signal</source>
-        <translation>Ошибка в долях Ошибка в д&amp;олях сигналаamp;сигнала</translation>
+        <translation>Ошибка в долях &amp;сигнала</translation>
     </message>
     <message>
         <source>The error curve in percent of the signal&apos;s RMS, as the status line says it</source>
