@@ -129,8 +129,7 @@ void PaintErrors(QPainter& painter, const QRectF& rect, const ErrorPlot& plot)
         yTicks.push_back({double(mapping.Y(decade * perUnit)), detail::NumberText(decade)});
         if (k < decades && decades * 3 <= roomFor) {
             for (const double factor : {2.0, 5.0})
-                yTicks.push_back(
-                    {double(mapping.Y(decade * factor * perUnit)), detail::NumberText(decade * factor)});
+                yTicks.push_back({double(mapping.Y(decade * factor * perUnit)), detail::NumberText(decade * factor)});
         }
     }
 

@@ -388,9 +388,8 @@ void MainWindow::Connect()
     connect(shape_->draw, &QAction::toggled, drawingStatus_, &QWidget::setVisible);
     connect(signal_, &SignalView::drawModeLeft, shape_->draw, [this] { shape_->draw->setChecked(false); });
     // A cleared drawing is all zeros: a fitted axis would make a stroke's scale a few hundred.
-    connect(shape_->clearDrawing, &QAction::triggered, actions_->fullRange, [this] {
-        actions_->fullRange->setChecked(true);
-    });
+    connect(shape_->clearDrawing, &QAction::triggered, actions_->fullRange,
+            [this] { actions_->fullRange->setChecked(true); });
     connect(shareScale_, &QAction::toggled, errorCurve_, &ErrorCurveView::SetShareScale);
     connect(presets_, &PresetActions::said, this,
             [this](const QString& text) { statusBar()->showMessage(text, PassingMessageMilliseconds); });

@@ -92,7 +92,8 @@ PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, cons
     pitchBox_->setSingleStep(PitchStep);
     pitchBox_->setSuffix(tr(" Hz"));
     pitchBox_->setAccessibleName(tr("Pitch"));
-    pitchBox_->setToolTip(tr("The loop's fundamental: 220 Hz for a wave or a drawing, a recording's own (its rate / 640)"));
+    pitchBox_->setToolTip(
+        tr("The loop's fundamental: 220 Hz for a wave or a drawing, a recording's own (its rate / 640)"));
     pitchBox_->setWhatsThis(
         tr("<p><b>Pitch</b>: the fundamental the 640 samples are heard at, looped. At a recording's own "
            "(its rate / 640) the exact rebuild plays; at any other the same harmonics are summed at whole "
@@ -116,8 +117,10 @@ void PlaybackController::SetPitch(double hz)
 {
     const document::Session& state = session_->State();
     const int rate = state.IsOpen() ? state.Rate() : document::DefaultSignalRate;
-    if (!playback::FundamentalProblem(hz, rate).empty() || (pitch_ && *pitch_ == hz))
+    if (!playback::FundamentalProblem(hz, rate).empty() || (pitch_ && *pitch_ == hz)) {
+        ShowPitch();  // the box back to the pitch in use
         return;
+    }
     const bool wasExact = PlaysExactLoop();
     pitch_ = hz;
     if (playing_ == Playing::Source || playing_ == Playing::Rebuild) {
@@ -135,8 +138,8 @@ void PlaybackController::ShowPitch()
     const document::Session& state = session_->State();
     const int rate = state.IsOpen() ? state.Rate() : document::DefaultSignalRate;
     const QSignalBlocker blocker(pitchBox_);
-    // Below half the rate, the highest a fundamental can be.
-    pitchBox_->setRange(LowestPitch, std::nextafter(rate / 2.0, 0.0));
+    // Below half the rate, the highest a fundamental can be, by the box's least step.
+    pitchBox_->setRange(LowestPitch, rate / 2.0 - std::pow(10.0, -PitchDecimals));
     pitchBox_->setValue(Pitch());
 }
 

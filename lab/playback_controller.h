@@ -108,7 +108,7 @@ private:
     std::int64_t followed_ = -1;  // the frame last handed on
     QAction* switch_ = nullptr;
     int volume_ = VolumeSteps;
-    std::optional<double> pitch_;  // set by the user
+    std::optional<double> pitch_;                    // set by the user
     std::shared_ptr<playback::PitchedSource> tone_;  // while a loop plays at a pitch
     QDoubleSpinBox* pitchBox_ = nullptr;
 };

@@ -20,7 +20,8 @@ PresetActions::PresetActions(SessionController* controller, QMainWindow* window)
         {Preset::Sine, tr("S&ine"), tr("A sine wave of one cycle: harmonic 1 alone")},
         {Preset::Square, tr("S&quare"), tr("A square wave of one cycle, rebuilt from harmonic 1: its odd harmonics")},
         {Preset::Triangle, tr("&Triangle"), tr("A triangle wave of one cycle, rebuilt from harmonic 1")},
-        {Preset::Sawtooth, tr("Sa&wtooth"), tr("A sawtooth wave of one cycle, rebuilt from harmonic 1: every harmonic")},
+        {Preset::Sawtooth, tr("Sa&wtooth"),
+         tr("A sawtooth wave of one cycle, rebuilt from harmonic 1: every harmonic")},
         {Preset::BuildItUp, tr("&Build It Up"),
          tr("What is shown (a square when nothing is) rebuilt again from harmonic 1; then add one harmonic at a time")},
     };
@@ -44,7 +45,8 @@ PresetActions::PresetActions(SessionController* controller, QMainWindow* window)
     removeHarmonic = new QAction(tr("&Remove a Harmonic"), window);
     removeHarmonic->setShortcut(QKeySequence(Qt::Key_BracketLeft));
     removeHarmonic->setToolTip(tr("N back to the harmonic before ([)"));
-    removeHarmonic->setWhatsThis(tr("<p><b>Remove a harmonic</b>: N steps back to the harmonic before, down to 1 ([)</p>"));
+    removeHarmonic->setWhatsThis(
+        tr("<p><b>Remove a harmonic</b>: N steps back to the harmonic before, down to 1 ([)</p>"));
     window->addAction(addHarmonic);
     window->addAction(removeHarmonic);
     connect(addHarmonic, &QAction::triggered, this, [this] {

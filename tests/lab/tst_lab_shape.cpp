@@ -39,14 +39,14 @@
 #include "lab/error_curve_view.h"
 #include "lab/file_scanner.h"
 #include "lab/main_window.h"
+#include "lab/playback_controller.h"
+#include "lab/preset_actions.h"
 #include "lab/screen_number.h"
 #include "lab/shape_actions.h"
 #include "lab/signal_view.h"
 #include "lab/sound_output.h"
 #include "lab/source_panel.h"
 #include "lab/spectrum_view.h"
-#include "lab/playback_controller.h"
-#include "lab/preset_actions.h"
 #include "lab/window_actions.h"
 #include "lab_test_support.h"
 #include "playback/pitched_tone.h"
@@ -299,12 +299,15 @@ void LabShapeTest::sourceChoiceAndWaveControls()
     QCOMPARE(panel->CyclesSpinBox()->accessibleName(), QStringLiteral("Cycles"));
     QCOMPARE(panel->SeedSpinBox()->maximum(), 4294967295.0);
 
-    // No file: the default square wave at 44100 Hz.
+    // No file: the default square wave, of one cycle, at 44100 Hz.
     ChooseSource(document::SourceKind::Wave);
     const document::Session& state = window_->State();
     QVERIFY(state.IsOpen());
     QCOMPARE(state.Rate(), document::DefaultSignalRate);
-    LAB_VERIFY_FINE(SameBlocks("the wave", state.Source(), analysis::MakeWave({})));
+    analysis::WaveParameters square;
+    square.cycles = 1.0;
+    LAB_VERIFY_FINE(SameBlocks("the wave", state.Source(), analysis::MakeWave(square)));
+    QCOMPARE(panel->CyclesSpinBox()->value(), 1.0);
 
     // Each control reaches the wave; parameters it does not use are disabled.
     panel->WaveBox()->setFocus();
