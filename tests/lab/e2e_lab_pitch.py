@@ -1,6 +1,6 @@
 """End to end, the pitch: in the real harmonics-lab, the Square preset, a
 harmonic added five times (N = 1, 3, 5, 7, 9, 11), harmonic 3 muted by key,
-and the rebuild played at the wave's default pitch until a second and a half
+and the rebuild played at the wave's default pitch until three seconds
 of it has reached the sink; then Stop and quit.
 
     e2e_lab_pitch.py HARMONICS_LAB
@@ -22,7 +22,7 @@ from e2e_lab_play import Lab
 from sink_recording import enabled, recorded_lab, stop_until_silent, wait_for, write_mono_wav
 
 RATE = 44100
-HEARD_SECONDS = 1.5
+HEARD_SECONDS = 3.0  # long enough that a half multiple of the pitch is measured clear of the harmonics
 STEPS = [3, 5, 7, 9, 11]
 
 

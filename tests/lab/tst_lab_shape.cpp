@@ -821,7 +821,7 @@ void LabShapeTest::soundFollowsEveryChange()
         return kept->handed.back() == state.Rebuild() ? QString() : QStringLiteral("%1: not handed").arg(what);
     };
     const SampleBlock before = kept->handed.back();
-    controller->SwitchHarmonics({4}, lab::SessionController::Switch::Mute);
+    controller->SwitchHarmonics({3}, lab::SessionController::Switch::Mute);  // the wave's first overtone
     QVERIFY(!(state.Rebuild() == before));
     LAB_VERIFY_FINE(handedNow("a switch"));
     QVERIFY(controller->SetEdit(12, analysis::Edit{5000.0, 90.0}));

@@ -655,6 +655,61 @@ void LabSoundTest::killedServerThroughTheRealOutput()
                               AnswerTimeoutMs);
 }
 
+// A wave is heard at 220 Hz, the table synthesised at that pitch: what the
+// output is handed is the tone a PitchedTone of the same partials makes, and
+// N, a switch and a new pitch reach it from the next period as they reach that
+// tone. The file shown before played its exact 640-sample loop at its own pitch.
+void LabSoundTest::aWavePlaysAtItsPitch()
+{
+    QDoubleSpinBox* pitch = window_->Playback()->PitchBox();
+    QCOMPARE(pitch->value(), playback::RecordingFundamental(lab_test::FixtureRate));
+    window_->PlayRebuild();
+    QCOMPARE(log_->sources.size(), std::size_t{0});  // the loop, by Start
+    QCOMPARE(log_->handed.size(), std::size_t{1});
+    window_->StopPlaying();
+
+    window_->Presets()->PresetAction(lab::PresetActions::Preset::Square)->trigger();
+    const document::Session& state = window_->State();
+    QCOMPARE(pitch->value(), playback::WaveFundamentalHz);
+    window_->PlayRebuild();
+    QCOMPARE(log_->sources.size(), std::size_t{1});
+    QCOMPARE(log_->startRates.back(), lab_test::FixtureRate);  // a wave takes the rate in use
+    QVERIFY2(window_->PlaybackStatus()->text().contains(QStringLiteral("at 220 Hz")),
+             qPrintable(window_->PlaybackStatus()->text()));
+    std::shared_ptr<playback::FrameSource> heard = log_->sources.back();
+    const auto partials = [&] { return analysis::PartialsInUse(state.Tables(), state.N(), state.Shaping().switches); };
+    playback::PitchedTone want(lab_test::FixtureRate, playback::WaveFundamentalHz, partials());
+    constexpr std::size_t Chunk = 100;  // about half a period at 220 Hz
+    const auto same = [&](const char* what) {
+        for (int i = 0; i < 3; ++i) {
+            std::vector<std::int16_t> got(Chunk), expected(Chunk);
+            heard->Read(0, got);
+            want.Fill(expected);
+            if (got != expected)
+                return QStringLiteral("%1: chunk %2 differs").arg(QLatin1String(what)).arg(i);
+        }
+        return QString();
+    };
+    LAB_VERIFY_FINE(same("the fundamental"));
+    window_->Presets()->addHarmonic->trigger();
+    QCOMPARE(state.N(), 3);
+    want.SetPartials(partials());
+    LAB_VERIFY_FINE(same("N = 3"));
+    window_->Controller()->SwitchHarmonics({3}, lab::SessionController::Switch::Mute);
+    want.SetPartials(partials());
+    LAB_VERIFY_FINE(same("harmonic 3 muted"));
+    pitch->setValue(440.0);
+    want.SetFundamental(440.0);
+    LAB_VERIFY_FINE(same("440 Hz"));
+    QCOMPARE(log_->sources.size(), std::size_t{1});  // the same tone plays on
+
+    // Another file is heard at its own pitch again.
+    const QString other = dir_.filePath(QStringLiteral("pitch-other.wav"));
+    QVERIFY(QFile::copy(fixture_, other));
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, other));
+    QCOMPARE(pitch->value(), playback::RecordingFundamental(lab_test::FixtureRate));
+}
+
 int main(int argc, char* argv[])
 {
     int status = 0;
