@@ -21,10 +21,18 @@ bool Stopped(const ScanControl& control, std::int64_t done, std::int64_t total)
     return control.progress && !control.progress(done, total);
 }
 
-// Hands every frame of the file to take(frames, count, first) in chunks;
-// false when stopped.
+// How a scan ended: stopped when asked, or after `read` frames, with the
+// reason when a read failed there.
+struct ScanEnd {
+    bool stopped = false;
+    std::int64_t read = 0;
+    std::string failure;
+};
+
+// Hands every frame of the file to take(frames, count, first) in chunks,
+// until the end, a stop or a read that fails.
 template <typename Take>
-bool ScanFrames(SoundFile& file, const ScanControl& control, Take take)
+ScanEnd ScanFrames(SoundFile& file, const ScanControl& control, Take take)
 {
     const std::int64_t total = file.Info().frames;
     const int channels = file.Info().channels;
@@ -33,40 +41,46 @@ bool ScanFrames(SoundFile& file, const ScanControl& control, Take take)
                                      static_cast<std::size_t>(channels));
     for (std::int64_t done = 0; done < total;) {
         if (Stopped(control, done, total))
-            return false;
-        const std::int64_t got = file.ReadFrames(done, buffer);
+            return {true, done, {}};
+        std::int64_t got = 0;
+        try {
+            got = file.ReadFrames(done, buffer);
+        } catch (const SoundError& error) {
+            return {false, done, error.what()};
+        }
         if (got <= 0)
-            throw SoundError(file.Path().string() + ": only " + std::to_string(done) + " of its " +
-                             std::to_string(total) + " frames could be read");
+            return {false, done,
+                    file.Path().string() + ": only " + std::to_string(done) + " of its " + std::to_string(total) +
+                        " frames could be read"};
         if (control.keep)
             control.keep->Append(
                 std::span<const std::int16_t>(buffer.data(), static_cast<std::size_t>(got * channels)));
         take(buffer.data(), got, done);
         done += got;
     }
-    return !Stopped(control, total, total);
+    return {Stopped(control, total, total), total, {}};
 }
 
 // Fewer frames than columns: each column shows the one frame it starts at.
-std::optional<std::vector<EnvelopeColumn>> SparseEnvelope(SoundFile& file, int channel, int columns,
-                                                          const ScanControl& control)
+std::optional<Envelope> SparseEnvelope(SoundFile& file, int channel, int columns, const ScanControl& control)
 {
     const std::int64_t frames = file.Info().frames;
     const int channels = file.Info().channels;
     std::vector<std::int16_t> values;
     values.reserve(static_cast<std::size_t>(frames));
-    const bool done = ScanFrames(file, control, [&](const std::int16_t* data, std::int64_t count, std::int64_t) {
+    ScanEnd scan = ScanFrames(file, control, [&](const std::int16_t* data, std::int64_t count, std::int64_t) {
         for (std::int64_t t = 0; t < count; ++t)
             values.push_back(detail::ValueOf(data + t * channels, channels, channel));
     });
-    if (!done)
+    if (scan.stopped)
         return std::nullopt;
-    std::vector<EnvelopeColumn> envelope(static_cast<std::size_t>(columns));
-    if (frames > 0)
-        for (int c = 0; c < columns; ++c) {
-            const std::int16_t v = values[static_cast<std::size_t>(analysis::EnvelopeColumnStart(c, frames, columns))];
-            envelope[static_cast<std::size_t>(c)] = {v, v};
-        }
+    Envelope envelope{std::vector<EnvelopeColumn>(static_cast<std::size_t>(columns)), scan.read,
+                      std::move(scan.failure)};
+    for (int c = 0; c < columns; ++c) {
+        const auto frame = static_cast<std::size_t>(analysis::EnvelopeColumnStart(c, frames, columns));
+        if (frame < values.size())
+            envelope.columns[static_cast<std::size_t>(c)] = {values[frame], values[frame]};
+    }
     return envelope;
 }
 
@@ -75,8 +89,7 @@ std::optional<std::vector<EnvelopeColumn>> SparseEnvelope(SoundFile& file, int c
 // min_c = min { v_f : floor(c F / C) <= f < floor((c + 1) F / C) }, max_c likewise. For the
 // mix the extremes of the channel sums are taken and rounded once: the rounded
 // mean grows with the sum, so its extremes are those of the sum.
-std::optional<std::vector<EnvelopeColumn>> ComputeEnvelope(SoundFile& file, int channel, int columns,
-                                                           const ScanControl& control)
+std::optional<Envelope> ComputeEnvelope(SoundFile& file, int channel, int columns, const ScanControl& control)
 {
     if (columns < 1)
         throw std::invalid_argument("an envelope needs at least one column");
@@ -89,12 +102,16 @@ std::optional<std::vector<EnvelopeColumn>> ComputeEnvelope(SoundFile& file, int 
     const bool mix = channel == MixChannel && channels > 1;
     const int offset = channel == MixChannel ? 0 : channel - 1;
     std::vector<EnvelopeColumn> envelope(static_cast<std::size_t>(columns));
+    const auto columnOf = [&](std::int32_t lowest, std::int32_t highest) {
+        return mix ? EnvelopeColumn{detail::MixOfSum(lowest, channels), detail::MixOfSum(highest, channels)} :
+                     EnvelopeColumn{static_cast<std::int16_t>(lowest), static_cast<std::int16_t>(highest)};
+    };
     int column = 0;
     std::int64_t boundary = analysis::EnvelopeColumnStart(1, frames, columns);
     std::int32_t low = std::numeric_limits<std::int32_t>::max();
     std::int32_t high = std::numeric_limits<std::int32_t>::min();
 
-    const bool done = ScanFrames(file, control, [&](const std::int16_t* data, std::int64_t count, std::int64_t first) {
+    ScanEnd scan = ScanFrames(file, control, [&](const std::int16_t* data, std::int64_t count, std::int64_t first) {
         std::int64_t t = 0;
         while (t < count) {
             const std::int64_t end = std::min(count, boundary - first);
@@ -114,9 +131,7 @@ std::optional<std::vector<EnvelopeColumn>> ComputeEnvelope(SoundFile& file, int 
                 }
             }
             if (first + t == boundary) {
-                envelope[static_cast<std::size_t>(column)] =
-                    mix ? EnvelopeColumn{detail::MixOfSum(low, channels), detail::MixOfSum(high, channels)} :
-                          EnvelopeColumn{static_cast<std::int16_t>(low), static_cast<std::int16_t>(high)};
+                envelope[static_cast<std::size_t>(column)] = columnOf(low, high);
                 ++column;
                 boundary = analysis::EnvelopeColumnStart(column + 1, frames, columns);
                 low = std::numeric_limits<std::int32_t>::max();
@@ -124,9 +139,12 @@ std::optional<std::vector<EnvelopeColumn>> ComputeEnvelope(SoundFile& file, int 
             }
         }
     });
-    if (!done)
+    if (scan.stopped)
         return std::nullopt;
-    return envelope;
+    // The column a failed read cut short shows what of it was read.
+    if (low <= high)
+        envelope[static_cast<std::size_t>(column)] = columnOf(low, high);
+    return Envelope{std::move(envelope), scan.read, std::move(scan.failure)};
 }
 
 // argmax_s sum_{f=s..s+639} v_f^2, the earliest s of equals, the sums exact in 64 bits.
@@ -141,21 +159,24 @@ std::optional<std::int64_t> FindLoudestStretch(SoundFile& file, int channel, con
     std::int64_t sum = 0;
     std::int64_t best = -1;
     std::int64_t bestStart = 0;
-    const bool done = ScanFrames(file, control, [&](const std::int16_t* data, std::int64_t count, std::int64_t first) {
-        for (std::int64_t t = 0; t < count; ++t) {
-            const std::int64_t f = first + t;
-            const std::int64_t v = detail::ValueOf(data + t * channels, channels, channel);
-            auto& slot = squares[static_cast<std::size_t>(f % SampleCount)];
-            sum += v * v - slot;
-            slot = v * v;
-            if (f >= SampleCount - 1 && sum > best) {
-                best = sum;
-                bestStart = f - (SampleCount - 1);
+    const ScanEnd scan =
+        ScanFrames(file, control, [&](const std::int16_t* data, std::int64_t count, std::int64_t first) {
+            for (std::int64_t t = 0; t < count; ++t) {
+                const std::int64_t f = first + t;
+                const std::int64_t v = detail::ValueOf(data + t * channels, channels, channel);
+                auto& slot = squares[static_cast<std::size_t>(f % SampleCount)];
+                sum += v * v - slot;
+                slot = v * v;
+                if (f >= SampleCount - 1 && sum > best) {
+                    best = sum;
+                    bestStart = f - (SampleCount - 1);
+                }
             }
-        }
-    });
-    if (!done)
+        });
+    if (scan.stopped)
         return std::nullopt;
+    if (!scan.failure.empty())
+        throw SoundError(scan.failure);
     return bestStart;
 }
 

@@ -8,6 +8,7 @@
 
 #include "analysis/constants.h"
 #include "drawing/axes.h"
+#include "drawing/unreadable.h"
 
 namespace drawing {
 
@@ -79,11 +80,15 @@ void PaintOverview(QPainter& painter, const QRectF& rect, const OverviewPlot& pl
     if (bandVisible)
         painter.fillRect(band, QColor::fromRgb(BandColor));
 
-    // Each pixel column shows the extremes of the columns it covers.
+    // Each pixel column shows the extremes of the columns it covers, up to the first unreadable frame.
     const auto count = static_cast<std::int64_t>(plot.columns.size());
+    const bool partly = plot.readable < plot.first + plot.frames;
+    const int readableRight =
+        partly ? std::clamp(static_cast<int>(std::floor(mapping.X(plot.readable))), area.left(), area.right() + 1) :
+                 area.right() + 1;
     if (count > 0) {
         painter.setPen(detail::TracePen(EnvelopeColor));
-        for (int px = 0; px < area.width(); ++px) {
+        for (int px = 0; area.left() + px < readableRight; ++px) {
             const std::int64_t begin = std::int64_t{px} * count / area.width();
             const std::int64_t end = std::max(begin + 1, (std::int64_t{px} + 1) * count / area.width());
             int low = plot.columns[static_cast<std::size_t>(begin)].min;
@@ -95,6 +100,8 @@ void PaintOverview(QPainter& painter, const QRectF& rect, const OverviewPlot& pl
             painter.drawLine(area.left() + px, mapping.Y(high), area.left() + px, mapping.Y(low));
         }
     }
+    if (partly)
+        PaintUnreadable(painter, QRect(QPoint(readableRight, area.top()), area.bottomRight()), plot.style);
     if (bandVisible) {
         painter.setPen(detail::TracePen(HighlightColor));
         painter.drawLine(band.left(), band.top(), band.left(), band.bottom());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include <QPainter>
@@ -22,6 +23,8 @@ struct OverviewPlot {
     std::int64_t frames = 0;
     std::int64_t stretchStart = 0;  // the band covers stretchStart..stretchStart+639
     int rate = 0;                   // > 0: the axis in seconds, else in frames
+    // Frames from here on could not be read: no envelope there, the area hatched as unreadable.
+    std::int64_t readable = std::numeric_limits<std::int64_t>::max();
     PlotStyle style;
 };
 

@@ -21,6 +21,7 @@ inline constexpr QRgb BackgroundColor = qRgb(255, 255, 255);
 inline constexpr QRgb AxisColor = qRgb(90, 90, 90);
 inline constexpr QRgb GridColor = qRgb(228, 228, 228);
 inline constexpr QRgb TextColor = qRgb(0, 0, 0);
+inline constexpr QRgb UnreadableColor = qRgb(160, 60, 60);  // the hatching over frames a file could not give
 
 // Text size for one drawing; margins and tick lengths grow with it, so the
 // same plot reads well in a small view and on a slide.

@@ -20,7 +20,10 @@ Exploration::Exploration(QObject* parent)
     connect(scanner_, &FileScanner::envelopeReady, this, [this](const FileScanner::EnvelopeResult& result) {
         session_->Document().UseStore(result.request.path, result.store);
         cells_->UseStore(result.request.path, result.store);
-        emit envelopeReady(result.columns);
+        cells_->SetReadable(result.request.path, result.readFrames);
+        emit envelopeReady(result.columns, result.readFrames);
+        if (!result.unreadable.isEmpty())
+            emit failed(tr("%1. What follows is marked unreadable.").arg(result.unreadable));
     });
     connect(scanner_, &FileScanner::loudestFound, this, [this](const FileScanner::LoudestResult& result) {
         const document::Document& document = session_->Document();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -20,7 +21,8 @@ class SpectrogramController;
 // the scanner of whole files and the spectrogram's cells, and what passes
 // between them. A scan's decoded file feeds the document's and the cells'
 // later reads, the loudest stretch found moves the stretch, another file or
-// channel starts the overview's scan and drops what no longer answers. The
+// channel starts the overview's scan and drops what no longer answers; where
+// that scan finds the file unreadable, the cells are not asked for. The
 // window only shows what they hold and hands them the user's requests.
 class Exploration : public QObject {
     Q_OBJECT
@@ -44,8 +46,9 @@ public:
     void CancelScans();
 
 signals:
-    // The envelope of the open file and channel has arrived.
-    void envelopeReady(std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> columns);
+    // The envelope of the open file and channel has arrived: of frames
+    // 0..readable - 1, all of the file unless a read failed part-way.
+    void envelopeReady(std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> columns, std::int64_t readable);
     // A scan or the spectrogram failed: a line for the status bar.
     void failed(const QString& message);
 

@@ -55,7 +55,9 @@ void ScanEnvelope(QPromise<FileScanner::EnvelopeResult>& promise, FileScanner::R
         auto envelope = audio::ComputeEnvelope(file, out.request.channel, columns, control);
         if (!envelope)
             return false;
-        out.columns = std::make_shared<const std::vector<analysis::EnvelopeColumn>>(std::move(*envelope));
+        out.columns = std::make_shared<const std::vector<analysis::EnvelopeColumn>>(std::move(envelope->columns));
+        out.readFrames = envelope->readFrames;
+        out.unreadable = QString::fromLocal8Bit(envelope->failure.c_str());
         out.store = kept ? std::shared_ptr<const audio::SampleStore>(std::move(kept)) : store;
         return true;
     });

@@ -19,7 +19,8 @@ namespace lab {
 // stretch) on worker threads, each with its own handle on the file, so that
 // the window keeps answering. Every scan is a numbered request and its result
 // carries it: only the answer to the latest request of its kind is handed on,
-// and any failure of a scan, whatever it throws, is reported by failed().
+// and any failure of a scan, whatever it throws, is reported by failed(); an
+// envelope of a file that fails part-way is handed on with what was read.
 // The envelope scan of a file that cannot be sought exactly (Ogg/Vorbis, Opus,
 // MPEG) also keeps its decoded frames, so that later reads are exact and quick.
 class FileScanner : public QObject {
@@ -40,6 +41,10 @@ public:
         Request request;
         // Shared, not copied, on its way out of the future: megabytes for a long file.
         std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> columns;
+        // Frames read from the start: fewer than the file's when a read failed
+        // part-way, and then `unreadable` says why (the columns hold what was read).
+        std::int64_t readFrames = 0;
+        QString unreadable;
         // The whole file decoded, when kept (or given); else null.
         std::shared_ptr<const audio::SampleStore> store;
         QString error;

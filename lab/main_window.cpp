@@ -422,8 +422,8 @@ void MainWindow::Connect()
     connect(scanner_, &FileScanner::busyChanged, progress_, &QWidget::setVisible);
     connect(scanner_, &FileScanner::progress, progress_, &QProgressBar::setValue);
     connect(exploration_, &Exploration::envelopeReady, this,
-            [this](std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> columns) {
-                overview_->SetEnvelope(std::move(columns));
+            [this](std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> columns, std::int64_t readable) {
+                overview_->SetEnvelope(std::move(columns), readable);
                 emit overviewReady();
             });
     connect(exploration_, &Exploration::failed, this,

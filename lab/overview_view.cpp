@@ -1,6 +1,7 @@
 #include "lab/overview_view.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@ constexpr std::int64_t Stretch = analysis::SampleCount;
 constexpr std::int64_t FewestStretchesInView = 8;
 constexpr int WheelStepAngle = 120;
 constexpr int SecondsDecimals = 3;
+constexpr std::int64_t NoneUnreadable = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
 
@@ -52,6 +54,9 @@ QString OverviewView::Description() const
         text += u' ' + tr("Zoomed in: %1 s to %2 s shown.").arg(seconds(first_), seconds(first_ + visible_));
     if (!envelope_)
         text += u' ' + tr("The envelope is still being read.");
+    else if (plot_.readable < frames_)
+        text += u' ' + tr("Only the first %1 s could be read; the rest, to the end, is marked unreadable.")
+                           .arg(seconds(plot_.readable));
     return text;
 }
 
@@ -60,6 +65,7 @@ void OverviewView::SetFile(std::int64_t frames, int rate)
     frames_ = frames;
     plot_.rate = rate;
     envelope_.reset();
+    plot_.readable = NoneUnreadable;
     first_ = 0;
     visible_ = frames;
     UpdateColumns();
@@ -67,9 +73,11 @@ void OverviewView::SetFile(std::int64_t frames, int rate)
     emit visibleChanged(first_, visible_);
 }
 
-void OverviewView::SetEnvelope(std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> envelope)
+void OverviewView::SetEnvelope(std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> envelope,
+                               std::int64_t readable)
 {
     envelope_ = std::move(envelope);
+    plot_.readable = readable < frames_ ? readable : NoneUnreadable;
     // A finer envelope may allow closer zoom, a coarser one needs a wider view.
     SetVisible(first_, visible_);
 }
@@ -77,6 +85,7 @@ void OverviewView::SetEnvelope(std::shared_ptr<const std::vector<analysis::Envel
 void OverviewView::ClearEnvelope()
 {
     envelope_.reset();
+    plot_.readable = NoneUnreadable;
     UpdateColumns();
     Redraw();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,8 +23,10 @@ public:
 
     // A new file: no envelope yet, zoomed out.
     void SetFile(std::int64_t frames, int rate);
-    // The envelope of the whole file in equal columns, as audio::ComputeEnvelope makes it.
-    void SetEnvelope(std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> envelope);
+    // The envelope of the whole file in equal columns, as audio::ComputeEnvelope
+    // makes it, of which frames from `readable` on could not be read (shown as unreadable).
+    void SetEnvelope(std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> envelope,
+                     std::int64_t readable = std::numeric_limits<std::int64_t>::max());
     void ClearEnvelope();
     // Scrolls a zoomed view when the stretch would leave it.
     void SetStretch(std::int64_t start);

@@ -38,6 +38,7 @@ void SpectrogramController::SetFile(const std::filesystem::path& path, std::int6
 {
     path_ = path;
     frames_ = frames;
+    readable_ = frames;
     cells_.clear();
     computer_.SetFile(path);
     Request();
@@ -47,6 +48,15 @@ void SpectrogramController::UseStore(const std::filesystem::path& path, std::sha
 {
     if (path == path_)
         computer_.UseStore(std::move(store));
+}
+
+void SpectrogramController::SetReadable(const std::filesystem::path& path, std::int64_t frames)
+{
+    frames = std::min(frames, frames_);
+    if (path != path_ || frames == readable_)
+        return;
+    readable_ = frames;
+    Request();
 }
 
 void SpectrogramController::SetChannel(int channel)
@@ -71,7 +81,7 @@ std::vector<std::int64_t> SpectrogramController::Missing(const std::vector<std::
 {
     std::vector<std::int64_t> missing;
     for (const std::int64_t start : SortedUnique(starts))
-        if (!Has(channel_, start))
+        if (!Has(channel_, start) && Readable(start))
             missing.push_back(start);
     return missing;
 }
@@ -123,7 +133,7 @@ void SpectrogramController::Take(const SpectrogramComputer::Batch& batch)
 bool SpectrogramController::ViewComputed() const
 {
     return columns_ && std::all_of(columns_->wanted.begin(), columns_->wanted.end(),
-                                   [this](std::int64_t start) { return Has(channel_, start); });
+                                   [this](std::int64_t start) { return Has(channel_, start) || !Readable(start); });
 }
 
 void SpectrogramController::Assemble()
@@ -142,6 +152,11 @@ void SpectrogramController::Assemble()
     columns->shown.assign(static_cast<std::size_t>(count), -1);
     for (int c = 0; c < count; ++c) {
         const std::int64_t wanted = columns->wanted[static_cast<std::size_t>(c)];
+        if (!Readable(wanted)) {
+            columns->shown[static_cast<std::size_t>(c)] = SpectrogramColumns::Unreadable;
+            ++columns->unreadable;
+            continue;
+        }
         auto cell = cells_.find({channel_, wanted});
         if (cell == cells_.end()) {
             // Until its own stretch arrives, the nearest kept one at or before the column's end

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "analysis/constants.h"
 #include "audio/sample_store.h"
 #include "lab/spectrogram_computer.h"
 
@@ -25,12 +26,15 @@ struct SpectrogramColumns {
     int columns = 0;
     std::vector<double> amplitudes;  // harmonic h of column c at c * 320 + h - 1
     // The stretch whose cells column c shows: its own (wanted[c]), another one
-    // inside the column until its own is computed, or -1 for none yet.
+    // inside the column until its own is computed, -1 for none yet, or
+    // Unreadable when its stretch reaches frames the file could not give.
+    static constexpr std::int64_t Unreadable = -2;
     std::vector<std::int64_t> shown;
     std::vector<std::int64_t> wanted;
-    int exact = 0;  // columns that show their own stretch
+    int exact = 0;       // columns that show their own stretch
+    int unreadable = 0;  // the last columns, whose stretches cannot be read
 
-    bool Complete() const { return exact == columns; }
+    bool Complete() const { return exact + unreadable == columns; }
 };
 
 // The spectrogram's cells of the open file, kept by (channel, start) so that
@@ -54,6 +58,9 @@ public:
     // A new file of `frames` frames: nothing kept, nothing shown.
     void SetFile(const std::filesystem::path& path, std::int64_t frames);
     void UseStore(const std::filesystem::path& path, std::shared_ptr<const audio::SampleStore> store);
+    // Only frames 0..frames - 1 of path could be read: no stretch reaching
+    // further is asked for, and its columns are shown as unreadable.
+    void SetReadable(const std::filesystem::path& path, std::int64_t frames);
     void SetChannel(int channel);
     // The frames and pixel columns the view shows.
     void SetView(std::int64_t first, std::int64_t visible, int columns);
@@ -73,12 +80,14 @@ private:
     void Assemble();
     void Take(const SpectrogramComputer::Batch& batch);
     std::vector<std::int64_t> Missing(const std::vector<std::int64_t>& starts) const;
-    // Whether every column in view has its own stretch's cells kept.
+    // Whether every column in view has its own stretch's cells kept (or cannot have them).
     bool ViewComputed() const;
+    bool Readable(std::int64_t start) const { return start + analysis::SampleCount <= readable_; }
 
     SpectrogramComputer computer_;
     std::filesystem::path path_;
     std::int64_t frames_ = 0;
+    std::int64_t readable_ = 0;
     int channel_ = 1;
     std::int64_t first_ = 0;
     std::int64_t visible_ = 0;

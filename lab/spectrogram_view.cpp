@@ -8,6 +8,7 @@
 
 #include "analysis/constants.h"
 #include "drawing/style.h"
+#include "drawing/unreadable.h"
 #include "lab/screen_number.h"
 
 namespace lab {
@@ -29,7 +30,7 @@ SpectrogramView::SpectrogramView(QWidget* parent) : PlotView(parent)
     setWhatsThis(
         tr("<p><b>Spectrogram</b>: the amplitude of each of the 320 harmonics over the time the overview "
            "shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey "
-           "columns are still being computed.</p>"
+           "columns are still being computed, hatched ones reach past what the file could give.</p>"
            "<p>Click or drag to move the stretch; the wheel zooms in and out with the overview.</p>"));
 }
 
@@ -42,10 +43,17 @@ QString SpectrogramView::Description() const
     };
     const int columns = columns_ ? columns_->columns : 0;
     const int exact = columns_ ? columns_->exact : 0;
-    return tr("Harmonics 1 to 320 over time from %1 s to %2 s, with the stretch marked at frame %3. "
-              "%4 of %5 columns computed.")
-        .arg(seconds(first_), seconds(first_ + visible_), ScreenNumber(static_cast<long long>(stretch_)),
-             ScreenNumber(static_cast<long long>(exact)), ScreenNumber(static_cast<long long>(columns)));
+    const int unreadable = columns_ ? columns_->unreadable : 0;
+    QString text = tr("Harmonics 1 to 320 over time from %1 s to %2 s, with the stretch marked at frame %3. "
+                      "%4 of %5 columns computed.")
+                       .arg(seconds(first_), seconds(first_ + visible_), ScreenNumber(static_cast<long long>(stretch_)),
+                            ScreenNumber(static_cast<long long>(exact)), ScreenNumber(static_cast<long long>(columns)));
+    if (unreadable > 0)
+        text += u' ' +
+                tr("%2 columns from %1 s on are marked unreadable: their stretches run past what the file could give.")
+                    .arg(seconds(columns_->wanted[static_cast<std::size_t>(columns - unreadable)]),
+                         ScreenNumber(static_cast<long long>(unreadable)));
+    return text;
 }
 
 drawing::SpectrogramPlot SpectrogramView::PlotOf(const SpectrogramColumns* columns) const
@@ -143,12 +151,21 @@ void SpectrogramView::RepaintCells()
     if (frames_ >= Stretch && !cells_.isNull()) {
         QPainter painter(&cells_);
         drawing::PaintSpectrogram(painter, PlotRect(), PlotOf(columns_.get()));
-        // What is not computed yet is grey, not silence.
+        // What is not computed yet is grey, not silence; what cannot be read (the last columns) is hatched.
         const QRect area = Area();
         const int count = columns_ ? columns_->columns : 0;
-        for (int c = 0; c < area.width(); ++c)
-            if (c >= count || columns_->shown[static_cast<std::size_t>(c)] < 0)
+        int unreadableFrom = area.width();
+        for (int c = 0; c < area.width(); ++c) {
+            const std::int64_t shown = c < count ? columns_->shown[static_cast<std::size_t>(c)] : -1;
+            if (shown == SpectrogramColumns::Unreadable)
+                unreadableFrom = std::min(unreadableFrom, c);
+            else if (shown < 0)
                 painter.fillRect(QRect(area.left() + c, area.top(), 1, area.height()), QColor(drawing::GridColor));
+        }
+        if (unreadableFrom < area.width())
+            drawing::PaintUnreadable(painter,
+                                     QRect(QPoint(area.left() + unreadableFrom, area.top()), area.bottomRight()),
+                                     drawing::PlotStyle{});
     }
     Redraw();
 }

@@ -15,7 +15,8 @@ namespace lab {
 // column, each cell its amplitude in dB in the perceptual colour map, with
 // the stretch marked. A click or a drag moves the stretch there; the wheel
 // asks for a zoom around the frame under the pointer (the overview's, which
-// this view follows). Columns not computed yet are grey.
+// this view follows). Columns not computed yet are grey; those whose
+// stretch runs past what the file could give are hatched as unreadable.
 class SpectrogramView : public PlotView {
     Q_OBJECT
 

@@ -4,6 +4,10 @@
 <context>
     <name>drawing</name>
     <message>
+        <source>unreadable</source>
+        <translation>не читается</translation>
+    </message>
+    <message>
         <source>N (sinusoids in the rebuild)</source>
         <translation>N (синусоид в восстановлении)</translation>
     </message>
@@ -490,6 +494,13 @@
     </message>
 </context>
 <context>
+    <name>lab::Exploration</name>
+    <message>
+        <source>%1. What follows is marked unreadable.</source>
+        <translation>%1. Дальнейшее отмечено как нечитаемое.</translation>
+    </message>
+</context>
+<context>
     <name>lab::FileScanner</name>
     <message>
         <source>%1: the scan failed</source>
@@ -649,6 +660,10 @@
 </context>
 <context>
     <name>lab::OverviewView</name>
+    <message>
+        <source>Only the first %1 s could be read; the rest, to the end, is marked unreadable.</source>
+        <translation>Прочитать удалось только первые %1 с; остальное, до конца, отмечено как нечитаемое.</translation>
+    </message>
     <message>
         <source>Overview</source>
         <translation>Обзор</translation>
@@ -1121,6 +1136,10 @@
 <context>
     <name>lab::SpectrogramView</name>
     <message>
+        <source>%2 columns from %1 s on are marked unreadable: their stretches run past what the file could give.</source>
+        <translation>Столбцов от %1 с и дальше, отмеченных как нечитаемые: %2; их отрезки выходят за то, что удалось прочитать из файла.</translation>
+    </message>
+    <message>
         <source>Spectrogram</source>
         <translation>Спектрограмма</translation>
     </message>
@@ -1129,8 +1148,8 @@
         <translation>Щелчок или перетаскивание передвигает отрезок; колесо масштабирует вместе с обзором</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;Spectrogram&lt;/b&gt;: the amplitude of each of the 320 harmonics over the time the overview shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey columns are still being computed.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out with the overview.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Спектрограмма&lt;/b&gt;: амплитуда каждой из 320 гармоник во времени, которое показывает обзор, в дБ, по одному отрезку из 640 кадров на столбец пикселей. Отрезок отмечен оранжевым; серые столбцы ещё вычисляются.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание передвигает отрезок; колесо приближает и отдаляет вместе с обзором.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;Spectrogram&lt;/b&gt;: the amplitude of each of the 320 harmonics over the time the overview shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey columns are still being computed, hatched ones reach past what the file could give.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out with the overview.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Спектрограмма&lt;/b&gt;: амплитуда каждой из 320 гармоник во времени, которое показывает обзор, в дБ, по одному отрезку из 640 кадров на столбец пикселей. Отрезок отмечен оранжевым; серые столбцы ещё вычисляются, заштрихованные выходят за то, что удалось прочитать из файла.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание передвигает отрезок; колесо приближает и отдаляет вместе с обзором.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Harmonics over time. No sound open.</source>

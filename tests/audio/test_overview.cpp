@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,23 @@ std::vector<EnvelopeColumn> PlainEnvelope(const std::vector<std::int16_t>& value
     for (int c = 0; c < columns; ++c) {
         const std::int64_t first = c * frames / columns;
         const std::int64_t end = std::max((c + 1) * frames / columns, first + 1);
+        const auto [lo, hi] = std::minmax_element(values.begin() + first, values.begin() + end);
+        envelope[static_cast<std::size_t>(c)] = {*lo, *hi};
+    }
+    return envelope;
+}
+
+// The envelope of a file of which only frames 0..read-1 could be read: the
+// extremes of the frames read in each column, zero where none was.
+std::vector<EnvelopeColumn> PlainPartEnvelope(const std::vector<std::int16_t>& values, int columns, std::int64_t read)
+{
+    const auto frames = static_cast<std::int64_t>(values.size());
+    std::vector<EnvelopeColumn> envelope(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        const std::int64_t first = c * frames / columns;
+        const std::int64_t end = std::min(std::max((c + 1) * frames / columns, first + 1), read);
+        if (first >= end)
+            continue;
         const auto [lo, hi] = std::minmax_element(values.begin() + first, values.begin() + end);
         envelope[static_cast<std::size_t>(c)] = {*lo, *hi};
     }
@@ -99,7 +117,9 @@ TEST_F(Overview, EnvelopeIsTheExtremesOfEachStretch)
         for (int columns : {1, 7, 640, static_cast<int>(Frames), 20000}) {
             const auto envelope = audio::ComputeEnvelope(file, channel, columns, control);
             ASSERT_TRUE(envelope);
-            EXPECT_EQ(*envelope, PlainEnvelope(ValuesOf(interleaved_, channel), columns))
+            EXPECT_TRUE(envelope->Whole());
+            EXPECT_EQ(envelope->readFrames, Frames);
+            EXPECT_EQ(envelope->columns, PlainEnvelope(ValuesOf(interleaved_, channel), columns))
                 << "channel " << channel << ", " << columns << " columns";
         }
 }
@@ -126,7 +146,7 @@ TEST_P(ShortFileEnvelope, RepeatsEachFrameOverItsColumns)
     std::vector<EnvelopeColumn> want;
     for (std::int16_t v : c.shown)
         want.push_back({v, v});
-    EXPECT_EQ(*envelope, want);
+    EXPECT_EQ(envelope->columns, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,7 +209,39 @@ TEST_F(Overview, RefusesWhatTheFileDoesNotHold)
     EXPECT_THROW(audio::FindLoudestStretch(shortFile, 1), audio::SoundError);
     const auto envelope = audio::ComputeEnvelope(shortFile, 1, 3);
     ASSERT_TRUE(envelope);
-    EXPECT_EQ(*envelope, std::vector<EnvelopeColumn>(3, EnvelopeColumn{5, 5}));
+    EXPECT_EQ(envelope->columns, std::vector<EnvelopeColumn>(3, EnvelopeColumn{5, 5}));
+}
+
+// A FLAC cut short: the envelope keeps every frame read before the cut, in
+// columns that end before it, cut by it, or lie wholly past it (and so in a
+// scan of fewer frames than columns), and says where and why reading stopped;
+// the loudest stretch, which needs every frame, is refused.
+TEST(PartlyReadableFile, EnvelopeHoldsWhatWasReadAndSaysWhereReadingStopped)
+{
+    TempDir dir;
+    const auto path = dir / "cut.flac";
+    constexpr std::int64_t Frames = 44100;
+    const std::vector<std::int16_t> values = fixtures::MixedValues(Frames, 17);
+    fixtures::WriteShorts(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100, values);
+    // Noise hardly compresses: half the file holds about half the frames.
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+
+    SoundFile file(path);
+    ASSERT_EQ(file.Info().frames, Frames);
+    for (const int columns : {1, 97, static_cast<int>(Frames) + 5})
+        for (const std::int64_t chunk : {std::int64_t{999}, std::int64_t{1} << 16}) {
+            ScanControl control;
+            control.chunkFrames = chunk;
+            const auto envelope = audio::ComputeEnvelope(file, 1, columns, control);
+            ASSERT_TRUE(envelope);
+            EXPECT_FALSE(envelope->Whole());
+            EXPECT_GT(envelope->readFrames, Frames / 4) << columns << " columns, chunks of " << chunk;
+            EXPECT_LT(envelope->readFrames, Frames * 3 / 4) << columns << " columns, chunks of " << chunk;
+            EXPECT_NE(envelope->failure.find(path.string()), std::string::npos) << envelope->failure;
+            EXPECT_EQ(envelope->columns, PlainPartEnvelope(values, columns, envelope->readFrames))
+                << columns << " columns, chunks of " << chunk;
+        }
+    EXPECT_THROW(audio::FindLoudestStretch(file, 1), audio::SoundError);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The lab's spectrogram, offscreen: the cells computed in the background are
 // the core's amplitudes of the stretch each column stands for, a newer request
 // drops what an older one still delivers, cells are kept across zooms, and a
-// click or a drag on the view moves the window's stretch.
+// click or a drag on the view moves the window's stretch; a file that can be
+// read only in part shows that part and marks the rest unreadable.
+
+#include <sndfile.h>
 
 #include <bit>
 #include <cmath>
@@ -11,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QtTest>
 
 #include "analysis/harmonic_analysis.h"
@@ -18,6 +22,7 @@
 #include "audio/sound_file.h"
 #include "drawing/colour_map.h"
 #include "drawing/spectrogram_plot.h"
+#include "drawing/style.h"
 #include "lab/main_window.h"
 #include "lab/overview_view.h"
 #include "lab/spectrogram_computer.h"
@@ -374,6 +379,72 @@ private slots:
         LAB_VERIFY_FINE(Completed(*window.SpectrogramCells()));
         QCOMPARE(view->Columns()->first, overview->FirstVisible());
         QCOMPARE(view->Columns()->visible, overview->VisibleFrames());
+    }
+
+    // A FLAC cut short: the overview shows the envelope up to the frame where
+    // reading failed and hatches the rest, the spectrogram computes every column
+    // whose stretch can be read and hatches the others instead of leaving them
+    // grey, and the descriptions and the status line say so.
+    void partlyReadableFileShowsWhatWasRead()
+    {
+        const QString path = dir_.filePath(QStringLiteral("cut.flac"));
+        constexpr int CutFrames = 40 * Stretch;
+        fixtures::WriteShorts(path.toStdString(), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, Rate,
+                              fixtures::MixedValues(CutFrames, 23));
+        // Noise hardly compresses: half the file holds about half the frames.
+        std::filesystem::resize_file(path.toStdString(), std::filesystem::file_size(path.toStdString()) / 2);
+
+        lab::MainWindow window;
+        window.show();
+        QSignalSpy overviewReady(&window, &lab::MainWindow::overviewReady);
+        LAB_VERIFY_FINE(lab_test::Opened(window, path));
+        QTRY_VERIFY_WITH_TIMEOUT(overviewReady.count() > 0, lab_test::WaitMs);
+
+        const lab::OverviewView* overview = window.Overview();
+        const std::int64_t readable = overview->Plot().readable;
+        QVERIFY2(readable > CutFrames / 4 && readable < CutFrames * 3 / 4, qPrintable(QString::number(readable)));
+        QVERIFY2(overview->Description().contains(QStringLiteral("marked unreadable")),
+                 qPrintable(overview->Description()));
+        QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("marked unreadable")),
+                 qPrintable(window.statusBar()->currentMessage()));
+        {
+            // The envelope before the first unreadable frame's pixel, the hatching after it.
+            const QImage image = overview->Image().convertToFormat(QImage::Format_RGB32);
+            const QRect area = overview->Mapping().Area();
+            const int cut = static_cast<int>(overview->Mapping().X(readable));
+            const QRect before(area.topLeft(), QPoint(cut - 1, area.bottom()));
+            const QRect after(QPoint(cut + 1, area.top()), area.bottomRight());
+            QVERIFY(!lab_test::PixelsOf(image, before, drawing::EnvelopeColor).empty());
+            QVERIFY(lab_test::PixelsOf(image, before, drawing::UnreadableColor).empty());
+            QVERIFY(!lab_test::PixelsOf(image, after, drawing::UnreadableColor).empty());
+            QVERIFY(lab_test::PixelsOf(image, after, drawing::EnvelopeColor).empty());
+        }
+
+        lab::SpectrogramView* view = ShownSpectrogram(window);
+        LAB_VERIFY_FINE(Completed(*window.SpectrogramCells()));
+        QTRY_VERIFY_WITH_TIMEOUT(view->Columns() && view->Columns()->Complete(), lab_test::WaitMs);
+        const lab::SpectrogramColumns& columns = *view->Columns();
+        QVERIFY(columns.exact > 0 && columns.unreadable > 0);
+        int firstUnreadable = columns.columns;
+        for (int c = 0; c < columns.columns; ++c) {
+            const std::int64_t start = columns.wanted[static_cast<std::size_t>(c)];
+            const std::int64_t shown = columns.shown[static_cast<std::size_t>(c)];
+            if (start + Stretch <= readable) {
+                QCOMPARE(shown, start);
+            } else {
+                QCOMPARE(shown, lab::SpectrogramColumns::Unreadable);
+                firstUnreadable = std::min(firstUnreadable, c);
+            }
+        }
+        QVERIFY2(view->Description().contains(QStringLiteral("marked unreadable")), qPrintable(view->Description()));
+        const QImage image = view->Image().convertToFormat(QImage::Format_RGB32);
+        const QRect area = view->Area();
+        const QRect computed(area.topLeft(), QPoint(area.left() + firstUnreadable - 1, area.bottom()));
+        const QRect hatched(QPoint(area.left() + firstUnreadable, area.top()), area.bottomRight());
+        QVERIFY(lab_test::PixelsOf(image, computed, drawing::GridColor).empty());
+        QVERIFY(lab_test::PixelsOf(image, computed, drawing::UnreadableColor).empty());
+        QVERIFY(!lab_test::PixelsOf(image, hatched, drawing::UnreadableColor).empty());
+        QVERIFY(lab_test::PixelsOf(image, hatched, drawing::GridColor).empty());
     }
 
 private:

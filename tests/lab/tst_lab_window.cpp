@@ -723,10 +723,10 @@ void LabWindowTest::overviewEnvelopeArrives()
     for (std::int64_t p = 0; p < width; ++p) {
         const std::int64_t from = p * lab_test::FixtureFrames / width;
         const std::int64_t to = std::max(from + 1, (p + 1) * lab_test::FixtureFrames / width);
-        analysis::EnvelopeColumn want = (*envelope)[static_cast<std::size_t>(from)];
+        analysis::EnvelopeColumn want = envelope->columns[static_cast<std::size_t>(from)];
         for (std::int64_t f = from + 1; f < to; ++f) {
-            want.min = std::min(want.min, (*envelope)[static_cast<std::size_t>(f)].min);
-            want.max = std::max(want.max, (*envelope)[static_cast<std::size_t>(f)].max);
+            want.min = std::min(want.min, envelope->columns[static_cast<std::size_t>(f)].min);
+            want.max = std::max(want.max, envelope->columns[static_cast<std::size_t>(f)].max);
         }
         const analysis::EnvelopeColumn got = overview->Plot().columns[static_cast<std::size_t>(p)];
         QVERIFY2(got.min == want.min && got.max == want.max, qPrintable(QStringLiteral("column %1").arg(p)));
