@@ -24,7 +24,7 @@ import pyatspi
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "lab"))
-from atspi_support import wait_for  # noqa: E402
+from atspi_support import wait_for, walk  # noqa: E402
 from e2e_lab import click, extents, keys  # noqa: E402
 from lab_pictures import STEADY_LOOKS, find, find_app, screen_digest  # noqa: E402
 
@@ -46,8 +46,11 @@ def summary(app):
 
 
 def shape(app):
+    def items_of(combo):
+        return [o.name for o in walk(combo) if o.getRole() == pyatspi.ROLE_LIST_ITEM]
+
     source = wait_for("the Source combo box", lambda: find(
-        app, lambda o: o.getRole() == pyatspi.ROLE_COMBO_BOX and o.name == "Source"))
+        app, lambda o: o.getRole() == pyatspi.ROLE_COMBO_BOX and items_of(o) == ["File", "Wave", "Drawn"]))
     x, y, width, height = extents(source)
     click(x + width // 2, y + height // 2)
     wait_for("the source list to open", lambda: find(
@@ -76,11 +79,20 @@ def shape(app):
         press(extension, "toggle", "press", "click")
     wait_for("the periodic extension", lambda: extension.getState().contains(pyatspi.STATE_CHECKED))
 
-    tab = wait_for("the Components tab", lambda: find(
-        app, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB and o.name == "Components"))
-    if not tab.getState().contains(pyatspi.STATE_SELECTED):
+    # Pressed as a screen reader does (Qt 6.4 gives a tab behind another no
+    # place to click); then the view lies inside the window.
+    tab = find(app, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB and o.name == "Components")
+    if tab is not None and not tab.getState().contains(pyatspi.STATE_SELECTED):
         press(tab, "press")
-    wait_for("the Components tab in front", lambda: tab.getState().contains(pyatspi.STATE_SELECTED))
+    view = find(app, lambda o: o.getRole() == pyatspi.ROLE_FILLER and o.name == "Components")
+    frame = find(app, lambda o: o.getRole() == pyatspi.ROLE_FRAME)
+
+    def inside():
+        x, y, width, height = extents(view)
+        fx, fy, fwidth, fheight = extents(frame)
+        return width > 0 and x >= fx and y >= fy and x + width <= fx + fwidth and y + height <= fy + fheight
+
+    wait_for("the Components view in front", inside)
 
 
 def main():
