@@ -23,9 +23,9 @@ struct OverviewPlot {
     std::int64_t frames = 0;
     std::int64_t stretchStart = 0;  // the band covers stretchStart..stretchStart+639
     int rate = 0;                   // > 0: the axis in seconds, else in frames
+    PlotStyle style;
     // Frames from here on could not be read: no envelope there, the area hatched as unreadable.
     std::int64_t readable = std::numeric_limits<std::int64_t>::max();
-    PlotStyle style;
 };
 
 // Frames run left to right across the area, values -32768..32767 bottom to top.
