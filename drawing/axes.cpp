@@ -1,5 +1,6 @@
 #include "drawing/axes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetricsF>
@@ -116,30 +117,63 @@ QString NumberText(double value)
     return QLocale().toString(value, 'g', 7);
 }
 
-std::vector<Tick> HarmonicTicks(const HarmonicPosition& position)
+std::vector<Tick> HarmonicTicks(const HarmonicPosition& position, int first, int last, int count)
 {
-    constexpr int step = 40;
-    std::vector<Tick> ticks{{position(1), QStringLiteral("1")}};
-    for (int h = step; h <= analysis::HighestHarmonic; h += step)
+    if (first <= 1 && last >= analysis::HighestHarmonic) {
+        constexpr int step = 40;
+        std::vector<Tick> ticks{{position(1), QStringLiteral("1")}};
+        for (int h = step; h <= analysis::HighestHarmonic; h += step)
+            ticks.push_back({position(h), QString::number(h)});
+        return ticks;
+    }
+    // Whole harmonics only: a step of at least one.
+    const int step = std::max(1, static_cast<int>(std::lround(NiceStep(first, last, std::max(1, count)))));
+    std::vector<Tick> ticks{{position(first), QString::number(first)}};
+    for (int h = (first / step + 1) * step; h <= last; h += step)
         ticks.push_back({position(h), QString::number(h)});
     return ticks;
 }
 
-FrequencyTicks HarmonicFrequencyTicks(int rate, int count, const HarmonicPosition& position)
+FrequencyTicks HarmonicFrequencyTicks(int rate, int count, const HarmonicPosition& position, int first, int last)
 {
     FrequencyTicks result;
     if (rate <= 0)
         return result;
-    const double highestHz = double(analysis::HighestHarmonic) * rate / analysis::SampleCount;
+    const double hzPerHarmonic = double(rate) / analysis::SampleCount;
+    const double lowest = first <= 1 ? 0.0 : (first - 0.5) * hzPerHarmonic;
+    const double highestHz = double(last) * hzPerHarmonic;
     result.kilohertz = highestHz >= 2000.0;
     const double unit = result.kilohertz ? 1000.0 : 1.0;
-    const double step = NiceStep(0.0, highestHz / unit, count);
-    for (const double v : Ticks(0.0, highestHz / unit, step)) {
-        const double harmonic = v * unit * analysis::SampleCount / rate;
-        if (harmonic >= 0.5)
+    const double step = NiceStep(lowest / unit, highestHz / unit, count);
+    for (const double v : Ticks(lowest / unit, highestHz / unit, step)) {
+        const double harmonic = v * unit / hzPerHarmonic;
+        if (harmonic >= first - 0.5)
             result.ticks.push_back({position(harmonic), NumberText(v)});
     }
     return result;
+}
+
+void PaintHatchedBox(QPainter& painter, const QRect& box, QRgb color)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(QColor::fromRgb(color), Qt::BDiagPattern));
+    painter.setBrushOrigin(box.topLeft());
+    painter.drawRect(box);
+    painter.restore();
+    PaintOutlinedBox(painter, box, color, 1);
+}
+
+void PaintOutlinedBox(QPainter& painter, const QRect& box, QRgb color, int width)
+{
+    const QColor fill = QColor::fromRgb(color);
+    // Edges as filled strips: exact pixels inside the box, whatever the pen would do at its corners.
+    const int across = std::min(width, (box.width() + 1) / 2);
+    const int down = std::min(width, (box.height() + 1) / 2);
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), down), fill);
+    painter.fillRect(QRect(box.left(), box.bottom() - down + 1, box.width(), down), fill);
+    painter.fillRect(QRect(box.left(), box.top(), across, box.height()), fill);
+    painter.fillRect(QRect(box.right() - across + 1, box.top(), across, box.height()), fill);
 }
 
 QPen TracePen(QRgb color, int width)
@@ -277,8 +311,13 @@ void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, 
     const double middle = baseline - metrics.ascent() * 0.35;
     for (const LegendItem& item : legend) {
         if (item.box) {
-            painter.fillRect(QRectF(x + swatch * 0.25, middle - em * 0.4, swatch * 0.5, em * 0.8),
-                             QColor::fromRgb(item.color));
+            const QRectF box(x + swatch * 0.25, middle - em * 0.4, swatch * 0.5, em * 0.8);
+            if (item.fill == LegendItem::Fill::Hatched)
+                PaintHatchedBox(painter, box.toAlignedRect(), item.color);
+            else if (item.fill == LegendItem::Fill::Outline)
+                PaintOutlinedBox(painter, box.toAlignedRect(), item.color, std::max(1, int(em / 6)));
+            else
+                painter.fillRect(box, QColor::fromRgb(item.color));
         } else {
             QPen pen{QColor::fromRgb(item.color)};
             pen.setWidthF(std::max(1.0, em / 8));

@@ -11,6 +11,7 @@
 #include <QRgb>
 #include <QString>
 
+#include "analysis/constants.h"
 #include "drawing/style.h"
 
 // What the four plots share: where the data area sits in the rect, ticks,
@@ -46,23 +47,35 @@ struct Tick {
 // A position along an axis (a pixel) for a harmonic, fractional ones too.
 using HarmonicPosition = std::function<double(double harmonic)>;
 
-// Harmonic 1, then every 40th, each at position(h).
-std::vector<Tick> HarmonicTicks(const HarmonicPosition& position);
+// Harmonic 1, then every 40th, each at position(h). A part of the axis,
+// first..last, gets about count ticks at whole multiples of a round step, and
+// the first harmonic shown.
+std::vector<Tick> HarmonicTicks(const HarmonicPosition& position, int first = 1, int last = analysis::HighestHarmonic,
+                                int count = 8);
 
 // Harmonic h sounds at h * rate / 640 Hz. About count round frequencies from
-// 0 to harmonic 320's, each at the position of its (fractional) harmonic,
-// those below harmonic 0.5 left out; in kHz once the axis passes 2 kHz.
+// 0 (or harmonic first - 0.5) to harmonic last's, each at the position of its
+// (fractional) harmonic, those below harmonic first - 0.5 left out; in kHz
+// once the axis passes 2 kHz.
 struct FrequencyTicks {
     std::vector<Tick> ticks;
     bool kilohertz = false;
 };
-FrequencyTicks HarmonicFrequencyTicks(int rate, int count, const HarmonicPosition& position);
+FrequencyTicks HarmonicFrequencyTicks(int rate, int count, const HarmonicPosition& position, int first = 1,
+                                      int last = analysis::HighestHarmonic);
 
 struct LegendItem {
     QRgb color;
     QString text;
     bool box = false;  // a filled square instead of a line
+    // With box: hatched inside an outline, or an outline alone, as muted and soloed bars are drawn.
+    enum class Fill { Solid, Hatched, Outline } fill = Fill::Solid;
 };
+
+// A bar's look for a switch: hatching inside an outline (muted), or a thick
+// outline over its fill (soloed), in color.
+void PaintHatchedBox(QPainter& painter, const QRect& box, QRgb color);
+void PaintOutlinedBox(QPainter& painter, const QRect& box, QRgb color, int width);
 
 // Background, grid lines at the ticks, the frame.
 void PaintBackground(QPainter& painter, const QRectF& rect, const QRect& area, std::span<const Tick> xTicks,

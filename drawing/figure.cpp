@@ -81,19 +81,52 @@ Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order 
     return figure;
 }
 
+namespace {
+
+void PaintTitle(QPainter& painter, const QRectF& box, const PlotStyle& style, const QString& title)
+{
+    QFont titleFont = PlotFont(style);
+    titleFont.setPixelSize(static_cast<int>(style.fontPixelSize * TitleScale));
+    titleFont.setBold(true);
+    painter.setFont(titleFont);
+    painter.setPen(QColor::fromRgb(TextColor));
+    painter.drawText(box, Qt::AlignCenter, title);
+}
+
+}  // namespace
+
 void PaintFigure(QPainter& painter, const QRectF& rect, const Figure& figure)
 {
     const FigureLayout layout = LayoutFigure(rect);
     painter.fillRect(rect, QColor::fromRgb(BackgroundColor));
-    QFont titleFont = PlotFont(figure.signal.style);
-    titleFont.setPixelSize(static_cast<int>(figure.signal.style.fontPixelSize * TitleScale));
-    titleFont.setBold(true);
-    painter.setFont(titleFont);
-    painter.setPen(QColor::fromRgb(TextColor));
-    painter.drawText(layout.title, Qt::AlignCenter, figure.title);
+    PaintTitle(painter, layout.title, figure.signal.style, figure.title);
     PaintSignal(painter, layout.signal, figure.signal);
     PaintSpectrum(painter, layout.spectrum, figure.spectrum);
     PaintErrors(painter, layout.errors, figure.errors);
+}
+
+void PaintSpectrumPicture(QPainter& painter, const QRectF& rect, const SpectrumPlot& plot, const QString& title)
+{
+    const FigureLayout layout = LayoutFigure(rect);
+    painter.fillRect(rect, QColor::fromRgb(BackgroundColor));
+    PaintTitle(painter, layout.title, plot.style, title);
+    PaintSpectrum(
+        painter, QRectF(rect.left(), layout.title.bottom(), rect.width(), rect.bottom() - layout.title.bottom()), plot);
+}
+
+bool SaveSpectrumPicture(const QString& path, const SpectrumPlot& plot, const QString& title, QString* error)
+{
+    return SavePicture(
+        path, FigureSize, title,
+        [&](QPaintDevice& device, bool scaleToDevice) {
+            QPainter painter(&device);
+            if (scaleToDevice) {
+                painter.setViewport(QRect(0, 0, device.width(), device.height()));
+                painter.setWindow(QRect(QPoint(0, 0), FigureSize));
+            }
+            PaintSpectrumPicture(painter, QRectF(QPointF(0, 0), QSizeF(FigureSize)), plot, title);
+        },
+        error);
 }
 
 std::optional<PictureFormat> PictureFormatOf(const QString& path)

@@ -65,6 +65,11 @@ QByteArray EncodePicture(QSize size, const QString& title, PictureFormat format,
 // The picture written at once to path, in the format its suffix names; false with *error naming the file.
 bool SavePicture(const QString& path, QSize size, const QString& title, const PaintPicture& paint, QString* error);
 
+// The spectrum alone under a title, for a slide: at FigureSize, as the figure's
+// title and its own text sizes (plot.style) are.
+void PaintSpectrumPicture(QPainter& painter, const QRectF& rect, const SpectrumPlot& plot, const QString& title);
+bool SaveSpectrumPicture(const QString& path, const SpectrumPlot& plot, const QString& title, QString* error = nullptr);
+
 // Writes the figure at FigureSize to path in the format of its extension,
 // whole or not at all (files::AtomicFile). On failure returns false, leaves
 // path as it was and, when error is given, says why in one line naming path.

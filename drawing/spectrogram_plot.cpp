@@ -117,8 +117,14 @@ void PaintTo(QPaintDevice& device, const SpectrogramPlot& plot, bool scaleToDevi
 
 }  // namespace
 
-SpectrogramMapping::SpectrogramMapping(const QRect& area, int columns, double topDb, double rangeDb)
-    : area_(area), columns_(std::max(columns, 1)), top_(topDb), range_(rangeDb)
+SpectrogramMapping::SpectrogramMapping(const QRect& area, int columns, double topDb, double rangeDb, int firstHarmonic,
+                                       int lastHarmonic)
+    : area_(area),
+      columns_(std::max(columns, 1)),
+      top_(topDb),
+      range_(rangeDb),
+      firstHarmonic_(std::clamp(firstHarmonic, 1, HighestHarmonic)),
+      lastHarmonic_(std::clamp(lastHarmonic, firstHarmonic_, HighestHarmonic))
 {}
 
 // column = floor((x - left) * columns / width)
@@ -128,18 +134,20 @@ int SpectrogramMapping::ColumnAt(int x) const
     return static_cast<int>(offset * columns_ / area_.width());
 }
 
-// harmonic = 320 - floor((y - top) * 320 / height)
+// harmonic = last - floor((y - top) * count / height), count = last - first + 1
 int SpectrogramMapping::HarmonicAt(int y) const
 {
     const std::int64_t offset = std::clamp(y - area_.top(), 0, area_.height() - 1);
-    return HighestHarmonic - static_cast<int>(offset * HighestHarmonic / area_.height());
+    const int count = lastHarmonic_ - firstHarmonic_ + 1;
+    return lastHarmonic_ - static_cast<int>(offset * count / area_.height());
 }
 
-// The first row y with HarmonicAt(y) == harmonic: ceil((320 - h) * height / 320).
+// The first row y with HarmonicAt(y) == harmonic: ceil((last - h) * height / count).
 int SpectrogramMapping::RowTop(int harmonic) const
 {
-    const std::int64_t steps = HighestHarmonic - std::clamp(harmonic, 0, HighestHarmonic);
-    return area_.top() + static_cast<int>((steps * area_.height() + HighestHarmonic - 1) / HighestHarmonic);
+    const int count = lastHarmonic_ - firstHarmonic_ + 1;
+    const std::int64_t steps = lastHarmonic_ - std::clamp(harmonic, firstHarmonic_ - 1, lastHarmonic_);
+    return area_.top() + static_cast<int>((steps * area_.height() + count - 1) / count);
 }
 
 // (20 log10(a / 32768) - bottom) / range, clamped to 0..1
@@ -162,7 +170,8 @@ double SpectrogramTopDb(const SpectrogramPlot& plot)
 
 SpectrogramMapping MapSpectrogram(const SpectrogramPlot& plot, const QRectF& rect)
 {
-    return SpectrogramMapping(AreaOf(plot, rect), plot.columns, SpectrogramTopDb(plot), plot.rangeDb);
+    return SpectrogramMapping(AreaOf(plot, rect), plot.columns, SpectrogramTopDb(plot), plot.rangeDb,
+                              plot.firstHarmonic, plot.lastHarmonic);
 }
 
 void PaintSpectrogram(QPainter& painter, const QRectF& rect, const SpectrogramPlot& plot)
@@ -185,13 +194,16 @@ void PaintSpectrogram(QPainter& painter, const QRectF& rect, const SpectrogramPl
         xTicks.push_back({xOf(v), detail::NumberText(v)});
 
     // A harmonic's tick at the middle of its rows.
+    const int lowest = mapping.FirstHarmonic();
+    const int highest = mapping.LastHarmonic();
     const auto yOf = [&](double harmonic) {
-        return area.top() + (HighestHarmonic - harmonic + 0.5) * area.height() / HighestHarmonic;
+        return area.top() + (highest - harmonic + 0.5) * area.height() / (highest - lowest + 1);
     };
-    const std::vector<detail::Tick> harmonicTicks = detail::HarmonicTicks(yOf);
+    const std::vector<detail::Tick> harmonicTicks =
+        detail::HarmonicTicks(yOf, lowest, highest, std::max(2, area.height() / (int(em) * 2)));
 
     const detail::FrequencyTicks hz =
-        detail::HarmonicFrequencyTicks(plot.rate, std::max(2, area.height() / (int(em) * 4)), yOf);
+        detail::HarmonicFrequencyTicks(plot.rate, std::max(2, area.height() / (int(em) * 4)), yOf, lowest, highest);
     const std::vector<detail::Tick>& hzTicks = hz.ticks;
     const QString hzTitle = hz.kilohertz ? QCoreApplication::translate("drawing", "frequency (kHz)") :
                                            QCoreApplication::translate("drawing", "frequency (Hz)");

@@ -15,10 +15,10 @@
 
 namespace drawing {
 
-// Harmonics 1..320 over time: column c covers the frames from
-// first + c * frames / columns on, and its cell of harmonic h is coloured by
-// 20 log10(a / 32768) of the amplitude a in dB, over the DB decibels below the
-// loudest cell (rounded up to a multiple of 10 dB).
+// Harmonics firstHarmonic..lastHarmonic of 1..320 over time: column c covers
+// the frames from first + c * frames / columns on, and its cell of harmonic h
+// is coloured by 20 log10(a / 32768) of the amplitude a in dB, over the DB
+// decibels below the loudest cell (rounded up to a multiple of 10 dB).
 struct SpectrogramPlot {
     std::span<const double> amplitudes;  // harmonic h of column c at c * 320 + h - 1
     int columns = 0;
@@ -28,6 +28,8 @@ struct SpectrogramPlot {
     double rangeDb = 100.0;
     QString title;
     PlotStyle style;
+    int firstHarmonic = 1;  // the harmonics up the side, 1 <= first <= last <= 320
+    int lastHarmonic = 320;
 };
 
 inline constexpr double DefaultSpectrogramRange = 100.0;
@@ -35,17 +37,21 @@ inline constexpr QSize SpectrogramSize{1600, 1000};  // pixels of a PNG; SVG and
 inline constexpr int SpectrogramFontPixelSize = 20;  // at SpectrogramSize
 
 // Pixel column x shows grid column floor((x - left) * columns / width);
-// harmonic h owns the rows from RowTop(h) down to RowTop(h - 1) - 1, 320 at the top.
+// harmonic h owns the rows from RowTop(h) down to RowTop(h - 1) - 1, the last
+// harmonic shown at the top.
 class SpectrogramMapping {
 public:
-    SpectrogramMapping(const QRect& area, int columns, double topDb, double rangeDb);
+    SpectrogramMapping(const QRect& area, int columns, double topDb, double rangeDb, int firstHarmonic = 1,
+                       int lastHarmonic = 320);
 
     QRect Area() const { return area_; }
     double TopDb() const { return top_; }
     double BottomDb() const { return top_ - range_; }
+    int FirstHarmonic() const { return firstHarmonic_; }
+    int LastHarmonic() const { return lastHarmonic_; }
 
     int ColumnAt(int x) const;    // clamped to 0..columns - 1
-    int HarmonicAt(int y) const;  // clamped to 1..320
+    int HarmonicAt(int y) const;  // clamped to the harmonics shown
     int RowTop(int harmonic) const;
     // 0 at the bottom of the scale (and for silence), 1 at its top.
     double Fraction(double amplitude) const;
@@ -55,6 +61,8 @@ private:
     int columns_;
     double top_;
     double range_;
+    int firstHarmonic_;
+    int lastHarmonic_;
 };
 
 // The loudest cell in dB rounded up to a multiple of 10 (0 when all are silent).

@@ -56,4 +56,13 @@ std::string CellText(const Cell& cell)
     return out;
 }
 
+std::string CellText(const Cell& cell, std::string_view decimalSeparator)
+{
+    std::string text = CellText(cell);
+    // The shortest form has at most one point, and only a number's.
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, decimalSeparator);
+    return text;
+}
+
 }  // namespace report

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "analysis/sweep.h"
 #include "analysis/term.h"
@@ -102,6 +103,9 @@ inline constexpr std::array<Column<SweepRow>, 6> SweepColumns{{
 // The cell in its shortest form ("inf" and "nan" as std::to_chars spells them).
 void AppendCell(std::string& out, const Cell& cell);
 std::string CellText(const Cell& cell);
+// The same text with its decimal point written as decimalSeparator (a locale's),
+// so that a spreadsheet in that locale reads the cell as a number; no grouping.
+std::string CellText(const Cell& cell, std::string_view decimalSeparator);
 
 // The keys joined by commas: a CSV header line without its line end.
 template <typename Row, std::size_t Count>

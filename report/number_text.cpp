@@ -157,6 +157,26 @@ std::string Counted(long long count, std::string_view one, std::string_view many
     return text;
 }
 
+std::string SecondsText(double seconds)
+{
+    constexpr double PerSecond = 1000.0;
+    std::string text;
+    // -0 + 0 is +0: the start of a file is "0", not "-0".
+    AppendShortest(text, std::round(seconds * PerSecond) / PerSecond + 0.0);
+    return text;
+}
+
+std::string TimeRangeText(long long from, long long to, int rate)
+{
+    return SecondsText(static_cast<double>(from) / rate) + "\u2013" + SecondsText(static_cast<double>(to) / rate) +
+           " s";
+}
+
+std::string StretchTimeText(long long start, int rate)
+{
+    return TimeRangeText(start, start + analysis::SampleCount, rate);
+}
+
 std::string DecibelText(double db)
 {
     std::array<char, BufferSize> buffer;

@@ -25,6 +25,15 @@ std::string Counted(long long count, std::string_view one, std::string_view many
 // "frames 10..20 hold no stretch of 640 frames": a range too short for any stretch.
 std::string NoStretchText(long long from, long long to);
 
+// A time in seconds rounded to the millisecond, in its shortest form, zero
+// without a sign: "0.5", "1.234", "12".
+std::string SecondsText(double seconds);
+
+// "1.234–1.314 s": the time from frame from to frame to at rate.
+std::string TimeRangeText(long long from, long long to, int rate);
+// The time the stretch of 640 frames from frame start covers at rate.
+std::string StretchTimeText(long long start, int rate);
+
 // A level in decibels to six significant digits, zero without a sign: "-100", "0", "-43.3".
 std::string DecibelText(double db);
 

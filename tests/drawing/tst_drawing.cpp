@@ -212,9 +212,16 @@ TEST_P(SpectrumTest, HighlightedBarsAreTheEntriesInUse)
                         const QRect bar = mapping.BarRect(harmonic, drawing::EntryAmplitude(tables, e));
                         if (bar.isEmpty())
                             continue;
-                        const QRgb expected = used ? drawing::HighlightColor : drawing::OtherHarmonicColor;
-                        ASSERT_EQ(At(image, bar.topLeft()), Rgb(expected)) << "entry " << e;
-                        ASSERT_EQ(At(image, bar.bottomRight()), Rgb(expected)) << "entry " << e;
+                        // A muted bar is outlined and hatched, a soloed one outlined over its fill.
+                        const bool muted = switches.muted[static_cast<std::size_t>(harmonic)];
+                        const bool soloed = switches.soloed[static_cast<std::size_t>(harmonic)];
+                        const QRgb fill = used ? drawing::HighlightColor : drawing::OtherHarmonicColor;
+                        const QRgb edge = muted ? drawing::MutedColor : soloed ? drawing::SoloColor : fill;
+                        ASSERT_EQ(At(image, bar.topLeft()), Rgb(edge)) << "entry " << e;
+                        ASSERT_EQ(At(image, bar.bottomRight()), Rgb(edge)) << "entry " << e;
+                        if (bar.width() >= 5 && bar.height() >= 5 && !muted) {
+                            ASSERT_EQ(At(image, bar.center()), Rgb(fill)) << "entry " << e;
+                        }
                         highlighted += used;
                     }
                     if (scale == drawing::AmplitudeScale::Linear && c.muted.empty() && c.soloed.empty()) {
@@ -250,8 +257,12 @@ TEST(FigureSpectrum, FollowsTheSwitchesOfTheDecomposition)
         const QRect bar = mapping.BarRect(h, drawing::EntryAmplitude(tables, h));
         ASSERT_FALSE(bar.isEmpty()) << "harmonic " << h;
         const bool soloed = h == 7 || h == 10;
-        EXPECT_EQ(At(image, bar.bottomRight()), Rgb(soloed ? drawing::HighlightColor : drawing::OtherHarmonicColor))
+        EXPECT_EQ(At(image, bar.bottomRight()), Rgb(soloed ? drawing::SoloColor : drawing::OtherHarmonicColor))
             << "harmonic " << h;
+        if (bar.width() >= 5) {
+            EXPECT_EQ(At(image, bar.center()), Rgb(soloed ? drawing::HighlightColor : drawing::OtherHarmonicColor))
+                << "harmonic " << h;
+        }
     }
 }
 

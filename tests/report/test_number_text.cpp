@@ -124,4 +124,24 @@ TEST(PercentText, RoundsToWholePercentsOrTenths)
     EXPECT_EQ(report::PercentOf(0.0003), (report::Percent{0.1, 1, true}));
 }
 
+// Times in picture titles: to the millisecond, the shortest text, a stretch as a range.
+TEST(SecondsText, RoundsToTheMillisecond)
+{
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    for (const Case c : {Case{0.0, "0"}, Case{-0.0, "0"}, Case{0.5, "0.5"}, Case{1.2344, "1.234"},
+                         Case{1.2345678, "1.235"}, Case{12.0, "12"}, Case{59.9999, "60"}, Case{3600.25, "3600.25"}})
+        EXPECT_EQ(report::SecondsText(c.seconds), c.text) << c.seconds;
+    struct Stretch {
+        long long start;
+        int rate;
+        const char* text;
+    };
+    for (const Stretch c : {Stretch{0, 8000, "0\u20130.08 s"}, Stretch{3001, 8000, "0.375\u20130.455 s"},
+                            Stretch{44100, 44100, "1\u20131.015 s"}})
+        EXPECT_EQ(report::StretchTimeText(c.start, c.rate), c.text) << c.start << " at " << c.rate;
+}
+
 }  // namespace
