@@ -11,6 +11,7 @@
 #include "cli/signal_options.h"
 #include "cli/stretch.h"
 #include "drawing/figure.h"
+#include "report/number_text.h"
 
 namespace cli {
 
@@ -56,13 +57,18 @@ std::string OneDecimal(double value)
 }
 
 // The title has room for a wave's shape-giving parameters and the switches,
-// not for every parameter.
+// not for every parameter; a file's stretch goes by its time, as a class reads it.
 std::string FigureSelectionText(const report::Origin& origin)
 {
-    if (!origin.wave)
+    const std::string switches = origin.switches ? SwitchesText(*origin.switches) : std::string();
+    if (origin.wave)
+        return WaveText(*origin.wave, WaveDetail::Brief) + switches;
+    const analysis::Selection& selection = origin.selection;
+    if (selection.classic || origin.info.rate <= 0)
         return SelectionText(origin);
-    std::string text = WaveText(*origin.wave, WaveDetail::Brief);
-    return text + (origin.switches ? SwitchesText(*origin.switches) : std::string());
+    const std::string channel =
+        selection.channel == audio::MixChannel ? "the mix" : "channel " + std::to_string(selection.channel);
+    return report::StretchTimeText(selection.start, origin.info.rate) + " of " + channel + switches;
 }
 
 int Run(std::span<const std::string> raw)

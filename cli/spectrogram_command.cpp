@@ -40,12 +40,22 @@ int ColumnsAcross()
     return drawing::MapSpectrogram(empty, QRectF(QPointF(0, 0), QSizeF(drawing::SpectrogramSize))).Area().width();
 }
 
+std::string ChannelName(int channel)
+{
+    return channel == audio::MixChannel ? "the mix" : "channel " + std::to_string(channel);
+}
+
 std::string RangeText(const audio::StretchRange& range, std::int64_t stretches)
 {
-    const std::string channel =
-        range.channel == audio::MixChannel ? "the mix" : "channel " + std::to_string(range.channel);
     const std::int64_t last = audio::StretchStart(range, stretches - 1) + analysis::SampleCount - 1;
-    return "frames " + std::to_string(range.from) + ".." + std::to_string(last) + " of " + channel;
+    return "frames " + std::to_string(range.from) + ".." + std::to_string(last) + " of " + ChannelName(range.channel);
+}
+
+// The range by its time, as a picture's title names it for a class.
+std::string RangeTimeText(const audio::StretchRange& range, std::int64_t stretches, int rate)
+{
+    const std::int64_t end = audio::StretchStart(range, stretches - 1) + analysis::SampleCount;
+    return report::TimeRangeText(range.from, end, rate) + " of " + ChannelName(range.channel);
 }
 
 int Run(std::span<const std::string> raw)
@@ -81,7 +91,8 @@ int Run(std::span<const std::string> raw)
     const std::string what = path.filename().string() + ", " + RangeText(range, stretches);
     const std::string every =
         report::Counted(stretches, "stretch", "stretches") + " every " + report::Counted(range.hop, "frame", "frames");
-    plot.title = QString::fromStdString(what + ": harmonic amplitudes, " + every);
+    plot.title = QString::fromStdString(path.filename().string() + ", " + RangeTimeText(range, stretches, plot.rate) +
+                                        ": harmonic amplitudes, " + every);
     QString error;
     if (!drawing::SaveSpectrogram(outName, plot, &error))
         throw FileError(error.toStdString());

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QLocale>
 #include <QStringList>
 
 #include "analysis/note_name.h"
@@ -313,16 +314,20 @@ QString CoefficientModel::WidestText(int column)
 
 QString CoefficientModel::RowText(int row) const
 {
-    // The cells and their order of the exported table (report::TablesCsv), tab-separated.
+    // The cells and their order of the exported table (report::TablesCsv), tab-separated, each number
+    // exactly as stored but with the locale's decimal separator: pasted into a spreadsheet, a number.
+    const std::string point = QLocale().decimalPoint().toStdString();
     QStringList cells;
     for (const auto& column : report::TermColumns)
-        cells << QString::fromStdString(report::CellText(column.cell(Row(row))));
+        cells << QString::fromStdString(report::CellText(column.cell(Row(row)), point));
+    cells << Text(Row(row), NoteColumn) << Text(Row(row), SwitchColumn);
     return cells.join(u'\t');
 }
 
 QString CoefficientModel::HeaderText()
 {
-    return QString::fromStdString(report::CsvHeader(report::TermColumns)).replace(u',', u'\t');
+    return QString::fromStdString(report::CsvHeader(report::TermColumns)).replace(u',', u'\t') +
+           QStringLiteral("\tnote\tswitch");
 }
 
 }  // namespace lab

@@ -56,10 +56,11 @@ public:
     const analysis::Switches& Switches() const { return switches_; }
     bool Edited(int harmonic) const { return edited_[static_cast<std::size_t>(harmonic)]; }
     int N() const { return n_; }
-    // A row as tab-separated text with the columns of the exported table (power
-    // too), every number exactly as stored (shortest round trip, "." and no grouping).
+    // A row as tab-separated text for a spreadsheet: the columns of the exported
+    // table (power too), every number exactly as stored (shortest round trip, no
+    // grouping) with the locale's decimal separator, then the note and the switch.
     QString RowText(int row) const;
-    // The exported table's header row, tab-separated.
+    // The exported table's header row and "note", "switch", tab-separated.
     static QString HeaderText();
     // The widest text a column can show for 16-bit samples and rates up to
     // 192 kHz, in the current locale: what the table sizes its columns by.

@@ -41,7 +41,8 @@ CoefficientTable::CoefficientTable(CoefficientModel* model, QWidget* parent) : Q
            "Entry 0 is the mean term; the shaded entries 1 to N make the rebuild. Point at a column's "
            "header for what it means; click a header to sort.</p>"
            "<p>The arrow keys walk the cells, Tab leaves the table. Ctrl+C copies the selected rows "
-           "in full precision under a header row, as Export Table writes them.</p>"));
+           "in full precision under a header row, with the note and the switch, ready to paste into a "
+           "spreadsheet (the decimal separator is the system's; Export Table writes a point).</p>"));
     setSortingEnabled(true);
     sortByColumn(CoefficientModel::EntryColumn, Qt::AscendingOrder);
     setSelectionBehavior(QAbstractItemView::SelectRows);

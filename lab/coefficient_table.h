@@ -9,11 +9,10 @@ namespace lab {
 class CoefficientModel;
 
 // The coefficient table, sortable by any column; Ctrl+C copies the selected
-// rows, in the order shown, as tab-separated text under the exported table's
-// header row. The arrow keys walk the cells; Tab and Shift+Tab leave the table.
-// Space asks to mute the selected rows' harmonics (with none selected it is the
-// window's, as everywhere), S to solo them; F2 or a
-// double click edits an amplitude or a phase.
+// rows, in the order shown, as tab-separated text for a spreadsheet of the
+// locale, under the exported table's header row with the note and the switch. The arrow keys walk the cells; Tab and
+// Shift+Tab leave the table. Space asks to mute the selected rows' harmonics (with none selected it is the window's, as
+// everywhere), S to solo them; F2 or a double click edits an amplitude or a phase.
 class CoefficientTable : public QTableView {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,7 +16,10 @@
 #include "lab/export_name.h"
 #include "lab/recent_files.h"
 #include "lab/session_controller.h"
+#include "lab/spectrogram_view.h"
+#include "lab/spectrum_view.h"
 #include "report/export.h"
+#include "report/number_text.h"
 
 namespace lab {
 
@@ -31,11 +35,54 @@ QString FileNameOf(const std::filesystem::path& path)
     return QFileInfo(QFile::decodeName(path.c_str())).fileName();
 }
 
+QString ChannelText(int channel)
+{
+    return channel == audio::MixChannel ? Exports::tr("mix") : Exports::tr("channel %1").arg(channel);
+}
+
 }  // namespace
 
 Exports::Exports(const SessionController* session, RecentFiles* recent, QWidget* window)
     : QObject(window), session_(session), recent_(recent), window_(window)
-{}
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
+}
+
+void Exports::AddFront(QWidget* area, Front front)
+{
+    fronts_.push_back({area, front});
+}
+
+void Exports::SetViews(const SpectrumView* spectrum, const SpectrogramView* spectrogram)
+{
+    spectrum_ = spectrum;
+    spectrogram_ = spectrogram;
+}
+
+void Exports::FollowFocus(QWidget* now)
+{
+    // The focus moving out to a control, a menu or another window leaves the view in front as it was.
+    for (const FrontArea& front : fronts_) {
+        if (front.area && now != nullptr && (front.area == now || front.area->isAncestorOf(now))) {
+            frontArea_ = front.area;
+            front_ = front.front;
+            return;
+        }
+    }
+}
+
+Exports::Front Exports::PictureFront() const
+{
+    const document::Session& state = session_->State();
+    // A view closed since, or one with nothing to show, leaves the figure.
+    if (!frontArea_ || !frontArea_->isVisible())
+        return Front::Figure;
+    if (front_ == Front::Spectrum && spectrum_ && state.IsOpen())
+        return Front::Spectrum;
+    if (front_ == Front::Spectrogram && spectrogram_ && state.HasFile())
+        return Front::Spectrogram;
+    return Front::Figure;
+}
 
 QString Exports::SelectionText() const
 {
@@ -44,9 +91,17 @@ QString Exports::SelectionText() const
         return tr("%1 wave, %2 Hz").arg(QString::fromLatin1(analysis::WaveName(state.Wave().shape))).arg(state.Rate());
     if (state.Kind() == document::SourceKind::Drawn)
         return tr("drawn, %1 Hz").arg(state.Rate());
-    const int channel = state.Channel();
-    const QString channelText = channel == audio::MixChannel ? tr("mix") : tr("channel %1").arg(channel);
-    return tr("frames %1..%2, %3").arg(state.Start()).arg(state.Start() + analysis::SampleCount - 1).arg(channelText);
+    // The stretch by its time, as a class reads it, rather than by its frames.
+    return tr("%1, %2").arg(QString::fromStdString(report::StretchTimeText(state.Start(), state.Rate())),
+                            ChannelText(state.Channel()));
+}
+
+QString Exports::SourceTitle() const
+{
+    const document::Session& state = session_->State();
+    return state.Kind() == document::SourceKind::Wave  ? tr("Built-in wave") :
+           state.Kind() == document::SourceKind::Drawn ? tr("Drawn signal") :
+                                                         FileNameOf(state.Snapshot()->path);
 }
 
 QString Exports::SaveFileName(const QString& title, const QString& suffix, const QString& filter)
@@ -68,21 +123,55 @@ bool Exports::Picture(const QString& path)
     const document::Session& state = session_->State();
     if (!state.IsOpen())
         return false;
-    // The figure draws from this snapshot, which lives as long as it.
-    const std::shared_ptr<const document::Stretch> stretch = state.Snapshot();
-    analysis::SampleBlock rebuilt;
-    const drawing::Figure figure =
-        drawing::MakeFigure(stretch->decomposition, state.Order(), state.N(), stretch->info.rate,
-                            state.Kind() == document::SourceKind::Wave  ? tr("Built-in wave") :
-                            state.Kind() == document::SourceKind::Drawn ? tr("Drawn signal") :
-                                                                          FileNameOf(stretch->path),
-                            SelectionText(), rebuilt);
     QString error;
-    if (!drawing::SaveFigure(path, figure, &error)) {
+    const Front front = PictureFront();
+    const bool written = front == Front::Spectrum    ? SpectrumPicture(path, &error) :
+                         front == Front::Spectrogram ? SpectrogramPicture(path, &error) :
+                                                       FigurePicture(path, &error);
+    if (!written) {
         emit failed(tr("The picture could not be saved to %1.").arg(QFileInfo(path).fileName()), error);
         return false;
     }
+    const QString shown = QDir::toNativeSeparators(path);
+    emit saved(front == Front::Spectrum    ? tr("Saved the spectrum as %1").arg(shown) :
+               front == Front::Spectrogram ? tr("Saved the spectrogram as %1").arg(shown) :
+                                             tr("Saved the picture as %1").arg(shown));
     return true;
+}
+
+bool Exports::FigurePicture(const QString& path, QString* error) const
+{
+    const document::Session& state = session_->State();
+    // The figure draws from this snapshot, which lives as long as it.
+    const std::shared_ptr<const document::Stretch> stretch = state.Snapshot();
+    analysis::SampleBlock rebuilt;
+    const drawing::Figure figure = drawing::MakeFigure(stretch->decomposition, state.Order(), state.N(),
+                                                       stretch->info.rate, SourceTitle(), SelectionText(), rebuilt);
+    return drawing::SaveFigure(path, figure, error);
+}
+
+bool Exports::SpectrumPicture(const QString& path, QString* error) const
+{
+    const document::Session& state = session_->State();
+    // The view's plot points into its own snapshot of the tables, which the view keeps while this runs.
+    const drawing::SpectrumPlot plot = spectrum_->PicturePlot();
+    const QString title = tr("%1, %2: amplitude spectrum, N = %3 %4")
+                              .arg(SourceTitle(), SelectionText())
+                              .arg(state.N())
+                              .arg(drawing::OrderName(state.Order()));
+    return drawing::SaveSpectrumPicture(path, plot, title, error);
+}
+
+bool Exports::SpectrogramPicture(const QString& path, QString* error) const
+{
+    const document::Session& state = session_->State();
+    const QString title = tr("%1, %2, %3: harmonic amplitudes")
+                              .arg(FileNameOf(state.Path()),
+                                   QString::fromStdString(report::TimeRangeText(
+                                       spectrogram_->FirstFrame(),
+                                       spectrogram_->FirstFrame() + spectrogram_->VisibleFrames(), state.Info().rate)),
+                                   ChannelText(state.Channel()));
+    return drawing::SaveSpectrogram(path, spectrogram_->PicturePlot(title), error);
 }
 
 bool Exports::Table(const QString& path)
@@ -97,6 +186,7 @@ bool Exports::Table(const QString& path)
                     QString::fromLocal8Bit(error.what()));
         return false;
     }
+    emit saved(tr("Saved the table as %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -112,6 +202,7 @@ bool Exports::Sound(const QString& path)
                     QString::fromLocal8Bit(error.what()));
         return false;
     }
+    emit saved(tr("Saved the sound as %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -129,6 +220,7 @@ bool Exports::Signal(const QString& path)
                     QString::fromLocal8Bit(error.what()));
         return false;
     }
+    emit saved(tr("Saved the signal as %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -51,7 +52,9 @@
 #include "lab/sound_output.h"
 #include "lab/source_panel.h"
 #include "lab/spectrogram_controller.h"
+#include "lab/spectrogram_pane.h"
 #include "lab/spectrogram_view.h"
+#include "lab/spectrum_pane.h"
 #include "lab/spectrum_view.h"
 #include "lab/summary.h"
 #include "lab/window_actions.h"
@@ -67,6 +70,19 @@ constexpr int ProgressBarWidth = 160;
 // How long a passing word stays over the status line (the readout a screen reader reads).
 constexpr int PassingMessageMilliseconds = 5000;
 constexpr int VolumeSliderWidth = 120;
+
+// A dock's stops for Tab: its widget, or the first and the last of a pane's that take the focus.
+std::pair<QWidget*, QWidget*> TabStopsOf(QWidget* widget)
+{
+    QWidget* first = nullptr;
+    QWidget* last = nullptr;
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        if (child->focusPolicy() & Qt::TabFocus) {
+            first = first ? first : child;
+            last = child;
+        }
+    return first ? std::pair{first, last} : std::pair{widget, widget};
+}
 
 std::filesystem::path NativePath(const QString& path)
 {
@@ -127,6 +143,8 @@ void MainWindow::CreateViews()
     signal_ = new SignalView;
     spectrum_ = new SpectrumView;
     spectrogram_ = new SpectrogramView;
+    spectrumPane_ = new SpectrumPane(spectrum_);
+    spectrogramPane_ = new SpectrogramPane(spectrogram_);
     errorCurve_ = new ErrorCurveView;
     components_ = new ComponentsView;
     model_ = new CoefficientModel(this);
@@ -145,9 +163,9 @@ void MainWindow::CreateViews()
     // The views beside the signal and the table, the first two side by side on
     // a roomy screen: a new view is one more line here.
     docks_.secondary = {
-        AddDock(spectrum_, QStringLiteral("spectrum"), tr("Spectrum")),
+        AddDock(spectrumPane_, QStringLiteral("spectrum"), tr("Spectrum")),
         AddDock(errorCurve_, QStringLiteral("errorCurve"), tr("Error curve")),
-        AddDock(spectrogram_, QStringLiteral("spectrogram"), tr("Spectrogram")),
+        AddDock(spectrogramPane_, QStringLiteral("spectrogram"), tr("Spectrogram")),
         AddDock(components_, QStringLiteral("components"), tr("Components")),
     };
     docks_.table = AddDock(tablePane_, QStringLiteral("coefficients"), tr("Coefficients"));
@@ -172,8 +190,10 @@ void MainWindow::CreateViews()
                       {source_->SourceBox(), source_->SeedSpinBox()},
                       {overview_, overview_},
                       {signal_, signal_}};
-    for (const QDockWidget* dock : docks_.secondary)
-        stops.push_back({dock->widget(), dock->widget()});
+    for (const QDockWidget* dock : docks_.secondary) {
+        const auto [first, last] = TabStopsOf(dock->widget());
+        stops.push_back({first, last});
+    }
     stops.push_back({table_, table_});
     for (qsizetype i = 1; i < stops.size(); ++i)
         setTabOrder(stops[i - 1].last, stops[i].first);
@@ -366,6 +386,14 @@ void MainWindow::Connect()
         playbackStatus_->setVisible(!status.isEmpty());
     });
     connect(exports_, &Exports::failed, this, &MainWindow::ShowError);
+    connect(exports_, &Exports::saved, this,
+            [this](const QString& message) { statusBar()->showMessage(message, PassingMessageMilliseconds); });
+    // Export Picture takes the view the focus was in last.
+    exports_->SetViews(spectrum_, spectrogram_);
+    exports_->AddFront(spectrumPane_, Exports::Front::Spectrum);
+    exports_->AddFront(spectrogramPane_, Exports::Front::Spectrogram);
+    for (QWidget* view : std::initializer_list<QWidget*>{overview_, signal_, errorCurve_, components_, tablePane_})
+        exports_->AddFront(view, Exports::Front::Figure);
 
     connect(controls_, &ControlPanel::nChanged, this, &MainWindow::SetN);
     connect(controls_, &ControlPanel::orderChanged, this, &MainWindow::SetOrder);
@@ -407,6 +435,10 @@ void MainWindow::Connect()
     connect(table_, &CoefficientTable::soloRequested, this, [this](const QList<int>& harmonics) {
         controller_->SwitchHarmonics({harmonics.begin(), harmonics.end()}, SessionController::Switch::Solo);
     });
+    connect(spectrum_, &SpectrumView::muteRequested, this,
+            [this](int harmonic) { controller_->SwitchHarmonics({harmonic}, SessionController::Switch::Mute); });
+    connect(spectrum_, &SpectrumView::soloRequested, this,
+            [this](int harmonic) { controller_->SwitchHarmonics({harmonic}, SessionController::Switch::Solo); });
 
     connect(controller_, &SessionController::changed, this, &MainWindow::ShowState);
     connect(controller_, &SessionController::openFailed, this, [this](const QString& path, const QString& message) {
@@ -558,6 +590,9 @@ void MainWindow::ShowState(document::Changes changes)
 
     signal_->SetBlocks(state.Source(), state.Rebuild(), rate);
     spectrum_->SetTables(state.SharedTables(), n, rate, state.Shaping().switches);
+    // A new wave opens on the harmonics that carry its energy.
+    if (changes.Has(document::Change::Samples) && state.Kind() == document::SourceKind::Wave)
+        spectrum_->OpenOn(document::OpeningSpan(state.Tables()));
     errorCurve_->SetSweep(state.SharedSweep(), n, order);
     errorCurve_->SetSignalRms(state.SignalRms());
     components_->SetTables(state.Tables(), n, state.Shaping().switches);

@@ -40,7 +40,9 @@ class SignalView;
 class SourcePanel;
 class SoundOutput;
 class SpectrogramController;
+class SpectrogramPane;
 class SpectrogramView;
+class SpectrumPane;
 class SpectrumView;
 class WindowActions;
 
@@ -107,6 +109,9 @@ public:
     SignalView* Signal() const { return signal_; }
     SpectrumView* Spectrum() const { return spectrum_; }
     SpectrogramView* Spectrogram() const { return spectrogram_; }
+    // The views under their zoom bars, as their docks hold them.
+    SpectrumPane* SpectrumArea() const { return spectrumPane_; }
+    SpectrogramPane* SpectrogramArea() const { return spectrogramPane_; }
     SpectrogramController* SpectrogramCells() const { return spectrogramCells_; }
     ErrorCurveView* ErrorCurve() const { return errorCurve_; }
     ComponentsView* Components() const { return components_; }
@@ -185,6 +190,8 @@ private:
     SignalView* signal_ = nullptr;
     SpectrumView* spectrum_ = nullptr;
     SpectrogramView* spectrogram_ = nullptr;
+    SpectrumPane* spectrumPane_ = nullptr;
+    SpectrogramPane* spectrogramPane_ = nullptr;
     SpectrogramController* spectrogramCells_ = nullptr;  // the exploration's
     ErrorCurveView* errorCurve_ = nullptr;
     ComponentsView* components_ = nullptr;

@@ -1,7 +1,9 @@
 #include "lab/spectrogram_view.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -19,6 +21,7 @@ constexpr std::int64_t Stretch = analysis::SampleCount;
 constexpr int WheelStepAngle = 120;
 constexpr int SecondsDecimals = 3;
 constexpr int MarkWidth = 2;
+constexpr QRgb DragBandColor = qRgba(255, 255, 255, 90);
 
 }  // namespace
 
@@ -26,12 +29,17 @@ SpectrogramView::SpectrogramView(QWidget* parent) : PlotView(parent)
 {
     setAccessibleName(tr("Spectrogram"));
     setCursor(Qt::PointingHandCursor);
-    setToolTip(tr("Click or drag to move the stretch; the wheel zooms with the overview"));
+    setToolTip(
+        tr("Click or drag to move the stretch; the wheel zooms with the overview, over the harmonics "
+           "(or with Ctrl) it zooms the harmonics"));
     setWhatsThis(
         tr("<p><b>Spectrogram</b>: the amplitude of each of the 320 harmonics over the time the overview "
            "shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey "
            "columns are still being computed, hatched ones reach past what the file could give.</p>"
-           "<p>Click or drag to move the stretch; the wheel zooms in and out with the overview.</p>"));
+           "<p>Click or drag to move the stretch; the wheel zooms in and out with the overview. Over the "
+           "harmonic numbers at the left, or with Ctrl held, the wheel zooms the harmonics instead, and a drag "
+           "along the numbers shows just the harmonics it covers; the buttons above show harmonics 1 to 16 "
+           "or all of them, and the colour range sets how far below the loudest cell the colours reach.</p>"));
 }
 
 QString SpectrogramView::Description() const
@@ -44,10 +52,12 @@ QString SpectrogramView::Description() const
     const int columns = columns_ ? columns_->columns : 0;
     const int exact = columns_ ? columns_->exact : 0;
     const int unreadable = columns_ ? columns_->unreadable : 0;
-    QString text = tr("Harmonics 1 to 320 over time from %1 s to %2 s, with the stretch marked at frame %3. "
-                      "%4 of %5 columns computed.")
-                       .arg(seconds(first_), seconds(first_ + visible_), ScreenNumber(static_cast<long long>(stretch_)),
-                            ScreenNumber(static_cast<long long>(exact)), ScreenNumber(static_cast<long long>(columns)));
+    QString text =
+        tr("Harmonics %6 to %7 over time from %1 s to %2 s, with the stretch marked at frame %3. "
+           "%4 of %5 columns computed.")
+            .arg(seconds(first_), seconds(first_ + visible_), ScreenNumber(static_cast<long long>(stretch_)),
+                 ScreenNumber(static_cast<long long>(exact)), ScreenNumber(static_cast<long long>(columns)),
+                 ScreenNumber(static_cast<long long>(span_.first)), ScreenNumber(static_cast<long long>(span_.last)));
     if (unreadable > 0)
         text += u' ' +
                 tr("%2 columns from %1 s on are marked unreadable: their stretches run past what the file could give.")
@@ -62,11 +72,46 @@ drawing::SpectrogramPlot SpectrogramView::PlotOf(const SpectrogramColumns* colum
     plot.first = first_;
     plot.frames = visible_;
     plot.rate = rate_;
+    plot.rangeDb = rangeDb_;
+    plot.firstHarmonic = span_.first;
+    plot.lastHarmonic = span_.last;
     if (columns) {
         plot.amplitudes = columns->amplitudes;
         plot.columns = columns->columns;
     }
     return plot;
+}
+
+drawing::SpectrogramPlot SpectrogramView::PicturePlot(const QString& title) const
+{
+    drawing::SpectrogramPlot plot = PlotOf(columns_.get());
+    plot.title = title;
+    plot.style = {drawing::SpectrogramFontPixelSize, 1};
+    return plot;
+}
+
+void SpectrogramView::SetSpan(const document::HarmonicSpan& span)
+{
+    const document::HarmonicSpan shown = document::SpanBetween(span.first, span.last);
+    if (shown == span_)
+        return;
+    span_ = shown;
+    RepaintCells();
+    emit spanChanged(span_);
+}
+
+void SpectrogramView::SetRangeDb(double rangeDb)
+{
+    if (rangeDb == rangeDb_ || !(rangeDb > 0.0))
+        return;
+    rangeDb_ = rangeDb;
+    RepaintCells();
+}
+
+bool SpectrogramView::OnHarmonicAxis(const QPointF& at) const
+{
+    const QRect area = Area();
+    return at.x() < area.left() && at.y() >= area.top() && at.y() <= area.bottom();
 }
 
 QRect SpectrogramView::Area() const
@@ -198,6 +243,12 @@ void SpectrogramView::PaintPlot(QPainter& painter, const QRectF& rect) const
 
 void SpectrogramView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && frames_ >= Stretch && OnHarmonicAxis(event->position())) {
+        draggingHarmonics_ = true;
+        dragFromY_ = dragToY_ = event->position().y();
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton)
         RequestAt(event->position().x());
     PlotView::mousePressEvent(event);
@@ -205,9 +256,30 @@ void SpectrogramView::mousePressEvent(QMouseEvent* event)
 
 void SpectrogramView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (event->buttons() & Qt::LeftButton)
+    if (draggingHarmonics_) {
+        dragToY_ = event->position().y();
+        update();  // the band is painted over the image
+    } else if (event->buttons() & Qt::LeftButton) {
         RequestAt(event->position().x());
+    }
     PlotView::mouseMoveEvent(event);
+}
+
+void SpectrogramView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && draggingHarmonics_) {
+        draggingHarmonics_ = false;
+        const drawing::SpectrogramMapping mapping = drawing::MapSpectrogram(PlotOf(nullptr), PlotRect());
+        const int from = mapping.HarmonicAt(static_cast<int>(std::floor(dragFromY_)));
+        const int to = mapping.HarmonicAt(static_cast<int>(std::floor(event->position().y())));
+        // A click on the numbers without a drag leaves the harmonics as they are.
+        if (std::abs(event->position().y() - dragFromY_) >= QApplication::startDragDistance())
+            SetSpan(document::SpanBetween(from, to));
+        update();
+        event->accept();
+        return;
+    }
+    PlotView::mouseReleaseEvent(event);
 }
 
 void SpectrogramView::wheelEvent(QWheelEvent* event)
@@ -217,7 +289,15 @@ void SpectrogramView::wheelEvent(QWheelEvent* event)
         PlotView::wheelEvent(event);
         return;
     }
-    emit zoomRequested(FrameAt(event->position().x()), steps);
+    if (OnHarmonicAxis(event->position()) || (event->modifiers() & Qt::ControlModifier)) {
+        // The harmonic under the pointer stays where it is: up the axis, harmonic h covers h - 1/2 .. h + 1/2.
+        const QRect area = Area();
+        const double fromTop = (event->position().y() - area.top()) / std::max(1, area.height());
+        const double anchor = span_.last + 0.5 - fromTop * span_.Count();
+        SetSpan(document::ZoomSpan(span_, anchor, steps));
+    } else {
+        emit zoomRequested(FrameAt(event->position().x()), steps);
+    }
     event->accept();
 }
 
@@ -242,6 +322,14 @@ void SpectrogramView::paintEvent(QPaintEvent* event)
         QMetaObject::invokeMethod(this, &SpectrogramView::AskForColumns, Qt::QueuedConnection);
     }
     PlotView::paintEvent(event);
+    if (!draggingHarmonics_)
+        return;
+    // The harmonics a drag would show, as a band across the cells.
+    const QRect area = Area();
+    const double top = std::clamp(std::min(dragFromY_, dragToY_), double(area.top()), double(area.bottom()));
+    const double bottom = std::clamp(std::max(dragFromY_, dragToY_), double(area.top()), double(area.bottom()));
+    QPainter painter(this);
+    painter.fillRect(QRectF(area.left(), top, area.width(), bottom - top + 1), QColor::fromRgba(DragBandColor));
 }
 
 void SpectrogramView::RequestAt(double x)

@@ -1,17 +1,21 @@
 #include "lab/spectrum_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include "analysis/note_name.h"
 #include "analysis/term.h"
+#include "drawing/figure.h"
 #include "lab/screen_number.h"
 
 namespace lab {
@@ -24,6 +28,8 @@ constexpr int PhaseDecimals = 1;
 constexpr int PageStep = 10;     // harmonics per Page Up/Page Down
 constexpr int ListedInUse = 12;  // harmonics named in the description before "and k more"
 constexpr int MarkWidth = 2;     // the outline around the marked harmonic's column
+constexpr int WheelStepAngle = 120;
+constexpr QRgb DragBandColor = qRgba(30, 100, 210, 60);
 
 QString Integer(int value)
 {
@@ -36,12 +42,17 @@ SpectrumView::SpectrumView(QWidget* parent) : PlotView(parent)
 {
     setAccessibleName(tr("Spectrum"));
     setMouseTracking(true);
-    setToolTip(tr("The amplitude of every harmonic; hover a bar to read it"));
+    setToolTip(tr("The amplitude of every harmonic; hover a bar to read it, click it to mute it"));
     setWhatsThis(
         tr("<p><b>Spectrum</b>: the amplitude of each of the 320 harmonics of the 640 samples. "
-           "The N harmonics of the rebuild are orange, the others grey.</p>"
+           "The N harmonics of the rebuild are orange, the others grey; a muted harmonic is hatched, "
+           "a soloed one outlined.</p>"
+           "<p>Click a bar to mute or unmute its harmonic, Shift+click to solo it. The wheel zooms the "
+           "harmonics around the pointer, a drag across bars shows just those, and the buttons above "
+           "show harmonics 1 to 16 or all of them.</p>"
            "<p>Hover a bar, or use Left/Right (Page Up/Page Down by ten, Home/End) while the view "
-           "has the focus, to read a harmonic's frequency, amplitude and phase.</p>"));
+           "has the focus, to read a harmonic's frequency, amplitude and phase; Space or M mutes the "
+           "marked harmonic, S solos it.</p>"));
 }
 
 void SpectrumView::SetTables(std::shared_ptr<const analysis::SpectrumTables> tables, int n, int rate,
@@ -66,6 +77,33 @@ void SpectrumView::SetScale(drawing::AmplitudeScale scale)
 {
     plot_.scale = scale;
     Redraw();
+}
+
+void SpectrumView::SetSpan(const document::HarmonicSpan& span)
+{
+    const document::HarmonicSpan shown = document::SpanBetween(span.first, span.last);
+    if (shown == span_)
+        return;
+    span_ = shown;
+    plot_.firstHarmonic = span_.first;
+    plot_.lastHarmonic = span_.last;
+    Redraw();
+    emit spanChanged(span_);
+}
+
+void SpectrumView::OpenOn(const document::HarmonicSpan& span)
+{
+    if (span == opened_)
+        return;
+    opened_ = span;
+    SetSpan(span);
+}
+
+drawing::SpectrumPlot SpectrumView::PicturePlot() const
+{
+    drawing::SpectrumPlot plot = plot_;
+    plot.style = {drawing::FigureFontPixelSize, drawing::FigureLineWidth};
+    return plot;
 }
 
 int SpectrumView::EntryOf(int harmonic) const
@@ -157,12 +195,12 @@ void SpectrumView::PaintPlot(QPainter& painter, const QRectF& rect) const
 {
     drawing::PaintSpectrum(painter, rect, plot_);
     // The mark is the keyboard's: it shows while the view has the focus.
-    if (marked_ < 1 || plot_.tables == nullptr || !hasFocus())
+    if (marked_ < 1 || plot_.tables == nullptr || !hasFocus() || !span_.Contains(marked_))
         return;
     const drawing::SpectrumMapping mapping = Mapping();
     const QRect area = mapping.Area();
     const int left = mapping.BarLeft(marked_);
-    const int right = marked_ < analysis::HighestHarmonic ? mapping.BarLeft(marked_ + 1) : area.right() + 1;
+    const int right = marked_ < span_.last ? mapping.BarLeft(marked_ + 1) : area.right() + 1;
     painter.save();
     QPen pen{QColor(KeyboardMarkColor)};
     pen.setWidth(MarkWidth);
@@ -178,11 +216,28 @@ void SpectrumView::Mark(int harmonic)
     if (plot_.tables == nullptr)
         return;
     marked_ = std::clamp(harmonic, 1, analysis::HighestHarmonic);
+    // The axis follows the mark: a harmonic keyed to is one that shows.
+    SetSpan(document::SpanHolding(span_, marked_));
     Redraw();
+}
+
+bool SpectrumView::IsSwitchKey(const QKeyEvent* event) const
+{
+    const int key = event->key();
+    return marked_ > 0 && plot_.tables != nullptr && event->modifiers() == Qt::NoModifier &&
+           (key == Qt::Key_Space || key == Qt::Key_M || key == Qt::Key_S);
 }
 
 void SpectrumView::keyPressEvent(QKeyEvent* event)
 {
+    if (IsSwitchKey(event)) {
+        if (event->key() == Qt::Key_S)
+            emit soloRequested(marked_);
+        else
+            emit muteRequested(marked_);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Left:
         Mark(marked_ - 1);
@@ -226,17 +281,89 @@ void SpectrumView::focusOutEvent(QFocusEvent* event)
 
 void SpectrumView::mousePressEvent(QMouseEvent* event)
 {
-    // A click marks the harmonic under the pointer, as the keys do.
-    if (event->button() == Qt::LeftButton && plot_.tables != nullptr) {
-        const int harmonic = Mapping().HarmonicAt(event->position().x());
-        if (harmonic > 0)
-            Mark(harmonic);
+    // Over the bars: a click or the start of a drag, told apart on release.
+    if (event->button() == Qt::LeftButton && plot_.tables != nullptr &&
+        Mapping().HarmonicAt(event->position().x()) > 0) {
+        pressed_ = true;
+        dragging_ = false;
+        pressAt_ = event->position();
+        event->accept();
+        return;
     }
     PlotView::mousePressEvent(event);
 }
 
+void SpectrumView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pressed_ && (event->buttons() & Qt::LeftButton)) {
+        if (!dragging_ && std::abs(event->position().x() - pressAt_.x()) >= QApplication::startDragDistance())
+            dragging_ = true;
+        if (dragging_) {
+            dragTo_ = event->position().x();
+            update();  // the band is painted over the image
+        }
+    }
+    PlotView::mouseMoveEvent(event);
+}
+
+void SpectrumView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed_) {
+        PlotView::mouseReleaseEvent(event);
+        return;
+    }
+    pressed_ = false;
+    const drawing::SpectrumMapping mapping = Mapping();
+    const QRect area = mapping.Area();
+    if (dragging_) {
+        // The harmonics the band covers, the ends clamped to the area.
+        dragging_ = false;
+        const auto clamped = [&](double x) { return std::clamp(x, double(area.left()), double(area.right())); };
+        SetSpan(document::SpanBetween(mapping.HarmonicAt(clamped(pressAt_.x())),
+                                      mapping.HarmonicAt(clamped(event->position().x()))));
+        update();
+    } else if (const int harmonic = mapping.HarmonicAt(event->position().x()); harmonic > 0) {
+        // A click marks the harmonic, as the keys do, and switches it.
+        Mark(harmonic);
+        if (event->modifiers() & Qt::ShiftModifier)
+            emit soloRequested(harmonic);
+        else
+            emit muteRequested(harmonic);
+    }
+    event->accept();
+}
+
+void SpectrumView::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / WheelStepAngle;
+    if (steps == 0 || plot_.tables == nullptr) {
+        PlotView::wheelEvent(event);
+        return;
+    }
+    SetSpan(document::ZoomSpan(span_, Mapping().HarmonicPosition(event->position().x()), steps));
+    event->accept();
+}
+
+void SpectrumView::paintEvent(QPaintEvent* event)
+{
+    PlotView::paintEvent(event);
+    if (!dragging_)
+        return;
+    // The harmonics a drag would show, as a band across the area.
+    const QRect area = Mapping().Area();
+    const double left = std::clamp(std::min(pressAt_.x(), dragTo_), double(area.left()), double(area.right()));
+    const double right = std::clamp(std::max(pressAt_.x(), dragTo_), double(area.left()), double(area.right()));
+    QPainter painter(this);
+    painter.fillRect(QRectF(left, area.top(), right - left + 1, area.height()), QColor::fromRgba(DragBandColor));
+}
+
 bool SpectrumView::event(QEvent* event)
 {
+    // Space is the window's (source and rebuild) and S and M nobody's: with a harmonic marked here they switch it.
+    if (event->type() == QEvent::ShortcutOverride && IsSwitchKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         // Over a bar its harmonic; elsewhere what the view shows.

@@ -135,6 +135,14 @@
         <source>RMS error, % of the signal (log scale)</source>
         <translation>СКО, % от сигнала (логарифмическая шкала)</translation>
     </message>
+    <message>
+        <source>muted</source>
+        <translation>выключены</translation>
+    </message>
+    <message>
+        <source>soloed</source>
+        <translation>соло</translation>
+    </message>
 </context>
 <context>
     <name>lab::CoefficientDelegate</name>
@@ -253,16 +261,16 @@
         <translation>Коэффициенты</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;Coefficients&lt;/b&gt;: the 321 entries of the tables in the order in use, one row each. Entry 0 is the mean term; the shaded entries 1 to N make the rebuild. Point at a column&apos;s header for what it means; click a header to sort.&lt;/p&gt;&lt;p&gt;The arrow keys walk the cells, Tab leaves the table. Ctrl+C copies the selected rows in full precision under a header row, as Export Table writes them.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Коэффициенты&lt;/b&gt;: 321 элемент таблиц в выбранном порядке, по строке на каждый. Элемент 0 — среднее; выделенные элементы с 1 по N дают восстановление. Наведите на заголовок столбца, чтобы узнать его смысл; щелчок по заголовку сортирует.&lt;/p&gt;&lt;p&gt;Стрелки ходят по ячейкам, Tab уводит из таблицы. Ctrl+C копирует выбранные строки с полной точностью под строкой заголовков, как их пишет экспорт таблицы.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Coefficients: no sound open.</source>
         <translation>Коэффициенты: звук не открыт.</translation>
     </message>
     <message>
         <source>Coefficients of the 321 entries in the order in use: entry 0 is the mean term, entries 1 to %1 (shaded) make the rebuild.</source>
         <translation>Коэффициенты 321 элемента в выбранном порядке: элемент 0 — среднее, элементы с 1 по %1 (выделены) дают восстановление.</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Coefficients&lt;/b&gt;: the 321 entries of the tables in the order in use, one row each. Entry 0 is the mean term; the shaded entries 1 to N make the rebuild. Point at a column&apos;s header for what it means; click a header to sort.&lt;/p&gt;&lt;p&gt;The arrow keys walk the cells, Tab leaves the table. Ctrl+C copies the selected rows in full precision under a header row, with the note and the switch, ready to paste into a spreadsheet (the decimal separator is the system&apos;s; Export Table writes a point).&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Коэффициенты&lt;/b&gt;: 321 элемент таблиц в выбранном порядке, по строке на каждый. Элемент 0 — среднее; выделенные элементы с 1 по N дают восстановление. Наведите на заголовок столбца, чтобы узнать его смысл; щелчок по заголовку сортирует.&lt;/p&gt;&lt;p&gt;Стрелки ходят по ячейкам, Tab уводит из таблицы. Ctrl+C копирует выбранные строки с полной точностью под строкой заголовков, с нотой и переключателем, готовыми для вставки в электронную таблицу (десятичный разделитель — системный; экспорт таблицы пишет точку).&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -425,10 +433,6 @@
         <translation>канал %1</translation>
     </message>
     <message>
-        <source>frames %1..%2, %3</source>
-        <translation>кадры %1..%2, %3</translation>
-    </message>
-    <message>
         <source>The picture could not be saved to %1.</source>
         <translation>Не удалось сохранить рисунок в %1.</translation>
     </message>
@@ -492,6 +496,42 @@
         <source>Drawn signal</source>
         <translation>Нарисованный сигнал</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Saved the spectrum as %1</source>
+        <translation>Спектр сохранён в %1</translation>
+    </message>
+    <message>
+        <source>Saved the spectrogram as %1</source>
+        <translation>Спектрограмма сохранена в %1</translation>
+    </message>
+    <message>
+        <source>Saved the picture as %1</source>
+        <translation>Рисунок сохранён в %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: amplitude spectrum, N = %3 %4</source>
+        <translation>%1, %2: амплитудный спектр, N = %3 %4</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3: harmonic amplitudes</source>
+        <translation>%1, %2, %3: амплитуды гармоник</translation>
+    </message>
+    <message>
+        <source>Saved the table as %1</source>
+        <translation>Таблица сохранена в %1</translation>
+    </message>
+    <message>
+        <source>Saved the sound as %1</source>
+        <translation>Звук сохранён в %1</translation>
+    </message>
+    <message>
+        <source>Saved the signal as %1</source>
+        <translation>Сигнал сохранён в %1</translation>
+    </message>
 </context>
 <context>
     <name>lab::Exploration</name>
@@ -521,6 +561,37 @@
     <message>
         <source>Guide</source>
         <translation>Руководство</translation>
+    </message>
+</context>
+<context>
+    <name>lab::HarmonicZoomBar</name>
+    <message>
+        <source>1–16</source>
+        <translation>1–16</translation>
+    </message>
+    <message>
+        <source>Show harmonics 1 to 16</source>
+        <translation>Показать гармоники с 1 по 16</translation>
+    </message>
+    <message>
+        <source>Show harmonics 1 to 16, wide enough to read from the back of a room</source>
+        <translation>Показать гармоники с 1 по 16, достаточно крупно, чтобы видеть с задних рядов</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Show all 320 harmonics</source>
+        <translation>Показать все 320 гармоник</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Harmonics shown&lt;/b&gt;: &lt;i&gt;1–16&lt;/i&gt; shows the fundamental and its first overtones wide enough to read from the back of a room, &lt;i&gt;All&lt;/i&gt; every harmonic up to 320. The wheel over the view zooms around the pointer and a drag picks the harmonics to show; the label says which are shown.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Показанные гармоники&lt;/b&gt;: &lt;i&gt;1–16&lt;/i&gt; показывает основной тон и первые обертоны достаточно крупно, чтобы видеть с задних рядов, &lt;i&gt;Все&lt;/i&gt; — все гармоники до 320-й. Колесо над панелью приближает вокруг указателя, протягивание выбирает гармоники для показа; надпись говорит, какие показаны.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Harmonics %1–%2</source>
+        <translation>Гармоники %1–%2</translation>
     </message>
 </context>
 <context>
@@ -1134,6 +1205,29 @@
     </message>
 </context>
 <context>
+    <name>lab::SpectrogramPane</name>
+    <message>
+        <source> dB</source>
+        <translation> дБ</translation>
+    </message>
+    <message>
+        <source>Colour range</source>
+        <translation>Диапазон цветов</translation>
+    </message>
+    <message>
+        <source>How many decibels below the loudest cell the colours reach; quieter cells are dark</source>
+        <translation>На сколько децибел ниже самой громкой ячейки доходят цвета; более тихие ячейки тёмные</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Colour range&lt;/b&gt;: the colours run from the loudest cell, rounded up to a whole 10 dB, down this many decibels; every cell quieter than that is the darkest colour. A small range shows the strong partials of a tone alone, a large one the faint ones too.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Диапазон цветов&lt;/b&gt;: цвета идут от самой громкой ячейки, округлённой вверх до целых 10 дБ, вниз на столько децибел; каждая ячейка тише этого — самого тёмного цвета. Малый диапазон показывает только сильные составляющие тона, большой — и слабые.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Colour range:</source>
+        <translation>Диапазон цветов:</translation>
+    </message>
+</context>
+<context>
     <name>lab::SpectrogramView</name>
     <message>
         <source>%2 columns from %1 s on are marked unreadable: their stretches run past what the file could give.</source>
@@ -1156,8 +1250,16 @@
         <translation>Гармоники во времени. Звук не открыт.</translation>
     </message>
     <message>
-        <source>Harmonics 1 to 320 over time from %1 s to %2 s, with the stretch marked at frame %3. %4 of %5 columns computed.</source>
-        <translation>Гармоники с 1 по 320 во времени от %1 с до %2 с, отрезок отмечен на кадре %3. Вычислено столбцов: %4 из %5.</translation>
+        <source>Click or drag to move the stretch; the wheel zooms with the overview, over the harmonics (or with Ctrl) it zooms the harmonics</source>
+        <translation>Щелчок или перетаскивание передвигает отрезок; колесо масштабирует вместе с обзором, а над гармониками (или с Ctrl) приближает гармоники</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Spectrogram&lt;/b&gt;: the amplitude of each of the 320 harmonics over the time the overview shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey columns are still being computed.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out with the overview. Over the harmonic numbers at the left, or with Ctrl held, the wheel zooms the harmonics instead, and a drag along the numbers shows just the harmonics it covers; the buttons above show harmonics 1 to 16 or all of them, and the colour range sets how far below the loudest cell the colours reach.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Спектрограмма&lt;/b&gt;: амплитуда каждой из 320 гармоник во времени, которое показывает обзор, в дБ, по одному отрезку из 640 кадров на столбец пикселей. Отрезок отмечен оранжевым; серые столбцы ещё вычисляются.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание передвигает отрезок; колесо приближает и отдаляет вместе с обзором. Над номерами гармоник слева или с нажатой Ctrl колесо вместо этого приближает гармоники, а протягивание вдоль номеров показывает только охваченные гармоники; кнопки сверху показывают гармоники с 1 по 16 или все, а диапазон цветов задаёт, на сколько ниже самой громкой ячейки доходят цвета.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Harmonics %6 to %7 over time from %1 s to %2 s, with the stretch marked at frame %3. %4 of %5 columns computed.</source>
+        <translation>Гармоники с %6 по %7 во времени от %1 с до %2 с, отрезок отмечен на кадре %3. Вычислено столбцов: %4 из %5.</translation>
     </message>
 </context>
 <context>
@@ -1173,10 +1275,6 @@ Phase %4°</source>
         <translation>Гармоника %1, %2 Гц
 Амплитуда %3
 Фаза %4°</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;&lt;b&gt;Spectrum&lt;/b&gt;: the amplitude of each of the 320 harmonics of the 640 samples. The N harmonics of the rebuild are orange, the others grey.&lt;/p&gt;&lt;p&gt;Hover a bar, or use Left/Right (Page Up/Page Down by ten, Home/End) while the view has the focus, to read a harmonic&apos;s frequency, amplitude and phase.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Спектр&lt;/b&gt;: амплитуда каждой из 320 гармоник 640 отсчётов. N гармоник восстановления оранжевые, остальные серые.&lt;/p&gt;&lt;p&gt;Наведите на столбик или, когда панель в фокусе, нажимайте влево/вправо (Page Up/Page Down — на десять, Home/End), чтобы узнать частоту, амплитуду и фазу гармоники.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Harmonic %1, %2 Hz, amplitude %3, phase %4°</source>
@@ -1223,8 +1321,12 @@ Phase %4°</source>
         <translation>Нота %1</translation>
     </message>
     <message>
-        <source>The amplitude of every harmonic; hover a bar to read it</source>
-        <translation>Амплитуда каждой гармоники; наведите на столбик, чтобы прочитать её</translation>
+        <source>The amplitude of every harmonic; hover a bar to read it, click it to mute it</source>
+        <translation>Амплитуда каждой гармоники; наведите на столбик, чтобы прочитать её, щёлкните, чтобы выключить</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Spectrum&lt;/b&gt;: the amplitude of each of the 320 harmonics of the 640 samples. The N harmonics of the rebuild are orange, the others grey; a muted harmonic is hatched, a soloed one outlined.&lt;/p&gt;&lt;p&gt;Click a bar to mute or unmute its harmonic, Shift+click to solo it. The wheel zooms the harmonics around the pointer, a drag across bars shows just those, and the buttons above show harmonics 1 to 16 or all of them.&lt;/p&gt;&lt;p&gt;Hover a bar, or use Left/Right (Page Up/Page Down by ten, Home/End) while the view has the focus, to read a harmonic&apos;s frequency, amplitude and phase; Space or M mutes the marked harmonic, S solos it.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Спектр&lt;/b&gt;: амплитуда каждой из 320 гармоник 640 отсчётов. N гармоник восстановления оранжевые, остальные серые; выключенная гармоника заштрихована, оставленная соло обведена.&lt;/p&gt;&lt;p&gt;Щелчок по столбику выключает гармонику или включает её снова, Shift+щелчок оставляет её соло. Колесо приближает гармоники вокруг указателя, протягивание по столбикам показывает только их, а кнопки сверху показывают гармоники с 1 по 16 или все.&lt;/p&gt;&lt;p&gt;Наведите на столбик или, когда панель в фокусе, нажимайте влево/вправо (Page Up/Page Down — на десять, Home/End), чтобы узнать частоту, амплитуду и фазу гармоники; пробел или M выключает отмеченную гармонику, S оставляет её соло.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

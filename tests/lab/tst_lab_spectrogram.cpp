@@ -111,8 +111,12 @@ QString ColumnsMatchCore(const lab::SpectrogramColumns& columns, audio::SoundFil
 lab::SpectrogramView* ShownSpectrogram(lab::MainWindow& window)
 {
     lab::SpectrogramView* view = window.Spectrogram();
-    if (auto* dock = qobject_cast<QDockWidget*>(view->parentWidget()))
-        dock->raise();
+    // The view sits in a pane under its zoom bar, the pane in the dock.
+    for (QWidget* up = view->parentWidget(); up != nullptr; up = up->parentWidget())
+        if (auto* dock = qobject_cast<QDockWidget*>(up)) {
+            dock->raise();
+            break;
+        }
     QCoreApplication::processEvents();
     return view;
 }

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "analysis/decomposition.h"
+#include "analysis/note_name.h"
 #include "analysis/term.h"
 #include "audio/sound_file.h"
 #include "drawing/style.h"
@@ -307,15 +308,18 @@ void LabViewsTest::tableSortsAndCopies()
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QStringList lines = table.SelectedText().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1 + 4);
-    // The header row and the cells are those of Export Table, tab-separated.
+    // The header row and the cells are those of Export Table, tab-separated (in the C locale, with its
+    // point), then the note and the switch.
     const QStringList csv = QString::fromStdString(report::TablesCsv(tables, lab_test::FixtureRate)).split(u'\n');
-    QCOMPARE(lines.takeFirst(), QString(csv[0]).replace(u',', u'\t'));
+    QCOMPARE(lines.takeFirst(), QString(csv[0]).replace(u',', u'\t') + QStringLiteral("\tnote\tswitch"));
     double previous = std::numeric_limits<double>::infinity();
     for (const QString& line : lines) {
         const QStringList cells = line.split(u'\t');
-        QCOMPARE(cells.size(), 8);
+        QCOMPARE(cells.size(), 10);
         const int entry = cells[0].toInt();
-        QCOMPARE(QString(line).replace(u'\t', u','), csv[1 + entry]);
+        QCOMPARE(QStringList(cells.mid(0, 8)).join(u','), csv[1 + entry]);
+        QCOMPARE(cells[8], QString::fromStdString(analysis::NoteName(double(cells[2].toDouble()))));
+        QCOMPARE(cells[9], QString());
         const double amplitude = cells[6].toDouble();
         QCOMPARE(amplitude, std::sqrt(double(tables.Power[static_cast<std::size_t>(entry)])));
         QVERIFY(amplitude <= previous);
@@ -555,7 +559,8 @@ void LabViewsTest::numbersFollowTheLocale_data()
 }
 
 // One rule on screen (the locale's separators in every column and the status
-// line), and full precision with "." and no grouping on the clipboard.
+// line), and full precision with the locale's decimal separator and no
+// grouping on the clipboard.
 void LabViewsTest::numbersFollowTheLocale()
 {
     QFETCH(QLocale, locale);
@@ -593,11 +598,19 @@ void LabViewsTest::numbersFollowTheLocale()
     QCOMPARE(rms.section(point, 1).size(), 1);
     QCOMPARE(locale.toDouble(rms), std::round(at.rms * 10) / 10);
     QCOMPARE(rms.contains(group.isEmpty() ? QStringLiteral("no group") : group), !group.isEmpty());
-    // The clipboard: every number as stored, read back exactly by a C parser.
+    // The clipboard: every number as stored, with the locale's decimal separator and no grouping, read
+    // back exactly in the locale as a spreadsheet there reads it; the note and the switch after them.
     const QStringList cells = model.RowText(row).split(u'\t');
-    QCOMPARE(cells[6].toDouble(), model.Row(row).amplitude);
-    QCOMPARE(cells[3].toFloat(), model.Row(row).cos);
-    QVERIFY(!model.RowText(row).contains(u',') && !model.RowText(row).contains(QChar(0x00a0)));
+    QCOMPARE(cells.size(), 10);
+    bool ok = false;
+    QCOMPARE(locale.toDouble(cells[6], &ok), model.Row(row).amplitude);
+    QVERIFY2(ok, qPrintable(cells[6]));
+    QCOMPARE(locale.toFloat(cells[3], &ok), model.Row(row).cos);
+    QVERIFY2(ok, qPrintable(cells[3]));
+    QVERIFY2(cells[6].contains(point), qPrintable(cells[6]));
+    QCOMPARE(cells[8], model.data(model.index(row, lab::CoefficientModel::NoteColumn)).toString());
+    if (!group.isEmpty())
+        QVERIFY2(!model.RowText(row).contains(group), qPrintable(model.RowText(row)));
 }
 
 void LabViewsTest::guideExplainsInBothLanguages()
