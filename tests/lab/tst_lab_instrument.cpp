@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -86,9 +87,15 @@ std::size_t PixelsOf(const QImage& image, const QRect& rect, QRgb color)
     return lab_test::PixelsOf(image.convertToFormat(QImage::Format_RGB32), rect, color).size();
 }
 
+// Waits until every column of the view is computed: empty when it is, else what is missing.
 QString Complete(const lab::SpectrogramView& view)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(view.Columns() && view.Columns()->Complete(), lab_test::WaitMs);
+    const QDeadlineTimer deadline(lab_test::WaitMs);
+    while (!view.Columns() || !view.Columns()->Complete()) {
+        if (deadline.hasExpired())
+            return QStringLiteral("the spectrogram's columns are not all computed after %1 ms").arg(lab_test::WaitMs);
+        QTest::qWait(10);
+    }
     return {};
 }
 
@@ -269,7 +276,8 @@ void LabInstrumentTest::spectrogramZoomsAndSetsItsColourRange()
     // The buttons, then a drag along the numbers from harmonic 12 down to 3.
     QTest::mouseClick(pane->ZoomBar()->FirstSixteenButton(), Qt::LeftButton);
     QCOMPARE(view->Span(), document::FirstSixteen);
-    const drawing::SpectrogramMapping mapping = drawing::MapSpectrogram(view->PicturePlot({}), view->PlotRect());
+    // The rows of harmonics 1..16 in the view's own area.
+    const drawing::SpectrogramMapping mapping(view->Area(), 1, 0.0, view->RangeDb(), 1, 16);
     const auto rowOf = [&](int h) { return (mapping.RowTop(h) + mapping.RowTop(h - 1)) / 2; };
     const std::int64_t stretch = view->StretchStart();
     Drag(view, QPoint(axis.x(), rowOf(12)), QPoint(axis.x(), rowOf(3)));
