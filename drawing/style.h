@@ -27,11 +27,16 @@ inline constexpr QRgb UnreadableColor = qRgb(160, 60, 60);  // the hatching over
 
 // Text size for one drawing; margins and tick lengths grow with it, so the
 // same plot reads well in a small view and on a slide.
+inline constexpr int DefaultFontPixelSize = 12;
+
 struct PlotStyle {
-    int fontPixelSize = 12;
+    int fontPixelSize = DefaultFontPixelSize;
     int lineWidth = 1;  // of the traces and curves, in pixels
 };
 
 QFont PlotFont(const PlotStyle& style);
+// The default style with its text scaled by factor (1 is the default; a view
+// zoomed for a room's back row takes 2), never below one pixel.
+PlotStyle ScaledStyle(double factor);
 
 }  // namespace drawing

@@ -10,6 +10,7 @@
 
 #include "drawing/style.h"
 #include "lab/screen_number.h"
+#include "lab/switch_words.h"
 
 namespace lab {
 
@@ -21,7 +22,7 @@ constexpr std::array<QRgb, ComponentsView::MostShown> Palette{
     qRgb(148, 103, 189), qRgb(140, 86, 75),  qRgb(227, 119, 194), qRgb(127, 127, 127),
     qRgb(188, 189, 34),  qRgb(23, 190, 207), qRgb(0, 0, 128),     qRgb(128, 0, 0)};
 constexpr int Margin = 8;
-constexpr int LegendWidth = 56;
+constexpr int LegendWidth = 56;  // at the plots' default text size, and in proportion to it
 // One pixel: Qt draws such a line antialiased segment by segment, where a
 // wider one is outlined and filled as a polygon, ten times the work with every
 // trace crossing the plot at each sample.
@@ -43,15 +44,17 @@ void ComponentsView::SetTables(const analysis::SpectrumTables& tables, int n, co
 {
     std::vector<document::Component> components = document::RebuildComponents(tables, n, switches, MostShown);
     // A larger N past the first twelve, or an order that keeps them, leaves the picture as it is.
-    if (components == components_)
+    if (components == components_ && switches == switches_)
         return;
     components_ = std::move(components);
+    switches_ = switches;
     Redraw();
 }
 
 void ComponentsView::Clear()
 {
     components_.clear();
+    switches_ = {};
     Redraw();
 }
 
@@ -62,19 +65,24 @@ QRgb ComponentsView::ColorOf(int index)
 
 QString ComponentsView::Description() const
 {
+    // Left out of the picture, the switched harmonics are named: a muted one is why it is missing.
+    const QString switched = SwitchesSentence(switches_);
     if (components_.empty())
-        return tr("The sinusoids of the rebuild. None in use.");
+        return (tr("The sinusoids of the rebuild. None in use.") + u' ' + switched).trimmed();
     QStringList harmonics;
     for (const document::Component& component : components_)
         harmonics << ScreenNumber(static_cast<double>(component.harmonic), 0);
-    return tr("The first %1 sinusoids of the rebuild, harmonics %2.")
-        .arg(ScreenNumber(static_cast<long long>(components_.size())))
-        .arg(harmonics.join(QStringLiteral(", ")));
+    return (tr("The first %1 sinusoids of the rebuild, harmonics %2.")
+                .arg(ScreenNumber(static_cast<long long>(components_.size())))
+                .arg(harmonics.join(QStringLiteral(", "))) +
+            u' ' + switched)
+        .trimmed();
 }
 
 void ComponentsView::PaintPlot(QPainter& painter, const QRectF& rect) const
 {
-    const QRectF area = rect.adjusted(Margin, Margin, -Margin - LegendWidth, -Margin);
+    const double legendWidth = LegendWidth * Style().fontPixelSize / double(drawing::DefaultFontPixelSize);
+    const QRectF area = rect.adjusted(Margin, Margin, -Margin - legendWidth, -Margin);
     painter.setPen(QColor(drawing::AxisColor));
     painter.drawLine(QPointF(area.left(), area.center().y()), QPointF(area.right(), area.center().y()));
     if (components_.empty() || area.width() <= 1 || area.height() <= 1)
@@ -87,6 +95,7 @@ void ComponentsView::PaintPlot(QPainter& painter, const QRectF& rect) const
     const double xScale = area.width() / (analysis::SampleCount - 1);
     const double yScale = area.height() / 2.0 / largest;
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(drawing::PlotFont(Style()));
     const int legendRow = painter.fontMetrics().height();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         const QColor color(ColorOf(static_cast<int>(i)));

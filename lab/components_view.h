@@ -33,6 +33,7 @@ protected:
 
 private:
     std::vector<document::Component> components_;
+    analysis::Switches switches_;  // named in the description
 };
 
 }  // namespace lab

@@ -42,6 +42,7 @@ signals:
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
+    void ApplyStyle(const drawing::PlotStyle& style) override { plot_.style = style; }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -43,11 +43,13 @@
 #include "lab/guide_dialog.h"
 #include "lab/loop_output.h"
 #include "lab/overview_view.h"
+#include "lab/plot_view.h"
 #include "lab/preset_actions.h"
 #include "lab/recent_files.h"
 #include "lab/screen_number.h"
 #include "lab/settings.h"
 #include "lab/shape_actions.h"
+#include "lab/shortcuts_dialog.h"
 #include "lab/signal_view.h"
 #include "lab/sound_output.h"
 #include "lab/source_panel.h"
@@ -57,6 +59,7 @@
 #include "lab/spectrum_pane.h"
 #include "lab/spectrum_view.h"
 #include "lab/summary.h"
+#include "lab/text_zoom.h"
 #include "lab/window_actions.h"
 
 namespace lab {
@@ -117,11 +120,16 @@ MainWindow::MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent) : Q
     exports_ = new Exports(controller_, recent_, this);
     CreateStatusBar();
     Connect();
+    ConnectAccess();
     ReadSettings();
     ShowNothing();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // While every widget is whole: the application's font goes back with the zoom.
+    delete zoom_;
+}
 
 QMenu* MainWindow::SoundMenu() const
 {
@@ -462,6 +470,32 @@ void MainWindow::Connect()
             [this](const QString& message) { statusBar()->showMessage(message); });
 }
 
+void MainWindow::ConnectAccess()
+{
+    zoom_ = new TextZoom(this);
+    connect(actions_->zoomIn, &QAction::triggered, zoom_, &TextZoom::ZoomIn);
+    connect(actions_->zoomOut, &QAction::triggered, zoom_, &TextZoom::ZoomOut);
+    connect(actions_->actualSize, &QAction::triggered, zoom_, &TextZoom::Reset);
+    // The widgets follow the application's font; the plots' labels are drawn, and told.
+    connect(zoom_, &TextZoom::changed, this, [this](double factor) {
+        for (PlotView* view : findChildren<PlotView*>())
+            view->SetTextScale(factor);
+    });
+    connect(actions_->shortcuts, &QAction::triggered, this, &MainWindow::ShowShortcuts);
+}
+
+void MainWindow::ShowShortcuts()
+{
+    // Made anew each time it opens: the keys are read from the actions as they stand.
+    if (shortcuts_ == nullptr) {
+        shortcuts_ = new ShortcutsDialog(this);
+        shortcuts_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    shortcuts_->show();
+    shortcuts_->raise();
+    shortcuts_->activateWindow();
+}
+
 // ---------------------------------------------------------------- settings
 
 void MainWindow::ReadSettings()
@@ -483,6 +517,7 @@ void MainWindow::ReadSettings()
     const int volume = stored.value(settings::Volume, PlaybackController::VolumeSteps).toInt();
     volume_->setValue(volume);
     playback_->SetVolume(volume);  // also when the slider was there already
+    zoom_->SetPercent(stored.value(settings::TextZoom, TextZoom::ActualSize).toInt());
 }
 
 void MainWindow::WriteSettings() const
@@ -494,6 +529,7 @@ void MainWindow::WriteSettings() const
     stored.setValue(settings::FullRange, actions_->fullRange->isChecked());
     stored.setValue(settings::Decibel, actions_->decibel->isChecked());
     stored.setValue(settings::Volume, playback_->Volume());
+    stored.setValue(settings::TextZoom, zoom_->Percent());
 }
 
 // ---------------------------------------------------------------- files

@@ -44,6 +44,8 @@ class SpectrogramPane;
 class SpectrogramView;
 class SpectrumPane;
 class SpectrumView;
+class ShortcutsDialog;
+class TextZoom;
 class WindowActions;
 
 // The lab's one window: the docks and views, opening files (dialog, recent
@@ -131,6 +133,10 @@ public:
     QMessageBox* ErrorBox() const { return errorBox_; }
     WindowActions* Actions() const { return actions_; }
     GuideDialog* Guide() const { return guide_; }
+    // The size of every text (View → Zoom In, Zoom Out, Actual Size).
+    TextZoom* Zoom() const { return zoom_; }
+    // Help → Keyboard Shortcuts while it is open.
+    ShortcutsDialog* Shortcuts() const { return shortcuts_; }
 
     // The arrangement of the views that fits the window's screen (View → Reset Layout).
     void ResetLayout();
@@ -171,6 +177,9 @@ private:
     void ShowError(const QString& text, const QString& detail);
     void OpenWithDialog();
     void ShowAbout();
+    // The zoom, What's This from the keyboard and the list of keys.
+    void ConnectAccess();
+    void ShowShortcuts();
 
     Exploration* exploration_ = nullptr;
     SessionController* controller_ = nullptr;  // the exploration's
@@ -211,6 +220,8 @@ private:
     QSlider* volume_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPointer<QMessageBox> errorBox_;
+    TextZoom* zoom_ = nullptr;
+    QPointer<ShortcutsDialog> shortcuts_;
 };
 
 }  // namespace lab

@@ -50,6 +50,7 @@ signals:
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
+    void ApplyStyle(const drawing::PlotStyle& style) override { plot_.style = style; }
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -53,7 +53,8 @@ PlaybackController::PlaybackController(std::unique_ptr<SoundOutput> output, cons
     playRebuild_->setToolTip(tr("Play the rebuild from N sinusoids over and over (Ctrl+P)"));
     connect(playRebuild_, &QAction::triggered, this, &PlaybackController::PlayRebuild);
     playFile_ = new QAction(tr("Play &file"), window);
-    playFile_->setToolTip(tr("Play the file itself from the stretch on; the views follow the sound"));
+    playFile_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    playFile_->setToolTip(tr("Play the file itself from the stretch on; the views follow the sound (Ctrl+Shift+F)"));
     connect(playFile_, &QAction::triggered, this, &PlaybackController::PlayFile);
     follow_ = new QTimer(this);
     follow_->setInterval(FollowMilliseconds);

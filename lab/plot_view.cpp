@@ -1,10 +1,13 @@
 #include "lab/plot_view.h"
 
+#include <utility>
+
 #include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include "drawing/style.h"
+#include "lab/plot_accessible.h"
 
 namespace lab {
 
@@ -24,6 +27,20 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     // The image covers every pixel, so Qt need not clear behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallPlotAccessibility();
+}
+
+QString PlotView::NameWithMark() const
+{
+    const QString marked = Marked();
+    return marked.isEmpty() ? accessibleName() : tr("%1: %2").arg(accessibleName(), marked);
+}
+
+void PlotView::SetTextScale(double factor)
+{
+    style_ = drawing::ScaledStyle(factor);
+    ApplyStyle(style_);
+    Redraw();
 }
 
 void PlotView::Redraw()
@@ -64,6 +81,12 @@ void PlotView::PaintImage() const
 
 void PlotView::UpdateDescription()
 {
+    // What is marked is in the name, which a screen reader says as soon as it changes.
+    if (QString marked = Marked(); marked != marked_) {
+        marked_ = std::move(marked);
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
     const QString description = Description();
     if (description == accessibleDescription())
         return;

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "drawing/style.h"
+
 class QPainter;
 
 namespace lab {
@@ -18,7 +20,8 @@ inline constexpr QRgb KeyboardMarkColor = qRgb(30, 100, 210);
 // hidden dock) paints its image only once it is painted on screen or asked
 // for it: a change costs nothing in the views out of sight. Every view takes
 // the focus from Tab and a click, and tells screen readers what it shows
-// through its accessible description, renewed with each Redraw().
+// through its accessible description, renewed with each Redraw(); to them it
+// is a chart (see PlotAccessible), named by its title and what the keyboard marks.
 class PlotView : public QWidget {
     Q_OBJECT
 
@@ -34,8 +37,18 @@ public:
     // What the view shows and its current state, in a sentence or two, as a
     // screen reader reads it.
     virtual QString Description() const = 0;
+    // What the keyboard marks in the view, as a screen reader names it; empty for nothing.
+    virtual QString Marked() const { return {}; }
+    // The title (the accessible name the view was given) and what is marked, as one name.
+    QString NameWithMark() const;
+
+    // The plot's labels at factor times their size (View → Zoom In).
+    void SetTextScale(double factor);
+    const drawing::PlotStyle& Style() const { return style_; }
 
 protected:
+    // Hands the style to the plot a subclass paints; it redraws after.
+    virtual void ApplyStyle(const drawing::PlotStyle& style) { static_cast<void>(style); }
     // Paints the whole plot into rect on a cleared image.
     virtual void PaintPlot(QPainter& painter, const QRectF& rect) const = 0;
     void Redraw();
@@ -55,6 +68,8 @@ private:
     void UpdateDescription();
     void PaintImage() const;
 
+    drawing::PlotStyle style_;
+    QString marked_;  // what the last NameChanged event announced
     // Painted from the view's data on demand, hence mutable: a const Image() may paint it.
     mutable QImage image_;
     mutable bool stale_ = false;  // the data changed while the view was out of sight

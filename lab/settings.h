@@ -16,5 +16,6 @@ inline const QString ShowResidual = QStringLiteral("view/residual");
 inline const QString FullRange = QStringLiteral("view/fullRange");
 inline const QString Decibel = QStringLiteral("view/decibel");
 inline const QString Volume = QStringLiteral("sound/volume");
+inline const QString TextZoom = QStringLiteral("view/textZoom");  // percent of the system's text size
 
 }  // namespace lab::settings

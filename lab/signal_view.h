@@ -51,6 +51,7 @@ signals:
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
+    void ApplyStyle(const drawing::PlotStyle& style) override { plot_.style = style; }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -75,6 +75,7 @@ drawing::SpectrogramPlot SpectrogramView::PlotOf(const SpectrogramColumns* colum
     plot.rangeDb = rangeDb_;
     plot.firstHarmonic = span_.first;
     plot.lastHarmonic = span_.last;
+    plot.style = Style();
     if (columns) {
         plot.amplitudes = columns->amplitudes;
         plot.columns = columns->columns;
@@ -299,6 +300,11 @@ void SpectrogramView::wheelEvent(QWheelEvent* event)
         emit zoomRequested(FrameAt(event->position().x()), steps);
     }
     event->accept();
+}
+
+void SpectrogramView::ApplyStyle(const drawing::PlotStyle& /*style*/)
+{
+    AskForColumns();
 }
 
 void SpectrogramView::resizeEvent(QResizeEvent* event)

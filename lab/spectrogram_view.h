@@ -64,6 +64,8 @@ signals:
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
+    // The axes take another room: the columns are asked for anew.
+    void ApplyStyle(const drawing::PlotStyle& style) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -17,6 +17,7 @@
 #include "analysis/term.h"
 #include "drawing/figure.h"
 #include "lab/screen_number.h"
+#include "lab/switch_words.h"
 
 namespace lab {
 
@@ -174,9 +175,26 @@ QString SpectrumView::Description() const
                            .arg(used, loudest) :
                        tr("The amplitudes of the 320 harmonics. The N = %1 harmonics in the rebuild: %2. Loudest: %3.")
                            .arg(Integer(plot_.n), used, loudest);
+    if (const QString switched = SwitchesSentence(plot_.switches); !switched.isEmpty())
+        text += u' ' + switched;
     if (marked_ > 0 && hasFocus())
         text = tr("Marked: %1. %2").arg(Readout(marked_), text);
     return text;
+}
+
+QString SpectrumView::Marked() const
+{
+    const int entry = EntryOf(marked_);
+    if (entry < 0 || !hasFocus())
+        return {};
+    const analysis::Term row = analysis::TermOf(*plot_.tables, entry, plot_.rate);
+    QStringList parts{tr("harmonic %1").arg(Integer(marked_))};
+    if (const std::string note = analysis::NoteName(row.frequencyHz); !note.empty())
+        parts << tr("note %1").arg(QString::fromStdString(note));
+    parts << tr("amplitude %1").arg(ScreenNumber(row.amplitude, AmplitudeDecimals))
+          << SwitchWord(plot_.switches, marked_)
+          << (drawing::EntryInUse(plot_, entry) ? tr("in the rebuild") : tr("not in the rebuild"));
+    return parts.join(QStringLiteral(", "));
 }
 
 int SpectrumView::LoudestHarmonic() const

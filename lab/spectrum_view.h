@@ -45,6 +45,8 @@ public:
     // The harmonic marked from the keyboard, 0 for none.
     int MarkedHarmonic() const { return marked_; }
     QString Description() const override;
+    // The marked harmonic, its note, amplitude and switch, while the view has the focus.
+    QString Marked() const override;
     // The plot as a picture of FigureSize shows it: the same harmonics and switches, the text larger.
     drawing::SpectrumPlot PicturePlot() const;
 
@@ -56,6 +58,7 @@ signals:
 
 protected:
     void PaintPlot(QPainter& painter, const QRectF& rect) const override;
+    void ApplyStyle(const drawing::PlotStyle& style) override { plot_.style = style; }
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -1,10 +1,12 @@
 #include "lab/window_actions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -58,6 +60,22 @@ WindowActions::WindowActions(QMainWindow* window) : QObject(window)
     guide->setToolTip(tr("What the views show and what N, order, entry and harmonic mean (F1)"));
     whatsThis = QWhatsThis::createAction(window);
     whatsThis->setText(tr("What's &This?"));
+    // Shift+F1 is the keyboard's way: it explains what has the focus rather than wait for a click.
+    whatsThis->setShortcut({});
+    explainFocused = new QAction(tr("&Explain the Focused Control"), window);
+    explainFocused->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    explainFocused->setToolTip(tr("What the control with the keyboard focus does (Shift+F1)"));
+    connect(explainFocused, &QAction::triggered, this, &WindowActions::ExplainFocused);
+    shortcuts = new QAction(tr("&Keyboard Shortcuts"), window);
+    shortcuts->setToolTip(tr("Every key of the lab, from the commands themselves"));
+
+    // Every text, for a room's back row; Ctrl+= is Ctrl+Plus without Shift.
+    zoomIn = new QAction(tr("Zoom &In"), window);
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOut = new QAction(tr("Zoom &Out"), window);
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    actualSize = new QAction(tr("&Actual Size"), window);
+    actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     about = new QAction(tr("&About harmonics-lab"), window);
 }
 
@@ -87,6 +105,10 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     viewMenu->addAction(fullRange);
     viewMenu->addAction(decibel);
     viewMenu->addSeparator();
+    viewMenu->addAction(zoomIn);
+    viewMenu->addAction(zoomOut);
+    viewMenu->addAction(actualSize);
+    viewMenu->addSeparator();
     for (QDockWidget* dock : window->findChildren<QDockWidget*>())
         viewMenu->addAction(dock->toggleViewAction());
 
@@ -114,8 +136,25 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     QMenu* help = bar->addMenu(tr("&Help"));
     help->addAction(guide);
     help->addAction(whatsThis);
+    help->addAction(explainFocused);
+    help->addAction(shortcuts);
     help->addSeparator();
     help->addAction(about);
+}
+
+void WindowActions::ExplainFocused()
+{
+    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+        const QString text = widget->whatsThis();
+        if (text.isEmpty())
+            continue;
+        QWhatsThis::showText(widget->mapToGlobal(widget->rect().center()), text, widget);
+        // The box has no name of its own: a screen reader reads it from this one.
+        if (QWidget* box = QApplication::activePopupWidget())
+            box->setAccessibleName(QTextDocumentFragment::fromHtml(text).toPlainText());
+        return;
+    }
+    QWhatsThis::enterWhatsThisMode();
 }
 
 void WindowActions::SetFileOpen(bool isOpen)

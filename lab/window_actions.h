@@ -24,6 +24,10 @@ public:
     // The actions that need an open file.
     void SetFileOpen(bool open);
 
+    // Shows the What's This text of the focused control, or of the nearest of
+    // its parents that has one; with none, the pointer asks as the menu's item does.
+    static void ExplainFocused();
+
     QAction* open = nullptr;
     QAction* exportPicture = nullptr;
     QAction* exportTable = nullptr;
@@ -38,7 +42,12 @@ public:
     QAction* resetLayout = nullptr;
     QAction* guide = nullptr;
     QAction* whatsThis = nullptr;
+    QAction* explainFocused = nullptr;  // Shift+F1: What's This of the control with the focus
+    QAction* shortcuts = nullptr;
     QAction* about = nullptr;
+    QAction* zoomIn = nullptr;
+    QAction* zoomOut = nullptr;
+    QAction* actualSize = nullptr;
     QMenu* fileMenu = nullptr;
     QMenu* recentMenu = nullptr;
     QMenu* viewMenu = nullptr;

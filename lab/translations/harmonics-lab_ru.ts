@@ -835,8 +835,8 @@
         <translation>Играть &amp;файл</translation>
     </message>
     <message>
-        <source>Play the file itself from the stretch on; the views follow the sound</source>
-        <translation>Играть сам файл с отрезка дальше; виды следуют за звуком</translation>
+        <source>Play the file itself from the stretch on; the views follow the sound (Ctrl+Shift+F)</source>
+        <translation>Играть сам файл с отрезка дальше; виды следуют за звуком (Ctrl+Shift+F)</translation>
     </message>
     <message>
         <source>Playing the file (Esc: stop)</source>
@@ -947,6 +947,13 @@
     </message>
 </context>
 <context>
+    <name>lab::PlotView</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>lab::RecentFiles</name>
     <message>
         <source>&amp;Clear List</source>
@@ -1017,6 +1024,25 @@
     <message>
         <source>Press and drag on the signal to set its samples; Esc or this button leaves drawing</source>
         <translation>Нажмите и ведите по сигналу, чтобы задать его отсчёты; Esc или эта кнопка выходят из рисования</translation>
+    </message>
+</context>
+<context>
+    <name>lab::ShortcutsDialog</name>
+    <message>
+        <source>Keyboard Shortcuts — harmonics-lab</source>
+        <translation>Сочетания клавиш — harmonics-lab</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Сочетания клавиш</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Команда</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Клавиши</translation>
     </message>
 </context>
 <context>
@@ -1328,6 +1354,26 @@ Phase %4°</source>
         <source>&lt;p&gt;&lt;b&gt;Spectrum&lt;/b&gt;: the amplitude of each of the 320 harmonics of the 640 samples. The N harmonics of the rebuild are orange, the others grey; a muted harmonic is hatched, a soloed one outlined.&lt;/p&gt;&lt;p&gt;Click a bar to mute or unmute its harmonic, Shift+click to solo it. The wheel zooms the harmonics around the pointer, a drag across bars shows just those, and the buttons above show harmonics 1 to 16 or all of them.&lt;/p&gt;&lt;p&gt;Hover a bar, or use Left/Right (Page Up/Page Down by ten, Home/End) while the view has the focus, to read a harmonic&apos;s frequency, amplitude and phase; Space or M mutes the marked harmonic, S solos it.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Спектр&lt;/b&gt;: амплитуда каждой из 320 гармоник 640 отсчётов. N гармоник восстановления оранжевые, остальные серые; выключенная гармоника заштрихована, оставленная соло обведена.&lt;/p&gt;&lt;p&gt;Щелчок по столбику выключает гармонику или включает её снова, Shift+щелчок оставляет её соло. Колесо приближает гармоники вокруг указателя, протягивание по столбикам показывает только их, а кнопки сверху показывают гармоники с 1 по 16 или все.&lt;/p&gt;&lt;p&gt;Наведите на столбик или, когда панель в фокусе, нажимайте влево/вправо (Page Up/Page Down — на десять, Home/End), чтобы узнать частоту, амплитуду и фазу гармоники; пробел или M выключает отмеченную гармонику, S оставляет её соло.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>harmonic %1</source>
+        <translation>гармоника %1</translation>
+    </message>
+    <message>
+        <source>note %1</source>
+        <translation>нота %1</translation>
+    </message>
+    <message>
+        <source>amplitude %1</source>
+        <translation>амплитуда %1</translation>
+    </message>
+    <message>
+        <source>in the rebuild</source>
+        <translation>в восстановлении</translation>
+    </message>
+    <message>
+        <source>not in the rebuild</source>
+        <translation>не в восстановлении</translation>
+    </message>
 </context>
 <context>
     <name>lab::Summary</name>
@@ -1370,6 +1416,33 @@ Phase %4°</source>
     <message>
         <source>; %1 of the signal</source>
         <translation>; %1 от сигнала</translation>
+    </message>
+</context>
+<context>
+    <name>lab::SwitchWords</name>
+    <message>
+        <source>the mean term</source>
+        <translation>среднее</translation>
+    </message>
+    <message>
+        <source>Muted: %1.</source>
+        <translation>Выключены: %1.</translation>
+    </message>
+    <message>
+        <source>Soloed: %1.</source>
+        <translation>Соло: %1.</translation>
+    </message>
+    <message>
+        <source>muted</source>
+        <translation>выключена</translation>
+    </message>
+    <message>
+        <source>soloed</source>
+        <translation>соло</translation>
+    </message>
+    <message>
+        <source>not switched</source>
+        <translation>не переключена</translation>
     </message>
 </context>
 <context>
@@ -1481,6 +1554,34 @@ Phase %4°</source>
     <message>
         <source>&lt;p&gt;&lt;b&gt;Loudest stretch&lt;/b&gt;: moves the stretch to the 640 frames of the channel shown whose sum of squares is greatest, found over the whole file.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Самый громкий отрезок&lt;/b&gt;: переносит отрезок на те 640 кадров показанного канала, у которых сумма квадратов наибольшая во всём файле.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Explain the Focused Control</source>
+        <translation>Объяснить &amp;элемент в фокусе</translation>
+    </message>
+    <message>
+        <source>What the control with the keyboard focus does (Shift+F1)</source>
+        <translation>Что делает элемент в фокусе клавиатуры (Shift+F1)</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>Сочетания &amp;клавиш</translation>
+    </message>
+    <message>
+        <source>Every key of the lab, from the commands themselves</source>
+        <translation>Все клавиши программы, прочитанные из самих команд</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Крупнее</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>&amp;Мельче</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>О&amp;бычный размер</translation>
     </message>
 </context>
 <context>

@@ -227,7 +227,7 @@ def main():
 def check(lab, shot_path):
     n_box = lab.named(pyatspi.ROLE_SPIN_BUTTON, "N")
     start_box = lab.named(pyatspi.ROLE_SPIN_BUTTON, "Start frame")
-    views = {name: lab.named(pyatspi.ROLE_FILLER if name != "Coefficients" else pyatspi.ROLE_TABLE, name)
+    views = {name: lab.named(pyatspi.ROLE_CHART if name != "Coefficients" else pyatspi.ROLE_TABLE, name)
              for name in ("Overview", "Signal", "Spectrum", "Error curve", "Coefficients")}
     combos = lab.find_all(lambda o: o.getRole() == pyatspi.ROLE_COMBO_BOX)
 

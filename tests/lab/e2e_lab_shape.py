@@ -42,7 +42,7 @@ def check(lab):
     wave_summary(lab, "-", "-")
 
     # The keys work wherever the focus is but in a text field: put it on the signal.
-    signal = lab.named(pyatspi.ROLE_FILLER, "Signal")
+    signal = lab.named(pyatspi.ROLE_CHART, "Signal")
     x, y, width, height = extents(signal)
     click(x + width // 2, y + height // 2)
     # A new wave has one cycle: harmonic 1 is its fundamental, 3 the next a square has.

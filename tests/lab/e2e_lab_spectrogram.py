@@ -67,7 +67,7 @@ def main():
 def check(lab, shot_path):
     lab.wait_summary(0, 1, 12, "harmonic")
     start_box = lab.named(pyatspi.ROLE_SPIN_BUTTON, "Start frame")
-    view = lab.named(pyatspi.ROLE_FILLER, "Spectrogram")
+    view = lab.named(pyatspi.ROLE_CHART, "Spectrogram")
     bring_forward(lab, view, "Spectrogram")
     # Some hundred stretches analysed: a sanitized build takes ten times as long.
     wait_for("every column of the spectrogram", lambda: (
