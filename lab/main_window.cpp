@@ -484,6 +484,11 @@ void MainWindow::ConnectAccess()
     connect(actions_->shortcuts, &QAction::triggered, this, &MainWindow::ShowShortcuts);
 }
 
+ShortcutsDialog* MainWindow::Shortcuts() const
+{
+    return shortcuts_;
+}
+
 void MainWindow::ShowShortcuts()
 {
     // Made anew each time it opens: the keys are read from the actions as they stand.

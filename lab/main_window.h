@@ -136,7 +136,7 @@ public:
     // The size of every text (View → Zoom In, Zoom Out, Actual Size).
     TextZoom* Zoom() const { return zoom_; }
     // Help → Keyboard Shortcuts while it is open.
-    ShortcutsDialog* Shortcuts() const { return shortcuts_; }
+    ShortcutsDialog* Shortcuts() const;
 
     // The arrangement of the views that fits the window's screen (View → Reset Layout).
     void ResetLayout();

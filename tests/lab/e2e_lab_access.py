@@ -1,10 +1,10 @@
 """End to end, for a screen reader and a room: in the real harmonics-lab (as
 e2e_lab.py runs it), read over AT-SPI that the plots are charts, that the
 spectrum's marked bar (its harmonic, note, amplitude and switch) is in the
-view's name as keys move and mute it, that Shift+F1 explains the focused
-control, that Help → Keyboard Shortcuts lists the keys (Play file's among
-them), and that Ctrl+= makes the status line twice as tall and Ctrl+0 gives it
-back its size.
+view's name as keys move and mute it, that Help → Keyboard Shortcuts lists
+the keys (Play file's among them), and that Ctrl+= to 200 % makes the status line
+half as tall again at least and Ctrl+0 gives it back its size. (Shift+F1's box is a popup, which
+Qt 6.4 leaves out of the application's tree: tst_lab_access reads its name.)
 
 Run by Debian's /usr/bin/python3 inside with_display.sh and dbus-run-session:
   e2e_lab_access.py HARMONICS_LAB LAB_E2E_PROBE
@@ -16,6 +16,7 @@ from atspi_support import wait_for, walk
 from e2e_lab import bring_forward, click, extents, keys, run, run_lab_test
 
 ZOOM_STEPS_TO_200 = 4  # 100 → 125 → 150 → 175 → 200 %
+ZOOMED_LABEL_GROWTH = 1.5
 
 
 def main():
@@ -46,16 +47,6 @@ def check(lab):
     wait_for("harmonic 2 muted in the name", lambda: spectrum.name.endswith(", muted, not in the rebuild"))
     wait_for("the muted harmonic in the description", lambda: "Muted: 2." in spectrum.description)
 
-    # Shift+F1 on the N spin box: its What's This, read as the name of the box that shows it.
-    n_box = lab.named(pyatspi.ROLE_SPIN_BUTTON, "N")
-    n_box.queryComponent().grabFocus()
-    wait_for("the focus on N", lambda: n_box.getState().contains(pyatspi.STATE_FOCUSED))
-    keys("shift+F1")
-    explanation = wait_for("N explained", lambda: lab.find(
-        lambda o: o.name.startswith("N: how many sinusoids the rebuild adds up") and showing(o)))
-    keys("Escape")
-    wait_for("the explanation closed", lambda: not showing(explanation))
-
     # Help → Keyboard Shortcuts, by its mnemonics: the list is read from the actions.
     keys("alt+h")
     wait_for("the Help menu", lambda: lab.find(
@@ -78,7 +69,10 @@ def check(lab):
     before = extents(summary)[3]
     run("xdotool", "search", "--sync", "--onlyvisible", "--name", "harmonics-lab$", "windowactivate", "--sync")
     keys(*["ctrl+equal"] * ZOOM_STEPS_TO_200)
-    wait_for(f"the status line twice its {before} px", lambda: extents(summary)[3] >= 2 * before)
+    # The label's box has a few fixed pixels around the text, so it grows by less than the text's
+    # own twice (which tst_lab_access measures with the label's font metrics).
+    wait_for(f"the status line half as tall again as its {before} px",
+             lambda: extents(summary)[3] >= ZOOMED_LABEL_GROWTH * before)
     keys("ctrl+0")
     wait_for(f"the status line back to {before} px", lambda: extents(summary)[3] == before)
 
