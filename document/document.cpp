@@ -127,9 +127,9 @@ bool Document::RemoveHarmonic()
     return previous.has_value();
 }
 
-void Document::SetHarmonicView(HarmonicRange range)
+void Document::SetHarmonicView(HarmonicSpan range)
 {
-    const HarmonicRange before = session_.HarmonicView();
+    const HarmonicSpan before = session_.HarmonicView();
     session_.SetHarmonicView(range);
     if (session_.IsOpen() && session_.HarmonicView() != before)
         observer_.Changed(Change::HarmonicView);
@@ -155,7 +155,7 @@ void Document::ApplyPreset(Preset preset)
         if (session_.IsOpen()) {
             // What is shown stays; its rebuild starts again from the fundamental.
             session_.SetN(FirstN);
-            session_.SetHarmonicView(PresetHarmonics);
+            session_.SetHarmonicView(FirstSixteen);
             observer_.Changed(Change::N | Change::HarmonicView);
             return;
         }
@@ -163,7 +163,7 @@ void Document::ApplyPreset(Preset preset)
     }
     session_.SetWave(wave);
     session_.SetN(FirstN);
-    session_.SetHarmonicView(PresetHarmonics);
+    session_.SetHarmonicView(FirstSixteen);
     ShowSamples(SourceKind::Wave, analysis::MakeWave(wave), session_.SignalRate(), Change::N | Change::HarmonicView);
 }
 

@@ -33,7 +33,7 @@ public:
     enum class Switch { Mute, Solo };
     // A lesson's starting points: a wave of one cycle (the amplitude of
     // DefaultWave) rebuilt from N = 1, or (BuildItUp) what is shown, a square
-    // when nothing is, rebuilt from N = 1; every one shows PresetHarmonics.
+    // when nothing is, rebuilt from N = 1; every one shows FirstSixteen.
     enum class Preset { Sine, Square, Triangle, Sawtooth, BuildItUp };
 
     // Both outlive the document.
@@ -60,7 +60,7 @@ public:
     bool AddHarmonic();
     bool RemoveHarmonic();
     // Clamped as Session::SetHarmonicView; before anything is shown it is kept without a notification.
-    void SetHarmonicView(HarmonicRange range);
+    void SetHarmonicView(HarmonicSpan range);
     void ApplyPreset(Preset preset);
 
     // File shows the file's latest stretch (ignored while no file is open),

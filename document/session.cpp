@@ -25,11 +25,9 @@ void Session::SetN(int n)
     n_ = std::clamp(n, FirstN, LastN);
 }
 
-void Session::SetHarmonicView(HarmonicRange range)
+void Session::SetHarmonicView(HarmonicSpan range)
 {
-    range.first = std::clamp(range.first, FirstN, LastN);
-    range.last = std::clamp(range.last, range.first, LastN);
-    harmonicView_ = range;
+    harmonicView_ = SpanBetween(range.first, range.last);
 }
 
 std::shared_ptr<const analysis::SpectrumTables> Session::SharedTables() const

@@ -11,6 +11,7 @@
 #include "analysis/sweep.h"
 #include "analysis/wave.h"
 #include "audio/sound_file.h"
+#include "document/harmonic_span.h"
 #include "document/stretch.h"
 
 namespace document {
@@ -27,17 +28,6 @@ inline constexpr int DefaultSignalRate = 44100;
 // A wave shown before any was asked for: one cycle, so that its harmonics are
 // harmonics 1, 2, 3... of the 640 samples (a new wave's parameters start here).
 inline constexpr analysis::WaveParameters DefaultWave{analysis::WaveShape::Square, 1.0};
-
-// The harmonics a spectrum is to show, first..last within 1..320: a front
-// end's zoom reads and sets it, a preset narrows it to where a wave's
-// harmonics are.
-struct HarmonicRange {
-    int first = 1;
-    int last = LastN;
-    friend bool operator==(const HarmonicRange&, const HarmonicRange&) = default;
-};
-inline constexpr HarmonicRange AllHarmonics{1, LastN};
-inline constexpr HarmonicRange PresetHarmonics{1, 16};
 
 // Where the 640 samples come from.
 enum class SourceKind { File, Wave, Drawn };
@@ -80,10 +70,11 @@ public:
     int Channel() const { return HasFile() ? fileStretch_->channel : 1; }
     std::int64_t LastStart() const { return LastStartOf(Info()); }
 
-    // What a spectrum shows (see HarmonicRange); every harmonic at first.
-    const HarmonicRange& HarmonicView() const { return harmonicView_; }
-    // Clamped to 1..320, last at least first.
-    void SetHarmonicView(HarmonicRange range);
+    // What a spectrum shows (see HarmonicSpan): a front end's zoom reads and sets it,
+    // a preset narrows it to where a wave's harmonics are; every harmonic at first.
+    const HarmonicSpan& HarmonicView() const { return harmonicView_; }
+    // Brought into 1..320 as SpanBetween brings it.
+    void SetHarmonicView(HarmonicSpan range);
 
     // N and the order only pick from the decomposition already made.
     int N() const { return n_; }
@@ -119,7 +110,7 @@ private:
     SourceKind kind_ = SourceKind::File;
     analysis::WaveParameters wave_ = DefaultWave;
     analysis::Shaping shaping_;
-    HarmonicRange harmonicView_ = AllHarmonics;
+    HarmonicSpan harmonicView_ = AllHarmonics;
     int n_ = DefaultN;
     analysis::Order order_ = analysis::Order::ByHarmonic;
 };

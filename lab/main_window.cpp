@@ -634,6 +634,9 @@ void MainWindow::ShowState(document::Changes changes)
     // A new wave opens on the harmonics that carry its energy.
     if (changes.Has(document::Change::Samples) && state.Kind() == document::SourceKind::Wave)
         spectrum_->OpenOn(document::OpeningSpan(state.Tables()));
+    // A preset narrows the view to the harmonics a class looks at.
+    if (changes.Has(document::Change::HarmonicView))
+        spectrum_->SetSpan(state.HarmonicView());
     errorCurve_->SetSweep(state.SharedSweep(), n, order);
     errorCurve_->SetSignalRms(state.SignalRms());
     components_->SetTables(state.Tables(), n, state.Shaping().switches);

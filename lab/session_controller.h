@@ -41,7 +41,7 @@ public:
     bool AddHarmonic() { return document_.AddHarmonic(); }
     bool RemoveHarmonic() { return document_.RemoveHarmonic(); }
     void ApplyPreset(document::Document::Preset preset) { document_.ApplyPreset(preset); }
-    void SetHarmonicView(document::HarmonicRange range) { document_.SetHarmonicView(range); }
+    void SetHarmonicView(document::HarmonicSpan range) { document_.SetHarmonicView(range); }
     void SetOrder(analysis::Order order) { document_.SetOrder(order); }
     void SetSourceKind(document::SourceKind kind) { document_.SetSourceKind(kind); }
     bool SetWave(const analysis::WaveParameters& wave) { return document_.SetWave(wave); }

@@ -585,7 +585,7 @@ TEST_F(DocumentTest, PresetsShowAWaveOfOneCycleFromTheFundamental)
         EXPECT_EQ(state.Kind(), SourceKind::Wave);
         EXPECT_EQ(state.Source(), analysis::MakeWave(wave));
         EXPECT_EQ(state.N(), 1);
-        EXPECT_EQ(state.HarmonicView(), (document::HarmonicRange{1, 16}));
+        EXPECT_EQ(state.HarmonicView(), (document::HarmonicSpan{1, 16}));
         EXPECT_EQ(recorder_.Take(), std::vector<Changes>{Change::Samples | Change::N | Change::HarmonicView});
     }
 }
@@ -611,7 +611,7 @@ TEST_F(DocumentTest, ANewWaveHasOneCycleAndBuildItUpKeepsTheSource)
     EXPECT_EQ(state.Kind(), SourceKind::File);
     EXPECT_EQ(state.Source(), BlockOf(path_, 640, 1));
     EXPECT_EQ(state.N(), 1);
-    EXPECT_EQ(state.HarmonicView(), (document::HarmonicRange{1, 16}));
+    EXPECT_EQ(state.HarmonicView(), (document::HarmonicSpan{1, 16}));
     EXPECT_EQ(recorder_.Take(), std::vector<Changes>{Change::N | Change::HarmonicView});
 }
 

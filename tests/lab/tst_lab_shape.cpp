@@ -871,9 +871,17 @@ void LabShapeTest::presetsAndHarmonicSteps()
         QCOMPARE(state.Wave().shape, c.shape);
         QCOMPARE(state.Wave().cycles, 1.0);
         QCOMPARE(state.N(), 1);
-        QVERIFY(state.HarmonicView() == document::PresetHarmonics);
+        QVERIFY(state.HarmonicView() == document::FirstSixteen);
         QCOMPARE(window_->Controls()->NSpinBox()->value(), 1);
     }
+    // On a recording the spectrum opens on every harmonic; building it up shows the first sixteen.
+    LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
+    window_->Spectrum()->SetSpan(document::AllHarmonics);
+    presets->PresetAction(lab::PresetActions::Preset::BuildItUp)->trigger();
+    QCOMPARE(state.Kind(), document::SourceKind::File);
+    QCOMPARE(state.N(), 1);
+    QVERIFY(window_->Spectrum()->Span() == document::FirstSixteen);
+    presets->PresetAction(lab::PresetActions::Preset::Square)->trigger();
     // The square: odd harmonics only, from the keyboard wherever the focus is but in a text field.
     window_->Signal()->setFocus();
     for (int want : {3, 5, 7}) {
