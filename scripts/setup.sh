@@ -24,6 +24,8 @@ packages=(
   # The page: built with emscripten and node (the npm packages come from
   # web/package-lock.json), tested in chromium headless.
   chromium curl
+  # Lossy files for the page's tests, made at test time: Ogg Vorbis, Ogg Opus, MP3.
+  vorbis-tools opus-tools lame
 )
 
 missing=()

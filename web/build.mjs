@@ -118,14 +118,15 @@ for (const name of readdirSync(out)) if (name.startsWith('chunk-')) rmSync(join(
 await esbuild.build({
     entryPoints: { main: join(here, 'src', 'main.ts'), worker: join(here, 'src', 'worker.ts'), bench: join(here, 'src', 'bench.ts') },
     bundle: true,
-    splitting: true, // the FLAC decoder loads when a FLAC file is opened
+    splitting: true, // each decoder loads when a file of its format is opened
     chunkNames: 'chunk-[hash]',
     format: 'esm',
     target: 'es2022',
     minify: process.env.HARMONICS_WEB_MINIFY !== '0',
     sourcemap: false,
     outdir: out,
-    external: ['./core.mjs'],
+    // The Opus decoder's optional speech enhancer (4 MB) is never asked for.
+    external: ['./core.mjs', '@wasm-audio-decoders/opus-ml'],
     logLevel: 'warning',
 });
 console.log(`built ${out}`);

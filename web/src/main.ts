@@ -369,7 +369,8 @@ function loadSound(name: string, sound: SoundData) {
     if (sound.channels > 1) channelBox.add(new Option(t('mix'), '0'));
     overviewCanvas.setAttribute('aria-valuemax', String(sound.frameCount - SampleCount));
     overviewCanvas.setAttribute('aria-valuenow', '0');
-    $('file-facts').textContent = `${name}: ${sound.format}, ${sound.rate} Hz, ${sound.channels} × ${sound.frameCount}`;
+    const lossy = sound.lossy ? ` (${t('lossy: the samples are those of this page’s decoder')})` : '';
+    $('file-facts').textContent = `${name}: ${sound.format}${lossy}, ${sound.rate} Hz, ${sound.channels} × ${sound.frameCount}`;
     const copy = sound.frames.slice();
     ask({ type: 'file', frames: copy, channels: sound.channels, rate: sound.rate, name, format: sound.format }, [copy.buffer]);
 }

@@ -1,6 +1,9 @@
 // Sound files read in the page itself, to the 16-bit values the desktop's
 // libsndfile reads give (decodeAudioData would resample and rescale them):
-// WAV here, FLAC through a WebAssembly build of libFLAC.
+// WAV here; FLAC, Ogg Vorbis, Ogg Opus and MPEG audio through WebAssembly
+// builds of libFLAC, libvorbis, libopus and libmpg123. A lossy file's samples
+// are what its decoder computes: the desktop's decoders may differ from these
+// builds in the last bit of some samples.
 
 export interface SoundData {
     frames: Int16Array; // interleaved
@@ -8,6 +11,7 @@ export interface SoundData {
     rate: number;
     frameCount: number;
     format: string;
+    lossy: boolean; // its samples are what this page's decoder makes of it
 }
 
 export class SoundError extends Error {}
@@ -80,7 +84,7 @@ export function readWav(bytes: ArrayBuffer): SoundData {
         else out[i] = view.getInt16(at + 2, true);
     }
     const kind = floats ? `${bits} bit float` : bits === 8 ? 'Unsigned 8 bit PCM' : `Signed ${bits} bit PCM`;
-    return { frames: out, channels, rate, frameCount, format: `WAV, ${kind}` };
+    return { frames: out, channels, rate, frameCount, format: `WAV, ${kind}`, lossy: false };
 }
 
 export async function readFlac(bytes: ArrayBuffer): Promise<SoundData> {
@@ -99,10 +103,144 @@ export async function readFlac(bytes: ArrayBuffer): Promise<SoundData> {
             const data = decoded.channelData[c]!;
             for (let i = 0; i < frameCount; ++i) out[i * channels + c] = sixteenBitOfInteger(Math.round(data[i]! * scale), bits);
         }
-        return { frames: out, channels, rate: decoded.sampleRate, frameCount, format: `FLAC, ${bits} bit` };
+        return { frames: out, channels, rate: decoded.sampleRate, frameCount, format: `FLAC, ${bits} bit`, lossy: false };
     } finally {
         decoder.free();
     }
+}
+
+// A 32-bit float as libsndfile's Vorbis and Opus readers make it a 16-bit
+// sample: lrintf(v * 32767.0f), the product rounded to single precision, the
+// long cut to 16 bits (those readers do not clip).
+export function sixteenBitOfVorbis(v: number): number {
+    const x = Math.fround(Math.fround(v) * 32767);
+    return (roundHalfEven(x) << 16) >> 16;
+}
+
+// A 32-bit float as libsndfile's MPEG reader makes it a 16-bit sample with
+// clipping on (audio/sound_file.cpp turns it on): v * 32768.0f, saturated at
+// 32767 and -32768, else lrintf.
+export function sixteenBitOfMpeg(v: number): number {
+    const x = Math.fround(Math.fround(v) * FullScale);
+    if (x >= FullScale - 1) return FullScale - 1;
+    if (x <= -FullScale) return -FullScale;
+    return roundHalfEven(x);
+}
+
+// Round to nearest, ties to even, as lrint does under the default rounding.
+function roundHalfEven(x: number): number {
+    if (!Number.isFinite(x)) return 0;
+    let r = Math.round(x);
+    if (r - x === 0.5 && r % 2 !== 0) r -= 1; // Math.round takes ties up
+    return r;
+}
+
+interface Decoded {
+    channelData: Float32Array[];
+    samplesDecoded: number;
+    sampleRate: number;
+    errors: { message: string }[];
+}
+
+// The decoder's planar floats as interleaved 16-bit frames.
+function interleave(decoded: Decoded, kind: string, sixteenBit: (v: number) => number): SoundData {
+    const channels = decoded.channelData.length;
+    const frameCount = decoded.samplesDecoded;
+    if (decoded.errors.length > 0) throw new SoundError(`the ${kind} decoder failed: ${decoded.errors[0]!.message}`);
+    if (channels < 1 || frameCount < 1) throw new SoundError(`the ${kind} file holds no samples`);
+    const out = new Int16Array(frameCount * channels);
+    for (let c = 0; c < channels; ++c) {
+        const data = decoded.channelData[c]!;
+        for (let i = 0; i < frameCount; ++i) out[i * channels + c] = sixteenBit(data[i]!);
+    }
+    return { frames: out, channels, rate: decoded.sampleRate, frameCount, format: kind, lossy: true };
+}
+
+export async function readOggVorbis(bytes: ArrayBuffer): Promise<SoundData> {
+    const { OggVorbisDecoder } = await import('@wasm-audio-decoders/ogg-vorbis');
+    const decoder = new OggVorbisDecoder();
+    await decoder.ready;
+    try {
+        return interleave(await decoder.decodeFile(new Uint8Array(bytes)), 'Ogg Vorbis', sixteenBitOfVorbis);
+    } finally {
+        decoder.free();
+    }
+}
+
+// The last Ogg page's granule position, -1 when there is none.
+function lastGranule(view: Uint8Array): number {
+    for (let at = view.length - 27; at >= 0; --at)
+        if (view[at] === 0x4f && view[at + 1] === 0x67 && view[at + 2] === 0x67 && view[at + 3] === 0x53)
+            return Number(new DataView(view.buffer, view.byteOffset + at + 6, 8).getBigInt64(0, true));
+    return -1;
+}
+
+// As libsndfile decodes Ogg Opus: at the lowest of libopus's rates that is at
+// least the rate the header says the sound had, and ending at the last
+// granule position less the pre-skip (the decoder keeps as many frames as the
+// pre-skip beyond that).
+const OpusRates = [8000, 12000, 16000, 24000, 48000];
+
+export async function readOggOpus(bytes: ArrayBuffer): Promise<SoundData> {
+    const view = new Uint8Array(bytes);
+    const head = new DataView(bytes, 27 + view[26]!); // OpusHead, the first packet
+    const preSkip = head.getUint16(10, true);
+    const rate = OpusRates.find((r) => r >= head.getUint32(12, true)) ?? 48000;
+    const { OggOpusDecoder } = await import('ogg-opus-decoder');
+    // The decoder takes a rate, though its types do not say so.
+    const decoder = new OggOpusDecoder({ sampleRate: rate } as ConstructorParameters<typeof OggOpusDecoder>[0]);
+    await decoder.ready;
+    try {
+        const decoded = await decoder.decodeFile(view);
+        const end = Math.floor((lastGranule(view) - preSkip) / (48000 / rate));
+        const frames = end > 0 ? Math.min(decoded.samplesDecoded, end) : decoded.samplesDecoded;
+        return interleave({ ...decoded, samplesDecoded: frames }, 'Ogg Opus', sixteenBitOfVorbis);
+    } finally {
+        decoder.free();
+    }
+}
+
+// The decoder always gives two channels; a mono stream (the channel mode of
+// its first frame header, 3) is one, as libsndfile reads it.
+const MpegModeMono = 3;
+
+export async function readMpeg(bytes: ArrayBuffer): Promise<SoundData> {
+    const view = new Uint8Array(bytes);
+    const mono = (view[id3Length(view) + 3]! >> 6) === MpegModeMono;
+    const { MPEGDecoder } = await import('mpg123-decoder');
+    const decoder = new MPEGDecoder();
+    await decoder.ready;
+    try {
+        const decoded = decoder.decode(view);
+        const channelData = mono ? decoded.channelData.slice(0, 1) : decoded.channelData;
+        return interleave({ ...decoded, channelData }, 'MP3', sixteenBitOfMpeg);
+    } finally {
+        decoder.free();
+    }
+}
+
+// An Ogg stream's codec from its first packet, which starts the first page's body.
+function oggCodec(bytes: ArrayBuffer): 'vorbis' | 'opus' | null {
+    const view = new Uint8Array(bytes);
+    if (view.length < 28) return null;
+    const body = 27 + view[26]!; // the header, then one byte per segment
+    const text = (at: number, length: number) => String.fromCharCode(...view.subarray(at, at + length));
+    if (text(body, 8) === 'OpusHead') return 'opus';
+    if (text(body + 1, 6) === 'vorbis') return 'vorbis';
+    return null;
+}
+
+// An ID3v2 tag's length before MPEG frames, 0 when there is none.
+function id3Length(view: Uint8Array): number {
+    if (view.length < 10 || String.fromCharCode(view[0]!, view[1]!, view[2]!) !== 'ID3') return 0;
+    return 10 + ((view[6]! << 21) | (view[7]! << 14) | (view[8]! << 7) | view[9]!);
+}
+
+// An MPEG audio frame's sync word (eleven bits set) at the start, after any ID3v2 tag.
+function startsMpeg(bytes: ArrayBuffer): boolean {
+    const view = new Uint8Array(bytes);
+    const at = id3Length(view);
+    return at + 1 < view.length && view[at] === 0xff && (view[at + 1]! & 0xe0) === 0xe0;
 }
 
 export async function readSound(name: string, bytes: ArrayBuffer): Promise<SoundData> {
@@ -110,5 +248,12 @@ export async function readSound(name: string, bytes: ArrayBuffer): Promise<Sound
     const magic = String.fromCharCode(...head);
     if (magic === 'RIFF') return readWav(bytes);
     if (magic === 'fLaC') return readFlac(bytes);
-    throw new SoundError(`${name}: only WAV and FLAC files are read here`);
+    if (magic === 'OggS') {
+        const codec = oggCodec(bytes);
+        if (codec === 'vorbis') return readOggVorbis(bytes);
+        if (codec === 'opus') return readOggOpus(bytes);
+        throw new SoundError(`${name}: an Ogg file of neither Vorbis nor Opus`);
+    }
+    if (startsMpeg(bytes)) return readMpeg(bytes);
+    throw new SoundError(`${name}: only WAV, FLAC, Ogg Vorbis, Ogg Opus and MP3 files are read here`);
 }

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launch, waitForStatus } from '../browser.mjs';
 import { serve } from '../serve.mjs';
-import { cli, demo, expectedStatus, tableDifference, testSignal, wavBytes } from './support.js';
+import { cli, demo, execText, expectedStatus, tableDifference, testSignal, wavBytes } from './support.js';
 
 const require = createRequire(import.meta.url);
 let server;
@@ -281,6 +281,71 @@ describe('files chosen in the page', () => {
         await expectStatus(expectedStatus(cli('sweep', file, '--start', '640'), 12, 'harmonic'));
         assert.equal(tableDifference(await exportedTable(), cli('tables', file, '--start', '640')), '');
     });
+});
+
+// Lossy files made here by Debian's encoders from a WAV the test writes. The
+// page decodes them with WebAssembly builds of libvorbis, libopus and libmpg123
+// (npm), the CLI with Debian's through libsndfile: the same length, rate and
+// channels, the same 16-bit conversion as libsndfile's. Vorbis decodes to the
+// very same samples; libopus at 48 kHz and libmpg123 (whose x86-64 synthesis
+// is SIMD code) differ in the last bit of some samples, so for them the page's
+// CSV is checked against the CLI on the page's own decoded samples.
+describe('lossy files chosen in the page', () => {
+    let p;
+    before(async () => {
+        p = await openPage();
+    });
+    after(async () => {
+        await p.close();
+    });
+    const cases = [
+        // name, file, encoder and its arguments, the WAV's rate and channels, the CLI's samples exactly
+        ['Ogg Vorbis', 'vorbis.ogg', (wav, out) => ['oggenc', ['-Q', '-q', '4', '-o', out, wav]], 44100, 2, true],
+        ['Ogg Opus', 'stereo.opus', (wav, out) => ['opusenc', ['--quiet', wav, out]], 48000, 2, false],
+        // libsndfile decodes at the lowest Opus rate at least the sound's, here 16 kHz.
+        ['Ogg Opus', 'sixteen.opus', (wav, out) => ['opusenc', ['--quiet', wav, out]], 16000, 1, false],
+        ['MP3', 'mono.mp3', (wav, out) => ['lame', ['--quiet', wav, out]], 44100, 1, false],
+    ];
+    for (const [format, name, encoder, rate, channels, exact] of cases)
+        test(`${name} (${format}) opens with the CLI's length, rate and ${exact ? 'samples' : 'samples to the last bit'}`, async () => {
+            const wav = join(scratch, `${name}.wav`);
+            const file = join(scratch, name);
+            writeFileSync(wav, wavBytes({ rate, channels, bits: 16 }, testSignal(8000, channels, 12000, 3).map(Math.round)));
+            const [command, args] = encoder(wav, file);
+            execText(command, args);
+            const info = JSON.parse(cli('tables', file, '--format', 'json')).file;
+            await p.setInputFiles('#open', file);
+            await p.waitForFunction((n) => document.getElementById('file-facts').textContent.startsWith(`${n}:`), name);
+            await settled(p);
+            assert.match(await status(p), /^N = 12 of 320, by harmonic: RMS error [\d,]+\.\d, largest error [\d,]+$/);
+            assert.equal(
+                await p.locator('#file-facts').textContent(),
+                `${name}: ${format} (lossy: the samples are those of this page’s decoder), ${info.rate} Hz, ${info.channels} × ${info.frames}`,
+            );
+            for (const start of [0, 5000]) {
+                await p.evaluate((s) => window.harmonics.setStart(s), start);
+                await settled(p);
+                const shown = (await p.evaluate(() => window.harmonics.shown())).source;
+                const desktop = cli('rebuild', file, '-n', '12', '--start', String(start))
+                    .trim()
+                    .split('\n')
+                    .slice(1)
+                    .map((line) => Number(line.split(',')[1]));
+                const apart = shown.map((v, i) => Math.abs(v - desktop[i]));
+                assert.ok(Math.max(...apart) <= (exact ? 0 : 1), `at ${start} samples differ by up to ${Math.max(...apart)}`);
+            }
+            // At the later stretch: the page's CSV is the CLI's for the samples the page decoded...
+            const [signal] = await Promise.all([p.waitForEvent('download'), p.click('#export-signal')]);
+            const decoded = join(scratch, `${name}.decoded.wav`);
+            writeFileSync(decoded, readFileSync(await signal.path()));
+            const csv = await exportedTable(p);
+            assert.equal(tableDifference(csv, cli('tables', decoded)), '');
+            // ...and, where they decode alike, for the file itself.
+            if (exact) {
+                await expectStatus(expectedStatus(cli('sweep', file, '--start', '5000'), 12, 'harmonic'), p);
+                assert.equal(tableDifference(csv, cli('tables', file, '--start', '5000')), '');
+            }
+        });
 });
 
 describe("the desktop lab's other tools", () => {
