@@ -247,6 +247,10 @@ function show(s: Shown) {
         componentsDirty = true;
     }
     if (s.sweep) sweep = s.sweep;
+    if (s.envelope) {
+        state.envelope = s.envelope;
+        overviewShown = ''; // repaint it
+    }
     if (!drawing) range = views.signalRange(s.source, s.rebuilt);
     paint();
     fillTable(s.terms !== null);
@@ -363,7 +367,7 @@ function loadSound(name: string, sound: SoundData) {
     state.fileName = name;
     state.start = 0;
     state.channel = 1;
-    state.envelope = views.envelopeOf(sound.frames, sound.channels, 800);
+    state.envelope = null; // until the worker has the new file's
     channelBox.replaceChildren();
     for (let c = 1; c <= sound.channels; ++c) channelBox.add(new Option(String(c), String(c)));
     if (sound.channels > 1) channelBox.add(new Option(t('mix'), '0'));
@@ -768,6 +772,7 @@ const hooks = {
     lastParts: () => lastParts,
     status: () => statusLine.textContent ?? '',
     csv: tablesCsv,
+    envelope: () => (state.envelope ? Array.from(state.envelope) : null),
     shown: () => (shown ? { source: Array.from(shown.source), rebuilt: Array.from(shown.rebuilt), n: shown.n } : null),
     renderSound: async (what: 'source' | 'rebuild', frames: number) =>
         shown ? Array.from(await renderLoop(what === 'source' ? shown.source : shown.rebuilt, rate(), frames)) : [],

@@ -3,6 +3,8 @@
 export const SampleCount = 640;
 export const HighestHarmonic = 320;
 export const ComponentsShown = 8;
+// The overview's columns over the whole file (fewer for a shorter file).
+export const EnvelopeColumns = 2048;
 
 export type Order = 0 | 1; // by harmonic, by amplitude
 export type SourceKind = 0 | 1 | 2; // the file, the wave, the drawing
@@ -66,6 +68,7 @@ export interface Shown {
     drawSteps: number; // 1 undo possible, 2 redo possible
     components: { harmonic: number; terms: Int16Array }[] | null; // the first sinusoids of the rebuild, when they changed
     shapingReset: boolean; // another file dropped switches or edits
+    envelope: Int16Array | null; // the overview's min, max pairs, when the file or the channel changed
     computeMs: number;
 }
 

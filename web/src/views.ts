@@ -241,7 +241,7 @@ export function errorsNAt(canvas: HTMLCanvasElement, px: number): number {
     return Math.max(1, Math.min(HighestHarmonic, k));
 }
 
-// The whole file's min/max envelope of one channel (or the mix's channels), the stretch shaded.
+// The whole file's min/max envelope of the channel shown (or the mix), the stretch shaded.
 export function paintOverview(canvas: HTMLCanvasElement, envelope: Int16Array | null, start: number, frames: number) {
     const { g, w, h } = prepare(canvas);
     if (!envelope || frames <= 0) return;
@@ -254,26 +254,6 @@ export function paintOverview(canvas: HTMLCanvasElement, envelope: Int16Array | 
     }
     g.fillStyle = 'rgba(0, 0, 255, 0.3)';
     g.fillRect((start / frames) * w, 0, Math.max(2, (SampleCount / frames) * w), h);
-}
-
-// min and max of every column of the interleaved frames (all channels).
-export function envelopeOf(frames: Int16Array, channels: number, columns: number): Int16Array {
-    const out = new Int16Array(2 * columns);
-    const count = frames.length / channels;
-    for (let c = 0; c < columns; ++c) {
-        const from = Math.floor((c * count) / columns) * channels;
-        const to = Math.max(from + channels, Math.floor(((c + 1) * count) / columns) * channels);
-        let lo = 32767;
-        let hi = -32768;
-        for (let i = from; i < to && i < frames.length; ++i) {
-            const v = frames[i]!;
-            if (v < lo) lo = v;
-            if (v > hi) hi = v;
-        }
-        out[2 * c] = lo;
-        out[2 * c + 1] = hi;
-    }
-    return out;
 }
 
 // The first sinusoids of the rebuild, each in its own colour, on one axis.

@@ -5,7 +5,7 @@
 // the document itself, the latest winning.
 /// <reference lib="webworker" />
 import type { DrawOp, FromWorker, Intent, Shown, ToWorker } from './protocol';
-import { Changed, ComponentsShown, HighestHarmonic, SampleCount, TermColumns, WaveShapes } from './protocol';
+import { Changed, ComponentsShown, EnvelopeColumns, HighestHarmonic, SampleCount, TermColumns, WaveShapes } from './protocol';
 
 interface Core {
     HEAP16: Int16Array;
@@ -61,6 +61,8 @@ interface Core {
     _hw_take_shaping_reset(): number;
     _hw_max_edit_amplitude(): number;
     _hw_components(most: number): number;
+    _hw_envelope(most: number): number;
+    _hw_envelope_columns(): number;
 }
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
@@ -190,6 +192,12 @@ function components(c: Core): NonNullable<Shown['components']> {
     });
 }
 
+// The overview's envelope of the file and channel shown (audio/'s rule).
+function envelope(c: Core): Int16Array | null {
+    const pointer = c._hw_envelope(EnvelopeColumns);
+    return pointer === 0 ? null : c.HEAP16.slice(pointer >> 1, (pointer >> 1) + 2 * c._hw_envelope_columns());
+}
+
 function snapshot(c: Core, changes: number, began: number): Shown {
     const block = (pointer: number) => c.HEAP16.slice(pointer >> 1, (pointer >> 1) + SampleCount);
     // The table's numbers go with the tables; its text in the CLI's CSV only when exported.
@@ -225,6 +233,7 @@ function snapshot(c: Core, changes: number, began: number): Shown {
         drawSteps: c._hw_draw_steps(),
         components: newComponents(c),
         shapingReset: c._hw_take_shaping_reset() === 1,
+        envelope: (changes & (Changed.File | Changed.Channel)) !== 0 ? envelope(c) : null,
         computeMs: performance.now() - began,
     };
 }
@@ -270,6 +279,7 @@ function step() {
         const transfer: Transferable[] = [shown.source.buffer, shown.rebuilt.buffer, shown.switches.buffer, shown.marks.buffer];
         if (shown.sweep) transfer.push(shown.sweep.buffer);
         if (shown.terms) transfer.push(shown.terms.buffer);
+        if (shown.envelope) transfer.push(shown.envelope.buffer);
         post(shown, transfer);
     }
     if (c._hw_busy() === 1) schedule();

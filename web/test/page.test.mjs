@@ -393,6 +393,42 @@ describe("the desktop lab's other tools", () => {
         await p.selectOption('#channel', '1');
     });
 
+    // The CLI prints no envelope: the reference is a plain transcription of
+    // audio::ComputeEnvelope's rule (tests/audio checks the desktop's against the same).
+    test("the overview shows audio/'s envelope of the channel shown and of the mix", async () => {
+        const frames = 5001; // columns of 2 and 3 frames
+        const channels = 2;
+        const samples = testSignal(frames, channels, 30000, 9).map(Math.round);
+        const file = join(scratch, 'envelope.wav');
+        writeFileSync(file, wavBytes({ rate: 44100, channels, bits: 16 }, samples));
+        const mean = (sum) => {
+            let q = Math.floor(sum / channels);
+            const r = sum - q * channels;
+            if (2 * r > channels || (2 * r === channels && q % 2 !== 0)) q += 1;
+            return q;
+        };
+        const value = (f, channel) =>
+            channel === 0 ? mean(samples.slice(f * channels, (f + 1) * channels).reduce((a, b) => a + b)) : samples[f * channels + channel - 1];
+        const expected = (channel) => {
+            const columns = Math.min(frames, 2048);
+            const out = [];
+            for (let c = 0; c < columns; ++c) {
+                const from = Math.floor((c * frames) / columns);
+                const to = Math.floor(((c + 1) * frames) / columns);
+                const values = Array.from({ length: to - from }, (_, i) => value(from + i, channel));
+                out.push(Math.min(...values), Math.max(...values));
+            }
+            return out;
+        };
+        await p.setInputFiles('#open', file);
+        for (const channel of ['1', '2', '0']) {
+            await p.selectOption('#channel', channel);
+            await settled(p);
+            assert.deepEqual(await p.evaluate(() => window.harmonics.envelope()), expected(Number(channel)), `channel ${channel}`);
+        }
+        await p.selectOption('#channel', '1');
+    });
+
     test("an amplitude of 0 typed into the table rebuilds as a mute does; Reset Edits undoes it", async () => {
         await p.setInputFiles('#open', demo);
         await expectStatus(expectedStatus(cli('sweep', demo), 12, 'harmonic'), p);

@@ -95,6 +95,7 @@ struct Page {
     std::vector<std::uint8_t> marks;
     std::vector<document::DrawPoint> points;
     std::vector<std::int16_t> components;
+    std::vector<std::int16_t> envelope;
     std::string text;  // the last text handed out
 };
 
@@ -171,6 +172,36 @@ EMSCRIPTEN_KEEPALIVE int hw_find_loudest()
         Current().observer.ReadFailed(error.what());
         return 0;
     }
+}
+
+// The overview's envelope of the whole file, for the channel shown (or the
+// mix), in equal columns, at most `most` (audio::ComputeEnvelope, as the
+// desktop's overview has it): a min, max pair a column, hw_envelope_columns()
+// of them; null when no file is open.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* hw_envelope(int most)
+{
+    Page& page = Current();
+    page.envelope.clear();
+    const document::Session& state = page.document.State();
+    if (!state.HasFile())
+        return nullptr;
+    try {
+        audio::SoundFile file(state.Path());
+        const int columns = static_cast<int>(std::min<std::int64_t>(file.Info().frames, most));
+        const auto envelope = audio::ComputeEnvelope(file, state.Channel(), std::max(columns, 1));
+        if (!envelope)
+            return nullptr;
+        for (const analysis::EnvelopeColumn& column : *envelope)
+            page.envelope.insert(page.envelope.end(), {column.min, column.max});
+        return page.envelope.data();
+    } catch (const audio::SoundError& error) {
+        page.observer.ReadFailed(error.what());
+        return nullptr;
+    }
+}
+EMSCRIPTEN_KEEPALIVE int hw_envelope_columns()
+{
+    return static_cast<int>(Current().envelope.size() / 2);
 }
 
 EMSCRIPTEN_KEEPALIVE void hw_set_stretch(double start, int channel)
