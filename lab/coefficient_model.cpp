@@ -9,6 +9,7 @@
 
 #include "analysis/note_name.h"
 #include "document/edit_rule.h"
+#include "document/table_marks.h"
 #include "drawing/style.h"
 #include "lab/screen_number.h"
 #include "report/columns.h"
@@ -42,6 +43,7 @@ void CoefficientModel::SetTables(const analysis::SpectrumTables& tables, int rat
     if (wasEmpty)
         beginResetModel();
     rows_.resize(analysis::HarmonicCount);
+    tables_ = tables;
     for (int entry = 0; entry < analysis::HarmonicCount; ++entry)
         rows_[static_cast<std::size_t>(entry)] = analysis::TermOf(tables, entry, rate);
     n_ = n;
@@ -95,11 +97,11 @@ QVariant CoefficientModel::data(const QModelIndex& index, int role) const
             return Value(row, index.column());
         return {};
     case Qt::ForegroundRole:
-        if (!analysis::EntryUsed(switches_, row.harmonic))
+        if (document::TableMarksOf(tables_, n_, switches_, row.entry).greyed)
             return QBrush(QColor(Qt::gray));
         return {};
     case Qt::BackgroundRole:
-        if (row.entry <= n_)
+        if (document::TableMarksOf(tables_, n_, switches_, row.entry).shaded)
             return QBrush(QColor(drawing::HighlightColor).lighter(InUseLightness));
         return {};
     case Qt::ToolTipRole:

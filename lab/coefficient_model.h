@@ -75,6 +75,7 @@ private:
     QString Text(const analysis::Term& row, int column) const;
 
     std::vector<analysis::Term> rows_;
+    analysis::SpectrumTables tables_;  // what the rows show, for document::TableMarksOf
     int n_ = 0;
     analysis::Switches switches_;
     std::bitset<analysis::HarmonicCount> edited_;  // by harmonic
