@@ -12,7 +12,8 @@ it there),
 
 The lab opens the sound with settings of its own (a first start), in an
 English locale. Writes OUT/lab-spectrogram.png, the window with the
-Spectrogram tab in front once every column is computed and the screen has
+Spectrogram tab in front, zoomed to harmonics 1-16 by its 1-16 button and with
+its Colour range box, once every column is computed and the screen has
 stopped changing, and OUT/lab-following.gif, stills of the window taken while
 Sound > Play file plays into with_pulse.sh's null sink, one each time the
 stretch read over AT-SPI has passed another fifth of the file. Every wait polls
@@ -98,6 +99,18 @@ def main():
                 return of > 0 and done == of
 
             wait_for("every column computed", complete, timeout=COMPUTE_TIMEOUT)
+            # Harmonics 1-16 by the pane's own button: the demo sound's partials fill the picture.
+            sixteen = wait_for("the spectrogram's 1-16 button", lambda: lab.find(
+                lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON and o.name == "Show harmonics 1 to 16"
+                and o.getState().contains(pyatspi.STATE_SHOWING)))
+            box = sixteen.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            run("xdotool", "mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                "click", "1")
+            run("xdotool", "mousemove", "--sync", "0", "0")
+            wait_for("the spectrogram at harmonics 1-16", lambda: lab.find(
+                lambda o: o.getRole() == pyatspi.ROLE_LABEL and o.name == "Harmonics 1–16"
+                and o.getState().contains(pyatspi.STATE_SHOWING)))
+            wait_for("every column computed again", complete, timeout=COMPUTE_TIMEOUT)
             window = window_id()
             spectrogram = os.path.join(out, "lab-spectrogram.png")
             settle(window, spectrogram)

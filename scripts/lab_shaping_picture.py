@@ -31,6 +31,7 @@ from lab_pictures import STEADY_LOOKS, find, find_app, screen_digest  # noqa: E4
 CYCLES = 2
 N = 20
 MUTED = 6
+PLOT_ROLES = (pyatspi.ROLE_CHART, pyatspi.ROLE_FILLER)  # the plots: charts to a screen reader
 
 
 def press(accessible, *names):
@@ -67,7 +68,7 @@ def shape(app):
     wait_for(f"N = {N} in the status line", lambda: summary(app).startswith(f"N = {N} of"))
 
     # The harmonic keys work wherever the focus is but in a text field: put it on the signal.
-    signal = find(app, lambda o: o.getRole() == pyatspi.ROLE_FILLER and o.name == "Signal")
+    signal = find(app, lambda o: o.getRole() in PLOT_ROLES and o.name == "Signal")
     x, y, width, height = extents(signal)
     click(x + width // 2, y + height // 2)
     keys(str(MUTED))
@@ -84,7 +85,7 @@ def shape(app):
     tab = find(app, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB and o.name == "Components")
     if tab is not None and not tab.getState().contains(pyatspi.STATE_SELECTED):
         press(tab, "press")
-    view = find(app, lambda o: o.getRole() == pyatspi.ROLE_FILLER and o.name == "Components")
+    view = find(app, lambda o: o.getRole() in PLOT_ROLES and o.name == "Components")
     frame = find(app, lambda o: o.getRole() == pyatspi.ROLE_FRAME)
 
     def inside():
