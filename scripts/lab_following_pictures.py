@@ -99,10 +99,18 @@ def main():
                 return of > 0 and done == of
 
             wait_for("every column computed", complete, timeout=COMPUTE_TIMEOUT)
-            # Harmonics 1-16 by the pane's own button: the demo sound's partials fill the picture.
-            sixteen = wait_for("the spectrogram's 1-16 button", lambda: lab.find(
-                lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON and o.name == "Show harmonics 1 to 16"
-                and o.getState().contains(pyatspi.STATE_SHOWING)))
+            # Harmonics 1-16, so that the demo sound's partials fill the picture, by the pane's own
+            # button: the one just above the view (the spectrum's is in the tree too, however hidden).
+            plot = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+            def above_the_view(o):
+                if o.getRole() not in (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON) \
+                        or o.name != "Show harmonics 1 to 16":
+                    return False
+                b = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return plot.x <= b.x < plot.x + plot.width and plot.y - 4 * b.height <= b.y < plot.y
+
+            sixteen = wait_for("the spectrogram's 1-16 button", lambda: lab.find(above_the_view))
             box = sixteen.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             run("xdotool", "mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
                 "click", "1")

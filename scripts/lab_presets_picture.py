@@ -14,8 +14,9 @@ runs it as
 Everything is done as a user does it, with the pointer and the keys: a click on
 the Square button, ] five times, a click on bar 3. The bar's place is worked out
 from the view's size and checked by what the view then says is muted (a miss is
-clicked again to undo it and the pointer moved by the bars between). Prints the
-actions taken. The picture is taken once the screen has stopped changing; it is
+clicked again to undo it and the pointer moved by the bars between); then the
+focus goes to the signal, so that the bar's readout does not cover the spectrum.
+Prints the actions taken. The picture is taken once the screen has stopped changing; it is
 the window with its frame."""
 
 import os
@@ -39,8 +40,8 @@ SPAN = 16  # harmonics 1..16, where a preset leaves the spectrum
 PITCH_HZ = 220.0
 # A first guess at the spectrum's plot area inside the view: the amplitude axis's labels on the
 # left, a margin on the right. A miss is corrected from what the view says was muted.
-AREA_LEFT = 50
-AREA_RIGHT = 25
+AREA_LEFT = 75
+AREA_RIGHT = 30
 CLICK_TRIES = 4
 
 
@@ -93,6 +94,11 @@ def take(app, actions):
     else:
         raise SystemExit(f"no click on the spectrum muted harmonic {MUTED}")
     wait_for("one harmonic muted in the status line", lambda: ", 1 muted" in summary(app))
+    # The click leaves the bar marked, with its readout over the plot while the spectrum has the
+    # focus; the focus to the signal shows the hatched bar alone.
+    signal = find(app, lambda o: o.getRole() in (pyatspi.ROLE_CHART, pyatspi.ROLE_FILLER) and o.name == "Signal")
+    signal.queryComponent().grabFocus()
+    wait_for("the signal focused", lambda: signal.getState().contains(pyatspi.STATE_FOCUSED))
     # The pointer off the window: no tooltip or hover in the picture.
     subprocess.run(["xdotool", "mousemove", "--sync", "0", "0"], check=True)
 
