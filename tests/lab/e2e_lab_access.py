@@ -38,7 +38,8 @@ def check(lab):
     spectrum = lab.named(pyatspi.ROLE_CHART, "Spectrum")
     bring_forward(lab, spectrum, "Spectrum")
     x, y, width, height = extents(spectrum)
-    click(x + width // 2, y + height // 2)
+    # Focus by a click beside the bars: a click on a bar would mute it.
+    click(x + 4, y + height // 2)
     keys("Home", "Right")
     wait_for("harmonic 2 marked in the spectrum's name",
              lambda: spectrum.name.startswith("Spectrum: harmonic 2, note ")
