@@ -87,13 +87,16 @@ std::size_t PixelsOf(const QImage& image, const QRect& rect, QRgb color)
     return lab_test::PixelsOf(image.convertToFormat(QImage::Format_RGB32), rect, color).size();
 }
 
+// The fixture's columns take over 20 s under the sanitizers beside other suites.
+constexpr int ColumnsWaitMs = 120000;
+
 // Waits until every column of the view is computed: empty when it is, else what is missing.
 QString Complete(const lab::SpectrogramView& view)
 {
-    const QDeadlineTimer deadline(lab_test::WaitMs);
+    const QDeadlineTimer deadline(ColumnsWaitMs);
     while (!view.Columns() || !view.Columns()->Complete()) {
         if (deadline.hasExpired())
-            return QStringLiteral("the spectrogram's columns are not all computed after %1 ms").arg(lab_test::WaitMs);
+            return QStringLiteral("the spectrogram's columns are not all computed after %1 ms").arg(ColumnsWaitMs);
         QTest::qWait(10);
     }
     return {};
