@@ -191,7 +191,7 @@ EMSCRIPTEN_KEEPALIVE const std::int16_t* hw_envelope(int most)
         const auto envelope = audio::ComputeEnvelope(file, state.Channel(), std::max(columns, 1));
         if (!envelope)
             return nullptr;
-        for (const analysis::EnvelopeColumn& column : *envelope)
+        for (const analysis::EnvelopeColumn& column : envelope->columns)
             page.envelope.insert(page.envelope.end(), {column.min, column.max});
         return page.envelope.data();
     } catch (const audio::SoundError& error) {
