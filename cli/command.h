@@ -23,15 +23,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One subcommand: its arguments are those after its name. Run returns the
-// exit status; it throws UsageError, FileError or audio::SoundError, and then
-// has printed nothing to standard output and left no output file.
+// Runs a subcommand on the arguments after its name and returns the exit
+// status; it throws UsageError, FileError or audio::SoundError, and then has
+// printed nothing to standard output and left no output file.
+using RunFunction = int (*)(std::span<const std::string> args);
+
+// One subcommand. Its run is null where this build of the tool lacks what it
+// needs: the commands that draw or play need Qt, and a build without Qt
+// (-DHARMONICS_BUILD_WINDOW=OFF) still lists them, to say so when asked.
 struct Command {
     std::string name;
     std::string summary;  // one line in the tool's help
     std::string usage;    // the subcommand's --help
-    int (*run)(std::span<const std::string> args);
+    RunFunction run;
 };
+
+// What a build without Qt says of a command it lacks.
+inline constexpr std::string_view WithoutQtText =
+    "this build of harmonics-cli has no Qt, which drawing pictures and playing sound need "
+    "(it was configured with -DHARMONICS_BUILD_WINDOW=OFF)";
 
 // Each in a file of its own; Commands() lists them.
 Command TablesCommand();
@@ -42,6 +52,12 @@ Command SoundCommand();
 Command PlayCommand();
 Command TrackCommand();
 Command SpectrogramCommand();
+
+// The runs of the commands that draw or play: each in its *_run.cpp where the
+// tool is built with Qt, null in without_qt.cpp where it is not.
+extern const RunFunction PlotRun;
+extern const RunFunction PlayRun;
+extern const RunFunction SpectrogramRun;
 
 // Every subcommand, in the order the help lists them.
 std::span<const Command> Commands();

@@ -24,8 +24,14 @@ void PrintToolHelp(std::FILE* to)
                  "window does; harmonics can be muted or soloed.\n"
                  "\n"
                  "Commands:\n");
-    for (const cli::Command& command : cli::Commands())
-        std::fprintf(to, "  %-11s %s\n", command.name.c_str(), command.summary.c_str());
+    bool lacking = false;
+    for (const cli::Command& command : cli::Commands()) {
+        std::fprintf(to, "  %-11s %s%s\n", command.name.c_str(), command.summary.c_str(),
+                     command.run ? "" : " (not in this build)");
+        lacking = lacking || !command.run;
+    }
+    if (lacking)
+        std::fprintf(to, "\nNot in this build: %s.\n", std::string(cli::WithoutQtText).c_str());
     std::fprintf(to, "\n'harmonics-cli COMMAND --help' tells more about each.\n");
 }
 
@@ -67,7 +73,14 @@ int Run(const std::vector<std::string>& args)
     const std::span<const std::string> rest(args.begin() + 1, args.end());
     if (cli::AsksForHelp(rest)) {
         std::fputs(command->usage.c_str(), stdout);
+        if (!command->run)
+            std::printf("\nNot in this build: %s.\n", std::string(cli::WithoutQtText).c_str());
         return cli::ExitSuccess;
+    }
+    if (!command->run) {
+        std::fprintf(stderr, "harmonics-cli %s: not in this build: %s.\n", command->name.c_str(),
+                     std::string(cli::WithoutQtText).c_str());
+        return cli::ExitUsage;
     }
     try {
         return command->run(rest);

@@ -158,7 +158,11 @@ std::string TemporaryName(std::string_view name, pid_t pid, unsigned sequence, s
     // Never half a character: back up over UTF-8 continuation bytes.
     while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
-    return "." + std::string(name.substr(0, keep)) + suffix;
+    // Appended, not "." + ...: GCC 12 for aarch64 at -O3 warns falsely of overlapping copies there.
+    std::string temporary(1, '.');
+    temporary.append(name.substr(0, keep));
+    temporary += suffix;
+    return temporary;
 }
 
 std::optional<pid_t> TemporaryOwner(std::string_view name)

@@ -32,11 +32,18 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# harmonics-cli for ARM64 links Debian's arm64 libsndfile and libmpg123, which
+# scripts/test_cli_arm64.sh downloads and unpacks into its build folder (none
+# is installed): apt only has to know the architecture.
+arm64_known=true
+dpkg --print-foreign-architectures | grep -qx arm64 || arm64_known=false
+[ ${#missing[@]} -eq 0 ] && $arm64_known && exit 0
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "installing: ${missing[*]}"
+$arm64_known || $sudo dpkg --add-architecture arm64
 $sudo apt-get update -qq
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
 # With recommends: Qt's platform plugins and the X tools expect their usual companions.
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"

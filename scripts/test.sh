@@ -15,5 +15,6 @@ for preset in default sanitize; do
 done
 bash scripts/test_core_soft.sh
 bash scripts/test_core_arm64.sh
+bash scripts/test_cli_arm64.sh
 bash scripts/test_core_wasm.sh
 bash scripts/web_test.sh build
