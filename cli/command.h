@@ -40,8 +40,7 @@ struct Command {
 
 // What a build without Qt says of a command it lacks.
 inline constexpr std::string_view WithoutQtText =
-    "this build of harmonics-cli has no Qt, which drawing pictures and playing sound need "
-    "(it was configured with -DHARMONICS_BUILD_WINDOW=OFF)";
+    "it has no Qt, which drawing pictures and playing sound need (configured with -DHARMONICS_BUILD_WINDOW=OFF)";
 
 // Each in a file of its own; Commands() lists them.
 Command TablesCommand();

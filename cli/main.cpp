@@ -78,7 +78,7 @@ int Run(const std::vector<std::string>& args)
         return cli::ExitSuccess;
     }
     if (!command->run) {
-        std::fprintf(stderr, "harmonics-cli %s: not in this build: %s.\n", command->name.c_str(),
+        std::fprintf(stderr, "harmonics-cli: %s is not in this build: %s.\n", command->name.c_str(),
                      std::string(cli::WithoutQtText).c_str());
         return cli::ExitUsage;
     }

@@ -28,7 +28,7 @@ fi
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DHARMONICS_TARGET_ROOT="$root" \
+cmake --no-warn-unused-cli -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DHARMONICS_TARGET_ROOT="$root" \
   -DCMAKE_BUILD_TYPE=Release -DHARMONICS_BUILD_WINDOW=OFF -DHARMONICS_BUILD_PYTHON=OFF -DHARMONICS_BUILD_BENCH=OFF \
   -DBUILD_TESTING=OFF -DHARMONICS_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" --target harmonics-cli -j2 >/dev/null
