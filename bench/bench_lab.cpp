@@ -94,7 +94,7 @@ public:
         QObject::connect(&window_, &lab::MainWindow::overviewReady, &loop, &QEventLoop::quit);
         window_.OpenFile(QString::fromStdString(fixture->demo.string()));
         loop.exec();
-        if (!window_.State().IsOpen())
+        if (!bench_support::SessionOf(window_).State().IsOpen())
             throw std::runtime_error("cannot open the demo sound");
     }
     lab::MainWindow& operator*() { return window_; }
@@ -110,11 +110,12 @@ private:
 void ChangeN(benchmark::State& state)
 {
     Window window(static_cast<int>(state.range(1)));
-    window->SetOrder(state.range(0) != 0 ? analysis::Order::ByAmplitude : analysis::Order::ByHarmonic);
+    bench_support::SessionOf(*window).SetOrder(state.range(0) != 0 ? analysis::Order::ByAmplitude :
+                                                                     analysis::Order::ByHarmonic);
     int n = 40;
     for (auto _ : state) {
         n = n == 40 ? 41 : 40;
-        window->SetN(n);
+        bench_support::SessionOf(*window).SetN(n);
     }
 }
 BENCHMARK(ChangeN)
@@ -130,11 +131,11 @@ using bench_support::WaitUntilShown;
 void MoveStretch(benchmark::State& state)
 {
     Window window(static_cast<int>(state.range(0)));
-    window->SetN(40);
+    bench_support::SessionOf(*window).SetN(40);
     std::int64_t start = 0;
     for (auto _ : state) {
         start = start < 20000 ? start + 1 : 0;
-        window->SetStart(start);
+        bench_support::SessionOf(*window).SetStart(start);
         WaitUntilShown(*window);
     }
 }
@@ -150,7 +151,7 @@ void OpenScanned(lab::MainWindow& window, const std::filesystem::path& path)
     loop.exec();
     QObject::disconnect(connection);
     WaitUntilShown(window);
-    if (window.State().Path() != path)
+    if (bench_support::SessionOf(window).State().Path() != path)
         throw std::runtime_error("cannot open " + path.string());
 }
 
@@ -163,16 +164,16 @@ void MoveStretchHour(benchmark::State& state)
     lab::MainWindow window;
     window.show();
     OpenScanned(window, path);
-    window.SetN(40);
+    bench_support::SessionOf(window).SetN(40);
     constexpr std::int64_t Step = 997;
     const std::int64_t last = bench_support::HourFrames - analysis::SampleCount;
     std::int64_t start = last;
     for (auto _ : state) {
         start = start > last - 10'000'000 ? start - Step : last;
-        window.SetStart(start);
+        bench_support::SessionOf(window).SetStart(start);
         WaitUntilShown(window);
     }
-    if (window.State().Start() != start)
+    if (bench_support::SessionOf(window).State().Start() != start)
         state.SkipWithError("the stretch shown is not the one asked for");
 }
 BENCHMARK(MoveStretchHour)
@@ -215,7 +216,7 @@ void DragHour(benchmark::State& state)
             const double phase = std::fmod(static_cast<double>(elapsed) / (DragMs / 2.0), 1.0);
             const double across = phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase;
             pointer = std::llround(across * static_cast<double>(last));
-            window.SetStart(pointer);
+            bench_support::SessionOf(window).SetStart(pointer);
         });
         const EventLoopGaps gaps;
         drag.start();
@@ -223,7 +224,7 @@ void DragHour(benchmark::State& state)
         loop.exec();
         WaitUntilShown(window);
         longestGap = std::max(longestGap, gaps.LongestMs());
-        landed = landed && window.State().Start() == pointer;
+        landed = landed && bench_support::SessionOf(window).State().Start() == pointer;
     }
     state.counters["longest_gap_ms"] = longestGap;
     if (!landed)
@@ -256,7 +257,7 @@ void OverviewHour(benchmark::State& state)
         opening.start();
         window.OpenFile(hour);
         WaitUntilShown(window);
-        if (window.State().Path() != HourFile())
+        if (bench_support::SessionOf(window).State().Path() != HourFile())
             throw std::runtime_error("cannot open the hour-long file");
         longestOpen = std::max(longestOpen, static_cast<double>(opening.nsecsElapsed()) / 1e6);
         {

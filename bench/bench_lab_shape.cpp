@@ -14,7 +14,10 @@
 
 #include "analysis/angle_table.h"
 #include "analysis/decomposition.h"
+#include "lab/exploration.h"
 #include "lab/main_window.h"
+#include "lab/playback_controller.h"
+#include "lab/session_controller.h"
 #include "lab/sound_output.h"
 
 namespace {
@@ -66,22 +69,22 @@ public:
         window_ = std::make_unique<lab::MainWindow>(std::move(output));
         window_->show();
         QEventLoop loop;
-        QObject::connect(window_->Controller(), &lab::SessionController::idle, &loop, &QEventLoop::quit);
+        QObject::connect(&Controller(), &lab::SessionController::idle, &loop, &QEventLoop::quit);
         window_->OpenFile(QString::fromLatin1(demoSound));
         loop.exec();
-        if (!window_->State().IsOpen())
+        if (!Controller().State().IsOpen())
             throw std::runtime_error("cannot open the demo sound");
-        window_->SetOrder(analysis::Order::ByAmplitude);
-        window_->SetN(40);
-        window_->PlayRebuild();
+        Controller().SetOrder(analysis::Order::ByAmplitude);
+        Controller().SetN(40);
+        window_->findChild<lab::PlaybackController*>()->PlayRebuild();
     }
     lab::MainWindow* operator->() { return window_.get(); }
-    lab::SessionController& Controller() { return *window_->Controller(); }
+    lab::SessionController& Controller() const { return window_->findChild<lab::Exploration*>()->Session(); }
 
     // Every handing must have been this state's rebuild.
     void Check(benchmark::State& state, int handedBefore) const
     {
-        if (output_->handed - handedBefore < state.iterations() || !(output_->kept == window_->State().Rebuild()))
+        if (output_->handed - handedBefore < state.iterations() || !(output_->kept == Controller().State().Rebuild()))
             state.SkipWithError("the sound did not follow every change");
     }
     int Handed() const { return output_->handed; }
@@ -153,7 +156,7 @@ BENCHMARK(WaveParameter)->Unit(benchmark::kMillisecond);
 void ReshapeOnly(benchmark::State& state)
 {
     Window window;
-    const auto stretch = window->State().Snapshot();
+    const auto stretch = window.Controller().State().Snapshot();
     auto decomposition = std::make_unique<analysis::Decomposition>();
     analysis::Decompose(stretch->decomposition.source, *decomposition);
     analysis::Shaping shaping;

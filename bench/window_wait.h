@@ -3,19 +3,26 @@
 #include <QEventLoop>
 #include <QObject>
 
+#include "lab/exploration.h"
 #include "lab/main_window.h"
 #include "lab/session_controller.h"
 
 namespace bench_support {
 
+// The window's document, as its services hold it: the window itself has no accessors for it.
+inline lab::SessionController& SessionOf(const lab::MainWindow& window)
+{
+    return window.findChild<lab::Exploration*>()->Session();
+}
+
 // Runs the event loop until every stretch the window was asked for is shown.
 inline void WaitUntilShown(lab::MainWindow& window)
 {
-    if (!window.Controller()->Document().Busy())
+    if (!SessionOf(window).Document().Busy())
         return;
     QEventLoop loop;
     const auto connection =
-        QObject::connect(window.Controller(), &lab::SessionController::idle, &loop, &QEventLoop::quit);
+        QObject::connect(&SessionOf(window), &lab::SessionController::idle, &loop, &QEventLoop::quit);
     loop.exec();
     QObject::disconnect(connection);
 }

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -14,23 +13,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLocale>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QScreen>
-#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
+#include <QLabel>
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_pane.h"
 #include "lab/coefficient_table.h"
@@ -41,13 +34,12 @@
 #include "lab/exports.h"
 #include "lab/file_scanner.h"
 #include "lab/guide_dialog.h"
+#include "lab/help_windows.h"
 #include "lab/loop_output.h"
 #include "lab/overview_view.h"
 #include "lab/plot_view.h"
 #include "lab/preset_actions.h"
 #include "lab/recent_files.h"
-#include "lab/screen_number.h"
-#include "lab/settings.h"
 #include "lab/shape_actions.h"
 #include "lab/shortcuts_dialog.h"
 #include "lab/signal_view.h"
@@ -58,8 +50,11 @@
 #include "lab/spectrogram_view.h"
 #include "lab/spectrum_pane.h"
 #include "lab/spectrum_view.h"
+#include "lab/status_line.h"
+#include "lab/stored_settings.h"
 #include "lab/summary.h"
 #include "lab/text_zoom.h"
+#include "lab/volume_slider.h"
 #include "lab/window_actions.h"
 
 namespace lab {
@@ -68,11 +63,6 @@ namespace {
 
 // Where a window without a screen (none known yet) is laid out.
 constexpr QRect FallbackArea{0, 0, 1280, 860};
-constexpr int SecondsDecimals = 3;
-constexpr int ProgressBarWidth = 160;
-// How long a passing word stays over the status line (the readout a screen reader reads).
-constexpr int PassingMessageMilliseconds = 5000;
-constexpr int VolumeSliderWidth = 120;
 
 // A dock's stops for Tab: its widget, or the first and the last of a pane's that take the focus.
 std::pair<QWidget*, QWidget*> TabStopsOf(QWidget* widget)
@@ -111,14 +101,14 @@ MainWindow::MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent) : Q
     actions_ = new WindowActions(this);
     playback_ = new PlaybackController(std::move(output), controller_, this);
     shape_ = new ShapeActions(controller_, this);
+    presets_ = new PresetActions(controller_, this);
+    help_ = new HelpWindows(this);
     CreateViews();
-    CreateVolumeSlider();
-    actions_->CreateMenus(this, *playback_, volume_);
-    AddShapeMenus();
-    AddTeachingActions();
+    volume_ = new class VolumeSlider(this);
+    actions_->CreateMenus(this, *playback_, volume_, *shape_, *presets_);
     recent_ = new class RecentFiles(actions_->recentMenu, this);
     exports_ = new Exports(controller_, recent_, this);
-    CreateStatusBar();
+    status_ = new StatusLine(statusBar());
     Connect();
     ConnectAccess();
     ReadSettings();
@@ -129,16 +119,6 @@ MainWindow::~MainWindow()
 {
     // While every widget is whole: the application's font goes back with the zoom.
     delete zoom_;
-}
-
-QMenu* MainWindow::SoundMenu() const
-{
-    return actions_->soundMenu;
-}
-
-QStringList MainWindow::RecentFiles() const
-{
-    return recent_->Files();
 }
 
 // ---------------------------------------------------------------- building
@@ -281,92 +261,6 @@ void MainWindow::childEvent(QChildEvent* event)
             tabs->setAccessibleName(tr("Views"));
 }
 
-void MainWindow::ShowGuide()
-{
-    if (guide_ == nullptr)
-        guide_ = new GuideDialog(this);
-    guide_->show();
-    guide_->raise();
-    guide_->activateWindow();
-}
-
-void MainWindow::AddShapeMenus()
-{
-    actions_->fileMenu->insertAction(actions_->exportPicture, shape_->saveSignal);
-    auto* edit = new QMenu(tr("&Edit"), this);
-    shape_->FillEditMenu(edit);
-    menuBar()->insertMenu(menuBar()->actions().value(1), edit);
-    actions_->viewMenu->insertAction(actions_->decibel, shape_->periodicExtension);
-}
-
-void MainWindow::AddTeachingActions()
-{
-    presets_ = new PresetActions(controller_, this);
-    auto* menu = new QMenu(tr("&Presets"), this);
-    presets_->FillMenu(menu);
-    menuBar()->insertMenu(actions_->viewMenu->menuAction(), menu);
-    presets_->AddToolBar(this);
-    if (auto* sound = findChild<QToolBar*>(QStringLiteral("soundToolBar"))) {
-        auto* pitch = new QLabel(tr("Pitch:"), this);
-        pitch->setBuddy(playback_->PitchBox());
-        sound->addSeparator();
-        sound->addWidget(pitch);
-        sound->addWidget(playback_->PitchBox());
-    }
-
-    // Drawing is a tool one picks up and puts down: a button that shows it is held.
-    QToolBar* drawing = addToolBar(tr("Drawing"));
-    drawing->setObjectName(QStringLiteral("drawingToolBar"));  // the key saveState() files it under
-    drawing->addAction(shape_->draw);
-    drawing->addAction(shape_->clearDrawing);
-
-    shareScale_ = new QAction(tr("Error as &Share of the Signal"), this);
-    shareScale_->setCheckable(true);
-    shareScale_->setToolTip(tr("The error curve in percent of the signal's RMS, as the status line says it"));
-    actions_->viewMenu->insertAction(actions_->decibel, shareScale_);
-}
-
-void MainWindow::CreateVolumeSlider()
-{
-    volume_ = new QSlider(Qt::Horizontal, this);
-    volume_->setRange(0, PlaybackController::VolumeSteps);
-    volume_->setValue(PlaybackController::VolumeSteps);
-    volume_->setMaximumWidth(VolumeSliderWidth);
-    volume_->setAccessibleName(tr("Volume"));
-    volume_->setToolTip(tr("Volume"));
-    volume_->setWhatsThis(
-        tr("<p><b>Volume</b> of what plays, on a scale that sounds even; kept with the "
-           "settings.</p>"));
-}
-
-void MainWindow::CreateStatusBar()
-{
-    // Its text is its accessible name: a screen reader reads the line as it stands.
-    summary_ = new QLabel(this);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    summary_->setToolTip(tr("N in use, the order, and how far the rebuild is from the 640 samples"));
-    summary_->setWhatsThis(
-        tr("<p>The <b>status line</b>: N of 320 in the order in use, the harmonics muted or soloed, "
-           "and the rebuild's RMS error and largest error against the 640 samples, in sample "
-           "values.</p>"));
-    fileFacts_ = new QLabel(this);
-    progress_ = new QProgressBar(this);
-    progress_->setRange(0, FileScanner::ProgressRange);
-    progress_->setMaximumWidth(ProgressBarWidth);
-    progress_->setAccessibleName(tr("Reading the file"));
-    progress_->hide();
-    statusBar()->addWidget(summary_, 1);
-    // Beside the summary rather than over it: a passing message would hide the summary.
-    drawingStatus_ = new QLabel(tr("Drawing: drag on the signal to set its samples; Esc or Draw leaves"), this);
-    drawingStatus_->hide();
-    statusBar()->addWidget(drawingStatus_);
-    // What plays; its text is its accessible name, as the summary's.
-    playbackStatus_ = new QLabel(this);
-    statusBar()->addPermanentWidget(playbackStatus_);
-    statusBar()->addPermanentWidget(fileFacts_);
-    statusBar()->addPermanentWidget(progress_);
-}
-
 void MainWindow::Connect()
 {
     connect(actions_->open, &QAction::triggered, this, &MainWindow::OpenWithDialog);
@@ -374,11 +268,11 @@ void MainWindow::Connect()
     connect(actions_->exportTable, &QAction::triggered, exports_, &Exports::TableWithDialog);
     connect(actions_->exportSound, &QAction::triggered, exports_, &Exports::SoundWithDialog);
     connect(actions_->quit, &QAction::triggered, this, &QWidget::close);
-    connect(actions_->loudest, &QAction::triggered, this, &MainWindow::FindLoudestStretch);
-    connect(actions_->moreN, &QAction::triggered, this, [this] { SetN(State().N() + 1); });
-    connect(actions_->fewerN, &QAction::triggered, this, [this] { SetN(State().N() - 1); });
-    connect(actions_->about, &QAction::triggered, this, &MainWindow::ShowAbout);
-    connect(actions_->guide, &QAction::triggered, this, &MainWindow::ShowGuide);
+    connect(actions_->loudest, &QAction::triggered, exploration_, &Exploration::FindLoudestStretch);
+    connect(actions_->moreN, &QAction::triggered, this, [this] { controller_->SetN(controller_->State().N() + 1); });
+    connect(actions_->fewerN, &QAction::triggered, this, [this] { controller_->SetN(controller_->State().N() - 1); });
+    connect(actions_->about, &QAction::triggered, help_, &HelpWindows::ShowAbout);
+    connect(actions_->guide, &QAction::triggered, help_, &HelpWindows::ShowGuide);
     connect(actions_->resetLayout, &QAction::triggered, this, &MainWindow::ResetLayout);
     connect(actions_->residual, &QAction::toggled, signal_, &SignalView::SetShowResidual);
     connect(actions_->fullRange, &QAction::toggled, this, [this](bool full) {
@@ -389,13 +283,9 @@ void MainWindow::Connect()
     });
     connect(recent_, &RecentFiles::openRequested, this, &MainWindow::OpenFile);
     connect(volume_, &QSlider::valueChanged, playback_, &PlaybackController::SetVolume);
-    connect(playback_, &PlaybackController::statusChanged, this, [this](const QString& status) {
-        playbackStatus_->setText(status);
-        playbackStatus_->setVisible(!status.isEmpty());
-    });
+    connect(playback_, &PlaybackController::statusChanged, status_, &StatusLine::ShowPlayback);
     connect(exports_, &Exports::failed, this, &MainWindow::ShowError);
-    connect(exports_, &Exports::saved, this,
-            [this](const QString& message) { statusBar()->showMessage(message, PassingMessageMilliseconds); });
+    connect(exports_, &Exports::saved, status_, &StatusLine::Say);
     // Export Picture takes the view the focus was in last.
     exports_->SetViews(spectrum_, spectrogram_);
     exports_->AddFront(spectrumPane_, Exports::Front::Spectrum);
@@ -403,32 +293,31 @@ void MainWindow::Connect()
     for (QWidget* view : std::initializer_list<QWidget*>{overview_, signal_, errorCurve_, components_, tablePane_})
         exports_->AddFront(view, Exports::Front::Figure);
 
-    connect(controls_, &ControlPanel::nChanged, this, &MainWindow::SetN);
-    connect(controls_, &ControlPanel::orderChanged, this, &MainWindow::SetOrder);
-    connect(controls_, &ControlPanel::channelChanged, this, &MainWindow::SetChannel);
-    connect(controls_, &ControlPanel::startChanged, this, &MainWindow::SetStart);
-    connect(overview_, &OverviewView::stretchRequested, this, &MainWindow::SetStart);
-    connect(overview_, &OverviewView::stepRequested, this, &MainWindow::MoveStretchBy);
-    connect(errorCurve_, &ErrorCurveView::nPicked, this, &MainWindow::SetN);
+    connect(controls_, &ControlPanel::nChanged, controller_, &SessionController::SetN);
+    connect(controls_, &ControlPanel::orderChanged, controller_, &SessionController::SetOrder);
+    connect(controls_, &ControlPanel::channelChanged, exploration_, &Exploration::SetChannel);
+    connect(controls_, &ControlPanel::startChanged, controller_, &SessionController::SetStart);
+    connect(overview_, &OverviewView::stretchRequested, controller_, &SessionController::SetStart);
+    connect(overview_, &OverviewView::stepRequested, controller_, &SessionController::MoveStretchBy);
+    connect(errorCurve_, &ErrorCurveView::nPicked, controller_, &SessionController::SetN);
     // The spectrogram shows what the overview shows; its columns come from the controller.
     connect(overview_, &OverviewView::visibleChanged, spectrogram_, &SpectrogramView::SetRange);
     connect(spectrogram_, &SpectrogramView::zoomRequested, overview_, &OverviewView::ZoomAround);
-    connect(spectrogram_, &SpectrogramView::stretchRequested, this, &MainWindow::SetStart);
+    connect(spectrogram_, &SpectrogramView::stretchRequested, controller_, &SessionController::SetStart);
     connect(spectrogram_, &SpectrogramView::columnsWanted, spectrogramCells_, &SpectrogramController::SetView);
     connect(spectrogramCells_, &SpectrogramController::columnsChanged, spectrogram_, &SpectrogramView::SetColumns);
-    connect(playback_, &PlaybackController::playHeadMoved, this, &MainWindow::SetStart);
+    connect(playback_, &PlaybackController::playHeadMoved, controller_, &SessionController::SetStart);
 
     connect(source_, &SourcePanel::sourceChanged, controller_, &SessionController::SetSourceKind);
     connect(source_, &SourcePanel::waveChanged, controller_, &SessionController::SetWave);
     connect(shape_->draw, &QAction::toggled, signal_, &SignalView::SetDrawMode);
-    connect(shape_->draw, &QAction::toggled, drawingStatus_, &QWidget::setVisible);
+    connect(shape_->draw, &QAction::toggled, status_, &StatusLine::ShowDrawing);
     connect(signal_, &SignalView::drawModeLeft, shape_->draw, [this] { shape_->draw->setChecked(false); });
     // A cleared drawing is all zeros: a fitted axis would make a stroke's scale a few hundred.
     connect(shape_->clearDrawing, &QAction::triggered, actions_->fullRange,
             [this] { actions_->fullRange->setChecked(true); });
-    connect(shareScale_, &QAction::toggled, errorCurve_, &ErrorCurveView::SetShareScale);
-    connect(presets_, &PresetActions::said, this,
-            [this](const QString& text) { statusBar()->showMessage(text, PassingMessageMilliseconds); });
+    connect(actions_->shareScale, &QAction::toggled, errorCurve_, &ErrorCurveView::SetShareScale);
+    connect(presets_, &PresetActions::said, status_, &StatusLine::Say);
     connect(shape_->periodicExtension, &QAction::toggled, signal_, &SignalView::SetPeriodicExtension);
     connect(shape_->saveSignal, &QAction::triggered, exports_, &Exports::SignalWithDialog);
     connect(signal_, &SignalView::strokeBegan, controller_, &SessionController::BeginStroke);
@@ -438,8 +327,7 @@ void MainWindow::Connect()
     connect(table_, &CoefficientTable::muteRequested, this, [this](const QList<int>& harmonics) {
         controller_->SwitchHarmonics({harmonics.begin(), harmonics.end()}, SessionController::Switch::Mute);
     });
-    connect(table_, &CoefficientTable::editRefused, this,
-            [this](const QString& reason) { statusBar()->showMessage(reason, PassingMessageMilliseconds); });
+    connect(table_, &CoefficientTable::editRefused, status_, &StatusLine::Say);
     connect(table_, &CoefficientTable::soloRequested, this, [this](const QList<int>& harmonics) {
         controller_->SwitchHarmonics({harmonics.begin(), harmonics.end()}, SessionController::Switch::Solo);
     });
@@ -452,22 +340,19 @@ void MainWindow::Connect()
     connect(controller_, &SessionController::openFailed, this, [this](const QString& path, const QString& message) {
         ShowError(tr("%1 cannot be opened.").arg(QFileInfo(path).fileName()), message);
     });
-    connect(controller_, &SessionController::shapingReset, this, [this] {
-        statusBar()->showMessage(tr("Another file: no harmonic is muted, soloed or edited."),
-                                 PassingMessageMilliseconds);
-    });
+    connect(controller_, &SessionController::shapingReset, status_,
+            [this] { status_->Say(tr("Another file: no harmonic is muted, soloed or edited.")); });
     connect(controller_, &SessionController::readFailed, this,
             [this](const QString& message) { ShowError(tr("The stretch could not be read."), message); });
 
-    connect(scanner_, &FileScanner::busyChanged, progress_, &QWidget::setVisible);
-    connect(scanner_, &FileScanner::progress, progress_, &QProgressBar::setValue);
+    connect(scanner_, &FileScanner::busyChanged, status_, &StatusLine::ShowBusy);
+    connect(scanner_, &FileScanner::progress, status_, &StatusLine::ShowProgress);
     connect(exploration_, &Exploration::envelopeReady, this,
             [this](std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> columns, std::int64_t readable) {
                 overview_->SetEnvelope(std::move(columns), readable);
                 emit overviewReady();
             });
-    connect(exploration_, &Exploration::failed, this,
-            [this](const QString& message) { statusBar()->showMessage(message); });
+    connect(exploration_, &Exploration::failed, status_, &StatusLine::Keep);
 }
 
 void MainWindow::ConnectAccess()
@@ -481,32 +366,15 @@ void MainWindow::ConnectAccess()
         for (PlotView* view : findChildren<PlotView*>())
             view->SetTextScale(factor);
     });
-    connect(actions_->shortcuts, &QAction::triggered, this, &MainWindow::ShowShortcuts);
-}
-
-ShortcutsDialog* MainWindow::Shortcuts() const
-{
-    return shortcuts_;
-}
-
-void MainWindow::ShowShortcuts()
-{
-    // Made anew each time it opens: the keys are read from the actions as they stand.
-    if (shortcuts_ == nullptr) {
-        shortcuts_ = new ShortcutsDialog(this);
-        shortcuts_->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    shortcuts_->show();
-    shortcuts_->raise();
-    shortcuts_->activateWindow();
+    connect(actions_->shortcuts, &QAction::triggered, help_, &HelpWindows::ShowShortcuts);
 }
 
 // ---------------------------------------------------------------- settings
 
 void MainWindow::ReadSettings()
 {
-    const QSettings stored(settings::Organization, settings::Application);
-    if (!restoreGeometry(stored.value(settings::Geometry).toByteArray())) {
+    const StoredSettings stored = StoredSettings::Read();
+    if (!restoreGeometry(stored.geometry)) {
         // The first window: the whole of a laptop's screen, most of a larger one.
         const QRect available = AvailableArea();
         const QRect frame = FirstFrameGeometry(available);
@@ -515,26 +383,25 @@ void MainWindow::ReadSettings()
         if (IsCompactScreen(available.size()))
             setWindowState(Qt::WindowMaximized);
     }
-    savedLayout_ = stored.value(settings::WindowState).toByteArray();
-    actions_->residual->setChecked(stored.value(settings::ShowResidual, false).toBool());
-    actions_->fullRange->setChecked(stored.value(settings::FullRange, false).toBool());
-    actions_->decibel->setChecked(stored.value(settings::Decibel, false).toBool());
-    const int volume = stored.value(settings::Volume, PlaybackController::VolumeSteps).toInt();
-    volume_->setValue(volume);
-    playback_->SetVolume(volume);  // also when the slider was there already
-    zoom_->SetPercent(stored.value(settings::TextZoom, TextZoom::ActualSize).toInt());
+    savedLayout_ = stored.windowState;
+    actions_->residual->setChecked(stored.showResidual);
+    actions_->fullRange->setChecked(stored.fullRange);
+    actions_->decibel->setChecked(stored.decibel);
+    volume_->setValue(stored.volume);
+    playback_->SetVolume(stored.volume);  // also when the slider was there already
+    zoom_->SetPercent(stored.textZoom);
 }
 
 void MainWindow::WriteSettings() const
 {
-    QSettings stored(settings::Organization, settings::Application);
-    stored.setValue(settings::Geometry, saveGeometry());
-    stored.setValue(settings::WindowState, saveState(LayoutVersion));
-    stored.setValue(settings::ShowResidual, actions_->residual->isChecked());
-    stored.setValue(settings::FullRange, actions_->fullRange->isChecked());
-    stored.setValue(settings::Decibel, actions_->decibel->isChecked());
-    stored.setValue(settings::Volume, playback_->Volume());
-    stored.setValue(settings::TextZoom, zoom_->Percent());
+    StoredSettings{saveGeometry(),
+                   saveState(LayoutVersion),
+                   actions_->residual->isChecked(),
+                   actions_->fullRange->isChecked(),
+                   actions_->decibel->isChecked(),
+                   playback_->Volume(),
+                   zoom_->Percent()}
+        .Write();
 }
 
 // ---------------------------------------------------------------- files
@@ -547,16 +414,13 @@ void MainWindow::OpenFile(const QString& path)
 void MainWindow::ShowFile()
 {
     // What was said about the file shown before (a scan that failed) is not said of this one.
-    statusBar()->clearMessage();
-    const document::Session& state = State();
+    status_->Clear();
+    const document::Session& state = controller_->State();
     const QString path = QFile::decodeName(state.Path().c_str());
     recent_->Remember(path);
     setWindowTitle(tr("%1 — harmonics-lab").arg(DisplayName(state.Path())));
     const audio::SoundInfo& info = state.Info();
-    fileFacts_->setText(tr("%1 Hz, %n channel(s), %2 s", nullptr, info.channels)
-                            .arg(ScreenNumber(static_cast<long long>(info.rate)))
-                            .arg(ScreenNumber(static_cast<double>(info.frames) / info.rate, SecondsDecimals)));
-    fileFacts_->setToolTip(QString::fromStdString(info.format));
+    status_->ShowFile(info);
     controls_->SetChannels(info.channels, state.Channel());
     controls_->SetStartRange(state.LastStart(), info.rate);
     spectrogram_->SetFile(info.frames, info.rate);
@@ -594,22 +458,12 @@ void MainWindow::dropEvent(QDropEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     exploration_->CancelScans();
-    StopPlaying();
+    playback_->Stop();
     WriteSettings();
     QMainWindow::closeEvent(event);
 }
 
 // ---------------------------------------------------------------- changes
-
-void MainWindow::SetChannel(int channel)
-{
-    exploration_->SetChannel(channel);
-}
-
-void MainWindow::FindLoudestStretch()
-{
-    exploration_->FindLoudestStretch();
-}
 
 void MainWindow::ShowState(document::Changes changes)
 {
@@ -617,7 +471,7 @@ void MainWindow::ShowState(document::Changes changes)
         ShowFile();
     else if (changes.Has(document::Change::Channel))
         overview_->ClearEnvelope();
-    const document::Session& state = State();
+    const document::Session& state = controller_->State();
     const int n = state.N();
     const analysis::Order order = state.Order();
     const int rate = state.Rate();
@@ -646,7 +500,7 @@ void MainWindow::ShowState(document::Changes changes)
         model_->SetTables(state.Tables(), rate, n, state.Shaping());
     else
         model_->SetN(n);
-    summary_->setText(SummaryLine(n, order, state.Point(), state.Shaping(), state.ErrorShare()));
+    status_->ShowSummary(SummaryLine(n, order, state.Point(), state.Shaping(), state.ErrorShare()));
     source_->SetSource(state.Kind(), state.Wave());
     shape_->ShowState();
     presets_->ShowState();
@@ -666,9 +520,9 @@ void MainWindow::ShowNothing()
     errorCurve_->Clear();
     components_->Clear();
     model_->Clear();
-    summary_->setText(tr("No sound open"));
+    status_->ShowSummary(tr("No sound open"));
     actions_->SetFileOpen(false);
-    StopPlaying();
+    playback_->Stop();
     playback_->ShowState();
 }
 
@@ -678,42 +532,12 @@ void MainWindow::ShowError(const QString& text, const QString& detail)
     if (!errorBox_) {
         // Not exec(): the window goes on drawing, and tests can read and close the box.
         errorBox_ = new QMessageBox(QMessageBox::Warning, tr("harmonics-lab"), text, QMessageBox::Ok, this);
+        errorBox_->setObjectName(QStringLiteral("errorBox"));
         errorBox_->setAttribute(Qt::WA_DeleteOnClose);
     }
     errorBox_->setText(text);
     errorBox_->setInformativeText(detail);
     errorBox_->open();
-}
-
-// ---------------------------------------------------------------- export
-
-bool MainWindow::ExportPicture(const QString& path)
-{
-    return exports_->Picture(path);
-}
-
-bool MainWindow::ExportTable(const QString& path)
-{
-    return exports_->Table(path);
-}
-
-bool MainWindow::ExportSound(const QString& path)
-{
-    return exports_->Sound(path);
-}
-
-bool MainWindow::ExportSignal(const QString& path)
-{
-    return exports_->Signal(path);
-}
-
-void MainWindow::ShowAbout()
-{
-    QMessageBox::about(this, tr("About harmonics-lab"),
-                       tr("<p><b>harmonics-lab</b> %1</p>"
-                          "<p>Drag along a recording and watch its spectrum, its rebuild from N sinusoids "
-                          "and the error of that rebuild change as you go.</p>")
-                           .arg(QApplication::applicationVersion()));
 }
 
 }  // namespace lab

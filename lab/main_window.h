@@ -32,6 +32,7 @@ class Exploration;
 class Exports;
 class FileScanner;
 class GuideDialog;
+class HelpWindows;
 class OverviewView;
 class PresetActions;
 class RecentFiles;
@@ -44,6 +45,7 @@ class SpectrogramPane;
 class SpectrogramView;
 class SpectrumPane;
 class SpectrumView;
+class StatusLine;
 class ShortcutsDialog;
 class TextZoom;
 class WindowActions;
@@ -56,8 +58,6 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    using Playing = PlaybackController::Playing;
-
     // Plays on the default audio output.
     explicit MainWindow(QWidget* parent = nullptr);
     // Plays through output (a test's, say); the window takes it over.
@@ -67,79 +67,6 @@ public:
     // Opens path in the background; a file that cannot be used gets a message
     // box naming it and saying why, and the file shown before stays.
     void OpenFile(const QString& path);
-
-    const document::Session& State() const { return controller_->State(); }
-    SessionController* Controller() const { return controller_; }
-    // Where sound actions belong.
-    QMenu* SoundMenu() const;
-
-    // The changes the controls make: N and order at once, the stretch once read.
-    void SetN(int n) { controller_->SetN(n); }
-    void SetOrder(analysis::Order order) { controller_->SetOrder(order); }
-    void SetChannel(int channel);
-    void SetStart(std::int64_t start) { controller_->SetStart(start); }
-    void MoveStretchBy(std::int64_t frames) { controller_->MoveStretchBy(frames); }
-    void FindLoudestStretch();
-
-    // Sound: the source stretch or its rebuild, looped; what plays follows
-    // every change of N, order, channel, stretch and file.
-    void PlaySource() { playback_->PlaySource(); }
-    void PlayRebuild() { playback_->PlayRebuild(); }
-    // The file itself from the stretch on; the stretch follows the sound.
-    void PlayFile() { playback_->PlayFile(); }
-    void StopPlaying() { playback_->Stop(); }
-    // Source to rebuild and back at the next turn of the loop (Space).
-    void SwitchSourceAndRebuild() { playback_->SwitchSourceAndRebuild(); }
-    Playing NowPlaying() const { return playback_->NowPlaying(); }
-
-    // Exports to path; an error box says why one fails. True when written.
-    bool ExportPicture(const QString& path);
-    bool ExportTable(const QString& path);
-    bool ExportSound(const QString& path);
-
-    ControlPanel* Controls() const { return controls_; }
-    SourcePanel* Source() const { return source_; }
-    ShapeActions* Shaping() const { return shape_; }
-    PresetActions* Presets() const { return presets_; }
-    PlaybackController* Playback() const { return playback_; }
-    // View → Error as Share of the Signal (checkable).
-    QAction* ShareScaleAction() const { return shareScale_; }
-    // Said in the status bar while Draw is on.
-    QLabel* DrawingStatus() const { return drawingStatus_; }
-    bool ExportSignal(const QString& path);
-    OverviewView* Overview() const { return overview_; }
-    SignalView* Signal() const { return signal_; }
-    SpectrumView* Spectrum() const { return spectrum_; }
-    SpectrogramView* Spectrogram() const { return spectrogram_; }
-    // The views under their zoom bars, as their docks hold them.
-    SpectrumPane* SpectrumArea() const { return spectrumPane_; }
-    SpectrogramPane* SpectrogramArea() const { return spectrogramPane_; }
-    SpectrogramController* SpectrogramCells() const { return spectrogramCells_; }
-    ErrorCurveView* ErrorCurve() const { return errorCurve_; }
-    ComponentsView* Components() const { return components_; }
-    CoefficientTable* Coefficients() const { return table_; }
-    CoefficientModel* CoefficientData() const { return model_; }
-    QLabel* Summary() const { return summary_; }
-    FileScanner* Scanner() const { return scanner_; }
-    QStringList RecentFiles() const;
-    QAction* PlaySourceAction() const { return playback_->PlaySourceAction(); }
-    QAction* PlayRebuildAction() const { return playback_->PlayRebuildAction(); }
-    QAction* PlayFileAction() const { return playback_->PlayFileAction(); }
-    QAction* StopAction() const { return playback_->StopAction(); }
-    QAction* SwitchAction() const { return playback_->SwitchAction(); }
-    QSlider* VolumeSlider() const { return volume_; }
-    QLabel* PlaybackStatus() const { return playbackStatus_; }
-    // The message box shown, if any: there is never more than one.
-    QMessageBox* ErrorBox() const { return errorBox_; }
-    WindowActions* Actions() const { return actions_; }
-    GuideDialog* Guide() const { return guide_; }
-    // The size of every text (View → Zoom In, Zoom Out, Actual Size).
-    TextZoom* Zoom() const { return zoom_; }
-    // Help → Keyboard Shortcuts while it is open.
-    ShortcutsDialog* Shortcuts() const;
-
-    // The arrangement of the views that fits the window's screen (View → Reset Layout).
-    void ResetLayout();
 
 signals:
     // After any change of the file, stretch, channel, N or order is shown.
@@ -156,17 +83,11 @@ protected:
 
 private:
     void CreateViews();
-    void AddShapeMenus();
-    // The presets' menu and toolbar, the drawing toolbar and the share scale.
-    void AddTeachingActions();
-    void CreateVolumeSlider();
-    void CreateStatusBar();
     QDockWidget* AddDock(QWidget* widget, const QString& name, const QString& title);
     QRect AvailableArea() const;
     // Brings a window restored from the settings inside the screen, and its
     // layout back to the default when the saved one no longer fits.
     void FitToScreen();
-    void ShowGuide();
     void Connect();
     void ReadSettings();
     void WriteSettings() const;
@@ -176,10 +97,10 @@ private:
     void ShowNothing();
     void ShowError(const QString& text, const QString& detail);
     void OpenWithDialog();
-    void ShowAbout();
-    // The zoom, What's This from the keyboard and the list of keys.
+    // The zoom and the list of keys.
     void ConnectAccess();
-    void ShowShortcuts();
+    // The arrangement of the views that fits the window's screen (View → Reset Layout).
+    void ResetLayout();
 
     Exploration* exploration_ = nullptr;
     SessionController* controller_ = nullptr;  // the exploration's
@@ -191,8 +112,6 @@ private:
 
     ShapeActions* shape_ = nullptr;
     PresetActions* presets_ = nullptr;
-    QAction* shareScale_ = nullptr;
-    QLabel* drawingStatus_ = nullptr;
     ControlPanel* controls_ = nullptr;
     SourcePanel* source_ = nullptr;
     OverviewView* overview_ = nullptr;
@@ -212,16 +131,12 @@ private:
     QSize builtFor_;          // the available area the docks were first laid out for
     QByteArray savedLayout_;  // restored once the window is shown (see FitToScreen)
     bool fittedToScreen_ = false;
-    GuideDialog* guide_ = nullptr;
+    HelpWindows* help_ = nullptr;
 
-    QLabel* summary_ = nullptr;
-    QLabel* fileFacts_ = nullptr;
-    QLabel* playbackStatus_ = nullptr;
+    StatusLine* status_ = nullptr;
     QSlider* volume_ = nullptr;
-    QProgressBar* progress_ = nullptr;
     QPointer<QMessageBox> errorBox_;
     TextZoom* zoom_ = nullptr;
-    QPointer<ShortcutsDialog> shortcuts_;
 };
 
 }  // namespace lab

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +13,8 @@
 #include <QWhatsThis>
 
 #include "lab/playback_controller.h"
+#include "lab/preset_actions.h"
+#include "lab/shape_actions.h"
 
 namespace lab {
 
@@ -51,6 +55,9 @@ WindowActions::WindowActions(QMainWindow* window) : QObject(window)
     decibel = new QAction(tr("Spectrum in &dB"), window);
     decibel->setCheckable(true);
     decibel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    shareScale = new QAction(tr("Error as &Share of the Signal"), window);
+    shareScale->setCheckable(true);
+    shareScale->setToolTip(tr("The error curve in percent of the signal's RMS, as the status line says it"));
 
     resetLayout = new QAction(tr("Reset &Layout"), window);
     resetLayout->setToolTip(tr("Put the views back where they fit this screen"));
@@ -79,13 +86,15 @@ WindowActions::WindowActions(QMainWindow* window) : QObject(window)
     about = new QAction(tr("&About harmonics-lab"), window);
 }
 
-void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& playback, QWidget* volume)
+void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& playback, QWidget* volume,
+                                const ShapeActions& shape, const PresetActions& presets)
 {
     QMenuBar* bar = window->menuBar();
     QMenu* file = fileMenu = bar->addMenu(tr("&File"));
     file->addAction(open);
     recentMenu = file->addMenu(tr("Open &Recent"));
     file->addSeparator();
+    file->addAction(shape.saveSignal);
     file->addAction(exportPicture);
     file->addAction(exportTable);
     file->addSeparator();
@@ -93,6 +102,7 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
 
     // Each menu holds what acts on one thing. Mnemonics are unique across the
     // menu bar and the controls' labels (see ControlPanel), in both languages.
+    shape.FillEditMenu(bar->addMenu(tr("&Edit")));
     QMenu* stretch = bar->addMenu(tr("&Stretch"));
     stretch->addAction(loudest);
 
@@ -103,6 +113,8 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     viewMenu = bar->addMenu(tr("&View"));
     viewMenu->addAction(residual);
     viewMenu->addAction(fullRange);
+    viewMenu->addAction(shape.periodicExtension);
+    viewMenu->addAction(shareScale);
     viewMenu->addAction(decibel);
     viewMenu->addSeparator();
     viewMenu->addAction(zoomIn);
@@ -129,9 +141,25 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     sound->addAction(playback.StopAction());
     sound->addSeparator();
     sound->addWidget(volume);
+    auto* pitch = new QLabel(tr("Pitch:"), window);
+    pitch->setBuddy(playback.PitchBox());
+    sound->addSeparator();
+    sound->addWidget(pitch);
+    sound->addWidget(playback.PitchBox());
     viewMenu->addAction(sound->toggleViewAction());
     viewMenu->addSeparator();
     viewMenu->addAction(resetLayout);
+
+    QMenu* presetMenu = new QMenu(tr("&Presets"), window);
+    presets.FillMenu(presetMenu);
+    bar->insertMenu(viewMenu->menuAction(), presetMenu);
+    presets.AddToolBar(window);
+
+    // Drawing is a tool one picks up and puts down: a button that shows it is held.
+    QToolBar* drawing = window->addToolBar(tr("Drawing"));
+    drawing->setObjectName(QStringLiteral("drawingToolBar"));  // the key saveState() files it under
+    drawing->addAction(shape.draw);
+    drawing->addAction(shape.clearDrawing);
 
     QMenu* help = bar->addMenu(tr("&Help"));
     help->addAction(guide);

@@ -10,6 +10,8 @@ class QWidget;
 namespace lab {
 
 class PlaybackController;
+class PresetActions;
+class ShapeActions;
 
 // The window's actions (texts, shortcuts, tips) and the menus and tool bar
 // that hold them. Who answers an action is wired by the window.
@@ -19,8 +21,10 @@ class WindowActions : public QObject {
 public:
     explicit WindowActions(QMainWindow* window);
 
-    // The menu bar and the sound tool bar (with volume on it); the View menu lists the window's docks.
-    void CreateMenus(QMainWindow* window, const PlaybackController& playback, QWidget* volume);
+    // The menu bar and the tool bars: sound (with volume and pitch on it), presets and drawing; the
+    // View menu lists the window's docks. The shaping and presets' actions go in where they belong.
+    void CreateMenus(QMainWindow* window, const PlaybackController& playback, QWidget* volume,
+                     const ShapeActions& shape, const PresetActions& presets);
     // The actions that need an open file.
     void SetFileOpen(bool open);
 
@@ -39,6 +43,7 @@ public:
     QAction* residual = nullptr;
     QAction* fullRange = nullptr;
     QAction* decibel = nullptr;
+    QAction* shareScale = nullptr;  // the error curve in percent of the signal's RMS
     QAction* resetLayout = nullptr;
     QAction* guide = nullptr;
     QAction* whatsThis = nullptr;

@@ -423,6 +423,13 @@
     </message>
 </context>
 <context>
+    <name>lab::Exploration</name>
+    <message>
+        <source>%1. What follows is marked unreadable.</source>
+        <translation>%1. Дальнейшее отмечено как нечитаемое.</translation>
+    </message>
+</context>
+<context>
     <name>lab::Exports</name>
     <message>
         <source>mix</source>
@@ -534,13 +541,6 @@
     </message>
 </context>
 <context>
-    <name>lab::Exploration</name>
-    <message>
-        <source>%1. What follows is marked unreadable.</source>
-        <translation>%1. Дальнейшее отмечено как нечитаемое.</translation>
-    </message>
-</context>
-<context>
     <name>lab::FileScanner</name>
     <message>
         <source>%1: the scan failed</source>
@@ -595,6 +595,17 @@
     </message>
 </context>
 <context>
+    <name>lab::HelpWindows</name>
+    <message>
+        <source>About harmonics-lab</source>
+        <translation>О программе harmonics-lab</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Drag along a recording and watch its spectrum, its rebuild from N sinusoids and the error of that rebuild change as you go.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Ведите по записи и смотрите, как меняются её спектр, восстановление из N синусоид и ошибка этого восстановления.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>lab::MainWindow</name>
     <message>
         <source>Controls</source>
@@ -617,24 +628,12 @@
         <translation>Коэффициенты</translation>
     </message>
     <message>
-        <source>Reading the file</source>
-        <translation>Чтение файла</translation>
-    </message>
-    <message>
         <source>%1 cannot be opened.</source>
         <translation>Не удаётся открыть %1.</translation>
     </message>
     <message>
         <source>%1 — harmonics-lab</source>
         <translation>%1 — harmonics-lab</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 Hz, %n channel(s), %2 s</source>
-        <translation>
-            <numerusform>%1 Гц, %n канал, %2 с</numerusform>
-            <numerusform>%1 Гц, %n канала, %2 с</numerusform>
-            <numerusform>%1 Гц, %n каналов, %2 с</numerusform>
-        </translation>
     </message>
     <message>
         <source>Open Sound</source>
@@ -657,20 +656,8 @@
         <translation>Звук не открыт</translation>
     </message>
     <message>
-        <source>About harmonics-lab</source>
-        <translation>О программе harmonics-lab</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Drag along a recording and watch its spectrum, its rebuild from N sinusoids and the error of that rebuild change as you go.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;harmonics-lab&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Ведите по записи и смотрите, как меняются её спектр, восстановление из N синусоид и ошибка этого восстановления.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Signal Source</source>
         <translation>Источник сигнала</translation>
-    </message>
-    <message>
-        <source>&amp;Edit</source>
-        <translation>&amp;Правка</translation>
     </message>
     <message>
         <source>Spectrogram</source>
@@ -685,48 +672,8 @@
         <translation>Панели</translation>
     </message>
     <message>
-        <source>N in use, the order, and how far the rebuild is from the 640 samples</source>
-        <translation>N, порядок и насколько восстановление отличается от 640 отсчётов</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;The &lt;b&gt;status line&lt;/b&gt;: N of 320 in the order in use, the harmonics muted or soloed, and the rebuild&apos;s RMS error and largest error against the 640 samples, in sample values.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Строка состояния&lt;/b&gt;: N из 320 в выбранном порядке, заглушённые или выделенные гармоники, СКО и наибольшая ошибка восстановления относительно 640 отсчётов, в значениях отсчётов.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Another file: no harmonic is muted, soloed or edited.</source>
         <translation>Другой файл: ни одна гармоника не выключена, не солирует и не изменена.</translation>
-    </message>
-    <message>
-        <source>Volume</source>
-        <translation>Громкость</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;&lt;b&gt;Volume&lt;/b&gt; of what plays, on a scale that sounds even; kept with the settings.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Громкость&lt;/b&gt; звучания, по шкале, равномерной на слух; сохраняется в настройках.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Presets</source>
-        <translation>&amp;Готовые волны</translation>
-    </message>
-    <message>
-        <source>Pitch:</source>
-        <translation>Высота:</translation>
-    </message>
-    <message>
-        <source>Drawing</source>
-        <translation>Рисование</translation>
-    </message>
-    <message>
-        <source>Error as &amp;Share of the Signal</source>
-        <translation>Ошибка в долях &amp;сигнала</translation>
-    </message>
-    <message>
-        <source>The error curve in percent of the signal&apos;s RMS, as the status line says it</source>
-        <translation>Кривая ошибки в процентах от среднеквадратичного значения сигнала, как в строке состояния</translation>
-    </message>
-    <message>
-        <source>Drawing: drag on the signal to set its samples; Esc or Draw leaves</source>
-        <translation>Рисование: ведите по сигналу, чтобы задать отсчёты; Esc или «Рисовать» выходят</translation>
     </message>
 </context>
 <context>
@@ -864,6 +811,13 @@
     </message>
 </context>
 <context>
+    <name>lab::PlotView</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>lab::PresetActions</name>
     <message>
         <source>S&amp;ine</source>
@@ -944,13 +898,6 @@
     <message>
         <source>Presets</source>
         <translation>Готовые волны</translation>
-    </message>
-</context>
-<context>
-    <name>lab::PlotView</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1264,14 +1211,6 @@
         <translation>Спектрограмма</translation>
     </message>
     <message>
-        <source>Click or drag to move the stretch; the wheel zooms with the overview</source>
-        <translation>Щелчок или перетаскивание передвигает отрезок; колесо масштабирует вместе с обзором</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;&lt;b&gt;Spectrogram&lt;/b&gt;: the amplitude of each of the 320 harmonics over the time the overview shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey columns are still being computed, hatched ones reach past what the file could give.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out with the overview.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Спектрограмма&lt;/b&gt;: амплитуда каждой из 320 гармоник во времени, которое показывает обзор, в дБ, по одному отрезку из 640 кадров на столбец пикселей. Отрезок отмечен оранжевым; серые столбцы ещё вычисляются, заштрихованные выходят за то, что удалось прочитать из файла.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание передвигает отрезок; колесо приближает и отдаляет вместе с обзором.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Harmonics over time. No sound open.</source>
         <translation>Гармоники во времени. Звук не открыт.</translation>
     </message>
@@ -1280,12 +1219,12 @@
         <translation>Щелчок или перетаскивание передвигает отрезок; колесо масштабирует вместе с обзором, а над гармониками (или с Ctrl) приближает гармоники</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;Spectrogram&lt;/b&gt;: the amplitude of each of the 320 harmonics over the time the overview shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey columns are still being computed.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out with the overview. Over the harmonic numbers at the left, or with Ctrl held, the wheel zooms the harmonics instead, and a drag along the numbers shows just the harmonics it covers; the buttons above show harmonics 1 to 16 or all of them, and the colour range sets how far below the loudest cell the colours reach.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Спектрограмма&lt;/b&gt;: амплитуда каждой из 320 гармоник во времени, которое показывает обзор, в дБ, по одному отрезку из 640 кадров на столбец пикселей. Отрезок отмечен оранжевым; серые столбцы ещё вычисляются.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание передвигает отрезок; колесо приближает и отдаляет вместе с обзором. Над номерами гармоник слева или с нажатой Ctrl колесо вместо этого приближает гармоники, а протягивание вдоль номеров показывает только охваченные гармоники; кнопки сверху показывают гармоники с 1 по 16 или все, а диапазон цветов задаёт, на сколько ниже самой громкой ячейки доходят цвета.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Harmonics %6 to %7 over time from %1 s to %2 s, with the stretch marked at frame %3. %4 of %5 columns computed.</source>
         <translation>Гармоники с %6 по %7 во времени от %1 с до %2 с, отрезок отмечен на кадре %3. Вычислено столбцов: %4 из %5.</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Spectrogram&lt;/b&gt;: the amplitude of each of the 320 harmonics over the time the overview shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey columns are still being computed, hatched ones reach past what the file could give.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out with the overview. Over the harmonic numbers at the left, or with Ctrl held, the wheel zooms the harmonics instead, and a drag along the numbers shows just the harmonics it covers; the buttons above show harmonics 1 to 16 or all of them, and the colour range sets how far below the loudest cell the colours reach.&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1376,6 +1315,33 @@ Phase %4°</source>
     </message>
 </context>
 <context>
+    <name>lab::StatusLine</name>
+    <message>
+        <source>N in use, the order, and how far the rebuild is from the 640 samples</source>
+        <translation>N, порядок и насколько восстановление отличается от 640 отсчётов</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The &lt;b&gt;status line&lt;/b&gt;: N of 320 in the order in use, the harmonics muted or soloed, and the rebuild&apos;s RMS error and largest error against the 640 samples, in sample values.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Строка состояния&lt;/b&gt;: N из 320 в выбранном порядке, заглушённые или выделенные гармоники, СКО и наибольшая ошибка восстановления относительно 640 отсчётов, в значениях отсчётов.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Reading the file</source>
+        <translation>Чтение файла</translation>
+    </message>
+    <message>
+        <source>Drawing: drag on the signal to set its samples; Esc or Draw leaves</source>
+        <translation>Рисование: ведите по сигналу, чтобы задать отсчёты; Esc или «Рисовать» выходят</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 Hz, %n channel(s), %2 s</source>
+        <translation>
+            <numerusform>%1 Гц, %n канал, %2 с</numerusform>
+            <numerusform>%1 Гц, %n канала, %2 с</numerusform>
+            <numerusform>%1 Гц, %n каналов, %2 с</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>lab::Summary</name>
     <message>
         <source>N = %1 of %2, %3: RMS error %4, largest error %5</source>
@@ -1443,6 +1409,17 @@ Phase %4°</source>
     <message>
         <source>not switched</source>
         <translation>не переключена</translation>
+    </message>
+</context>
+<context>
+    <name>lab::VolumeSlider</name>
+    <message>
+        <source>Volume</source>
+        <translation>Громкость</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Volume&lt;/b&gt; of what plays, on a scale that sounds even; kept with the settings.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Громкость&lt;/b&gt; звучания, по шкале, равномерной на слух; сохраняется в настройках.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1582,6 +1559,30 @@ Phase %4°</source>
     <message>
         <source>&amp;Actual Size</source>
         <translation>О&amp;бычный размер</translation>
+    </message>
+    <message>
+        <source>Error as &amp;Share of the Signal</source>
+        <translation>Ошибка в долях &amp;сигнала</translation>
+    </message>
+    <message>
+        <source>The error curve in percent of the signal&apos;s RMS, as the status line says it</source>
+        <translation>Кривая ошибки в процентах от среднеквадратичного значения сигнала, как в строке состояния</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <source>Pitch:</source>
+        <translation>Высота:</translation>
+    </message>
+    <message>
+        <source>&amp;Presets</source>
+        <translation>&amp;Готовые волны</translation>
+    </message>
+    <message>
+        <source>Drawing</source>
+        <translation>Рисование</translation>
     </message>
 </context>
 <context>

@@ -11,7 +11,38 @@
 #include <QFile>
 #include <QLocale>
 
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSlider>
+
+#include "lab/coefficient_model.h"
+#include "lab/coefficient_table.h"
+#include "lab/components_view.h"
+#include "lab/control_panel.h"
+#include "lab/error_curve_view.h"
+#include "lab/exploration.h"
+#include "lab/exports.h"
+#include "lab/file_scanner.h"
+#include "lab/guide_dialog.h"
 #include "lab/main_window.h"
+#include "lab/overview_view.h"
+#include "lab/playback_controller.h"
+#include "lab/preset_actions.h"
+#include "lab/recent_files.h"
+#include "lab/session_controller.h"
+#include "lab/shape_actions.h"
+#include "lab/shortcuts_dialog.h"
+#include "lab/signal_view.h"
+#include "lab/source_panel.h"
+#include "lab/spectrogram_controller.h"
+#include "lab/spectrogram_pane.h"
+#include "lab/spectrogram_view.h"
+#include "lab/spectrum_pane.h"
+#include "lab/spectrum_view.h"
+#include "lab/text_zoom.h"
+#include "lab/window_actions.h"
 
 namespace lab_test {
 
@@ -22,13 +53,158 @@ std::int16_t Clip(double value)
     return static_cast<std::int16_t>(std::lround(std::clamp(value, -32768.0, 32767.0)));
 }
 
+// The one part of type T in the window (by name when given); a test that
+// asks for a part the window does not have stops at once.
+template <typename T>
+T* Part(const lab::MainWindow& window, const QString& name = {})
+{
+    const QList<T*> parts = window.findChildren<T*>(name);
+    if (parts.size() != 1)
+        qFatal("the lab's window has %d %s named '%s', not one", int(parts.size()), T::staticMetaObject.className(),
+               qPrintable(name));
+    return parts.first();
+}
+
 }  // namespace
+
+lab::Exploration* Services(const lab::MainWindow& window)
+{
+    return Part<lab::Exploration>(window);
+}
+lab::SessionController* Controller(const lab::MainWindow& window)
+{
+    return &Services(window)->Session();
+}
+const document::Session& State(const lab::MainWindow& window)
+{
+    return Controller(window)->State();
+}
+lab::PlaybackController* Playback(const lab::MainWindow& window)
+{
+    return Part<lab::PlaybackController>(window);
+}
+lab::Exports* Exporter(const lab::MainWindow& window)
+{
+    return Part<lab::Exports>(window);
+}
+lab::FileScanner* Scanner(const lab::MainWindow& window)
+{
+    return &Services(window)->Scanner();
+}
+lab::SpectrogramController* SpectrogramCells(const lab::MainWindow& window)
+{
+    return &Services(window)->SpectrogramCells();
+}
+lab::WindowActions* Actions(const lab::MainWindow& window)
+{
+    return Part<lab::WindowActions>(window);
+}
+lab::ShapeActions* Shaping(const lab::MainWindow& window)
+{
+    return Part<lab::ShapeActions>(window);
+}
+lab::PresetActions* Presets(const lab::MainWindow& window)
+{
+    return Part<lab::PresetActions>(window);
+}
+lab::TextZoom* Zoom(const lab::MainWindow& window)
+{
+    return Part<lab::TextZoom>(window);
+}
+lab::ControlPanel* Controls(const lab::MainWindow& window)
+{
+    return Part<lab::ControlPanel>(window);
+}
+lab::SourcePanel* Source(const lab::MainWindow& window)
+{
+    return Part<lab::SourcePanel>(window);
+}
+lab::OverviewView* Overview(const lab::MainWindow& window)
+{
+    return Part<lab::OverviewView>(window);
+}
+lab::SignalView* Signal(const lab::MainWindow& window)
+{
+    return Part<lab::SignalView>(window);
+}
+lab::SpectrumView* Spectrum(const lab::MainWindow& window)
+{
+    return Part<lab::SpectrumView>(window);
+}
+lab::SpectrogramView* Spectrogram(const lab::MainWindow& window)
+{
+    return Part<lab::SpectrogramView>(window);
+}
+lab::SpectrumPane* SpectrumArea(const lab::MainWindow& window)
+{
+    return Part<lab::SpectrumPane>(window);
+}
+lab::SpectrogramPane* SpectrogramArea(const lab::MainWindow& window)
+{
+    return Part<lab::SpectrogramPane>(window);
+}
+lab::ErrorCurveView* ErrorCurve(const lab::MainWindow& window)
+{
+    return Part<lab::ErrorCurveView>(window);
+}
+lab::ComponentsView* Components(const lab::MainWindow& window)
+{
+    return Part<lab::ComponentsView>(window);
+}
+lab::CoefficientTable* Coefficients(const lab::MainWindow& window)
+{
+    return Part<lab::CoefficientTable>(window);
+}
+lab::CoefficientModel* CoefficientData(const lab::MainWindow& window)
+{
+    return Part<lab::CoefficientModel>(window);
+}
+QLabel* Summary(const lab::MainWindow& window)
+{
+    return Part<QLabel>(window, QStringLiteral("summary"));
+}
+QLabel* DrawingStatus(const lab::MainWindow& window)
+{
+    return Part<QLabel>(window, QStringLiteral("drawingStatus"));
+}
+QLabel* PlaybackStatus(const lab::MainWindow& window)
+{
+    return Part<QLabel>(window, QStringLiteral("playbackStatus"));
+}
+QSlider* VolumeSlider(const lab::MainWindow& window)
+{
+    return Part<QSlider>(window, QStringLiteral("volume"));
+}
+QAction* ShareScaleAction(const lab::MainWindow& window)
+{
+    return Actions(window)->shareScale;
+}
+QMenu* SoundMenu(const lab::MainWindow& window)
+{
+    return Actions(window)->soundMenu;
+}
+QStringList RecentFiles(const lab::MainWindow& window)
+{
+    return Part<lab::RecentFiles>(window)->Files();
+}
+QMessageBox* ErrorBox(const lab::MainWindow& window)
+{
+    return window.findChild<QMessageBox*>(QStringLiteral("errorBox"));
+}
+lab::GuideDialog* Guide(const lab::MainWindow& window)
+{
+    return window.findChild<lab::GuideDialog*>();
+}
+lab::ShortcutsDialog* Shortcuts(const lab::MainWindow& window)
+{
+    return window.findChild<lab::ShortcutsDialog*>();
+}
 
 QString Settled(lab::MainWindow& window)
 {
     const QDeadlineTimer deadline(WaitMs);
     constexpr int SliceMs = 10;
-    while (window.Controller()->Document().Busy()) {
+    while (Controller(window)->Document().Busy()) {
         if (deadline.hasExpired())
             return QStringLiteral("the window still reads after %1 ms").arg(WaitMs);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, SliceMs);
@@ -42,7 +218,7 @@ QString Opened(lab::MainWindow& window, const QString& path)
 {
     QString failure;
     const QMetaObject::Connection connection =
-        QObject::connect(window.Controller(), &lab::SessionController::openFailed, &window,
+        QObject::connect(Controller(window), &lab::SessionController::openFailed, &window,
                          [&failure](const QString&, const QString& message) { failure = message; });
     window.OpenFile(path);
     QString settled = Settled(window);
@@ -51,7 +227,7 @@ QString Opened(lab::MainWindow& window, const QString& path)
         return settled;
     if (!failure.isEmpty())
         return QStringLiteral("not opened: ") + failure;
-    const QString shown = QFile::decodeName(window.State().Path().c_str());
+    const QString shown = QFile::decodeName(State(window).Path().c_str());
     return shown == path ? QString() : QStringLiteral("shows %1 instead of %2").arg(shown, path);
 }
 

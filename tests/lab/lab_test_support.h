@@ -7,13 +7,48 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "analysis/sample_block.h"
 #include "tests/support/fixtures.h"
 
-namespace lab {
-class MainWindow;
+class QAction;
+class QLabel;
+class QMenu;
+class QMessageBox;
+class QSlider;
+
+namespace document {
+class Session;
 }
+
+namespace lab {
+class CoefficientModel;
+class CoefficientTable;
+class ComponentsView;
+class ControlPanel;
+class ErrorCurveView;
+class Exploration;
+class Exports;
+class FileScanner;
+class GuideDialog;
+class MainWindow;
+class OverviewView;
+class PlaybackController;
+class PresetActions;
+class SessionController;
+class ShapeActions;
+class ShortcutsDialog;
+class SignalView;
+class SourcePanel;
+class SpectrogramController;
+class SpectrogramPane;
+class SpectrogramView;
+class SpectrumPane;
+class SpectrumView;
+class TextZoom;
+class WindowActions;
+}  // namespace lab
 
 // Asserts, at the call site, that a check helper found nothing wrong.
 #define LAB_VERIFY_FINE(message)                                \
@@ -25,6 +60,44 @@ class MainWindow;
 namespace lab_test {
 
 inline constexpr int WaitMs = 20000;  // ample for the fixture's reads and scans on a loaded machine
+
+// The lab's parts as a test reaches them: the services and the document among
+// the window's children, the views and controllers by their type, the status
+// bar's labels by their object names. The window has no accessors for tests.
+lab::Exploration* Services(const lab::MainWindow& window);
+lab::SessionController* Controller(const lab::MainWindow& window);
+const document::Session& State(const lab::MainWindow& window);
+lab::PlaybackController* Playback(const lab::MainWindow& window);
+lab::Exports* Exporter(const lab::MainWindow& window);
+lab::FileScanner* Scanner(const lab::MainWindow& window);
+lab::SpectrogramController* SpectrogramCells(const lab::MainWindow& window);
+lab::WindowActions* Actions(const lab::MainWindow& window);
+lab::ShapeActions* Shaping(const lab::MainWindow& window);
+lab::PresetActions* Presets(const lab::MainWindow& window);
+lab::TextZoom* Zoom(const lab::MainWindow& window);
+lab::ControlPanel* Controls(const lab::MainWindow& window);
+lab::SourcePanel* Source(const lab::MainWindow& window);
+lab::OverviewView* Overview(const lab::MainWindow& window);
+lab::SignalView* Signal(const lab::MainWindow& window);
+lab::SpectrumView* Spectrum(const lab::MainWindow& window);
+lab::SpectrogramView* Spectrogram(const lab::MainWindow& window);
+lab::SpectrumPane* SpectrumArea(const lab::MainWindow& window);
+lab::SpectrogramPane* SpectrogramArea(const lab::MainWindow& window);
+lab::ErrorCurveView* ErrorCurve(const lab::MainWindow& window);
+lab::ComponentsView* Components(const lab::MainWindow& window);
+lab::CoefficientTable* Coefficients(const lab::MainWindow& window);
+lab::CoefficientModel* CoefficientData(const lab::MainWindow& window);
+QLabel* Summary(const lab::MainWindow& window);
+QLabel* DrawingStatus(const lab::MainWindow& window);
+QLabel* PlaybackStatus(const lab::MainWindow& window);
+QSlider* VolumeSlider(const lab::MainWindow& window);
+QAction* ShareScaleAction(const lab::MainWindow& window);
+QMenu* SoundMenu(const lab::MainWindow& window);
+QStringList RecentFiles(const lab::MainWindow& window);
+// The dialogs while they are open (null before).
+QMessageBox* ErrorBox(const lab::MainWindow& window);
+lab::GuideDialog* Guide(const lab::MainWindow& window);
+lab::ShortcutsDialog* Shortcuts(const lab::MainWindow& window);
 
 // Waits until every stretch the window was asked for has been read and shown;
 // empty when it has, else what went wrong.

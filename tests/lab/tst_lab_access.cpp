@@ -26,7 +26,9 @@
 #include "lab/control_panel.h"
 #include "lab/guide_dialog.h"
 #include "lab/main_window.h"
+#include "lab/playback_controller.h"
 #include "lab/plot_view.h"
+#include "lab/session_controller.h"
 #include "lab/shortcuts_dialog.h"
 #include "lab/spectrum_view.h"
 #include "lab/text_zoom.h"
@@ -118,46 +120,46 @@ void LabAccessTest::cleanup()
 
 void LabAccessTest::zoomScalesEveryTextAndIsKept()
 {
-    QLabel* status = window_->Summary();
-    QMenu* viewMenu = window_->Actions()->viewMenu;
+    QLabel* status = lab_test::Summary(*window_);
+    QMenu* viewMenu = lab_test::Actions(*window_)->viewMenu;
     const int statusHeight = TextHeight(*status);
     const int menuHeight = TextHeight(*viewMenu);
-    const int spinHeight = TextHeight(*window_->Controls()->NSpinBox());
+    const int spinHeight = TextHeight(*lab_test::Controls(*window_)->NSpinBox());
     QVERIFY(window_->isActiveWindow() || QTest::qWaitForWindowActive(window_.get()));
 
     // Ctrl+= (Ctrl+Plus without Shift) steps up to 200 %, from any control.
-    QWidget* focus = window_->Controls()->NSpinBox();
+    QWidget* focus = lab_test::Controls(*window_)->NSpinBox();
     focus->setFocus();
     QTRY_VERIFY(focus->hasFocus());
     for (int step = 0; step < 4; ++step)
         QTest::keyClick(focus, Qt::Key_Equal, Qt::ControlModifier);
-    QCOMPARE(window_->Zoom()->Percent(), 200);
+    QCOMPARE(lab_test::Zoom(*window_)->Percent(), 200);
     QVERIFY2(TextHeight(*status) >= 2 * statusHeight,
              qPrintable(QStringLiteral("status text %1 px, was %2").arg(TextHeight(*status)).arg(statusHeight)));
     QVERIFY(TextHeight(*viewMenu) >= 2 * menuHeight);
-    QVERIFY(TextHeight(*window_->Controls()->NSpinBox()) >= 2 * spinHeight);
+    QVERIFY(TextHeight(*lab_test::Controls(*window_)->NSpinBox()) >= 2 * spinHeight);
     for (const lab::PlotView* view : window_->findChildren<lab::PlotView*>())
         QCOMPARE(view->Style().fontPixelSize, 2 * drawing::DefaultFontPixelSize);
     // The spectrum's labels take more room: its drawn image is not the 100 % one.
-    const QImage zoomed = window_->Spectrum()->Image().copy();
+    const QImage zoomed = lab_test::Spectrum(*window_)->Image().copy();
 
     QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier);
-    QCOMPARE(window_->Zoom()->Percent(), 175);
+    QCOMPARE(lab_test::Zoom(*window_)->Percent(), 175);
     QTest::keyClick(focus, Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(window_->Zoom()->Percent(), 100);
+    QCOMPARE(lab_test::Zoom(*window_)->Percent(), 100);
     QCOMPARE(TextHeight(*status), statusHeight);
-    QVERIFY(window_->Spectrum()->Image() != zoomed);
+    QVERIFY(lab_test::Spectrum(*window_)->Image() != zoomed);
 
     // Kept in the settings: the next window opens at the size this one closed with.
     QTest::keyClick(focus, Qt::Key_Equal, Qt::ControlModifier);
-    QCOMPARE(window_->Zoom()->Percent(), 125);
+    QCOMPARE(lab_test::Zoom(*window_)->Percent(), 125);
     window_->close();
     window_.reset();
     QCOMPARE(TextHeight(QLabel()), statusHeight);  // the zoom went with its window
     window_ = std::make_unique<MainWindow>();
-    QCOMPARE(window_->Zoom()->Percent(), 125);
-    QVERIFY(TextHeight(*window_->Summary()) > statusHeight);
-    QCOMPARE(window_->Spectrum()->Style().fontPixelSize, 15);
+    QCOMPARE(lab_test::Zoom(*window_)->Percent(), 125);
+    QVERIFY(TextHeight(*lab_test::Summary(*window_)) > statusHeight);
+    QCOMPARE(lab_test::Spectrum(*window_)->Style().fontPixelSize, 15);
 }
 
 void LabAccessTest::plotsAreChartsNamedByTheMarkedBar()
@@ -167,7 +169,7 @@ void LabAccessTest::plotsAreChartsNamedByTheMarkedBar()
         QVERIFY(face != nullptr);
         QCOMPARE(face->role(), QAccessible::Chart);
     }
-    lab::SpectrumView* spectrum = window_->Spectrum();
+    lab::SpectrumView* spectrum = lab_test::Spectrum(*window_);
     QCOMPARE(AccessibleName(spectrum), QStringLiteral("Spectrum"));
 
     spectrum->setFocus();
@@ -175,7 +177,7 @@ void LabAccessTest::plotsAreChartsNamedByTheMarkedBar()
     QTest::keyClick(spectrum, Qt::Key_Home);
     QTest::keyClick(spectrum, Qt::Key_Right);  // harmonic 2
     QTest::keyClick(spectrum, Qt::Key_2);      // mutes it
-    QTRY_VERIFY(window_->State().Shaping().switches.muted[2]);
+    QTRY_VERIFY(lab_test::State(*window_).Shaping().switches.muted[2]);
 
     const QString name = AccessibleName(spectrum);
     const double hz = 2.0 * lab_test::FixtureRate / analysis::SampleCount;
@@ -189,7 +191,7 @@ void LabAccessTest::plotsAreChartsNamedByTheMarkedBar()
     // the offscreen platform has no accessibility bridge to send it to.
 
     // Without the focus nothing is marked: the name is the title again.
-    window_->Controls()->NSpinBox()->setFocus();
+    lab_test::Controls(*window_)->NSpinBox()->setFocus();
     QTRY_VERIFY(!spectrum->hasFocus());
     QCOMPARE(AccessibleName(spectrum), QStringLiteral("Spectrum"));
 }
@@ -197,18 +199,20 @@ void LabAccessTest::plotsAreChartsNamedByTheMarkedBar()
 void LabAccessTest::viewsSayWhichHarmonicsAreSwitched()
 {
     using Switch = lab::SessionController::Switch;
-    for (const QString& description : {window_->Spectrum()->Description(), window_->Components()->Description()})
+    for (const QString& description :
+         {lab_test::Spectrum(*window_)->Description(), lab_test::Components(*window_)->Description()})
         QVERIFY2(!description.contains(QLatin1String("Muted")), qPrintable(description));
-    window_->Controller()->SwitchHarmonics({3, 5}, Switch::Mute);
-    window_->Controller()->SwitchHarmonics({7}, Switch::Solo);
+    lab_test::Controller(*window_)->SwitchHarmonics({3, 5}, Switch::Mute);
+    lab_test::Controller(*window_)->SwitchHarmonics({7}, Switch::Solo);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    for (const QString& description : {window_->Spectrum()->Description(), window_->Components()->Description()})
+    for (const QString& description :
+         {lab_test::Spectrum(*window_)->Description(), lab_test::Components(*window_)->Description()})
         QVERIFY2(description.endsWith(QLatin1String(" Muted: 3, 5. Soloed: 7.")), qPrintable(description));
 }
 
 void LabAccessTest::shiftF1ExplainsTheFocusedControl()
 {
-    QSpinBox* spin = window_->Controls()->NSpinBox();
+    QSpinBox* spin = lab_test::Controls(*window_)->NSpinBox();
     QVERIFY(!spin->whatsThis().isEmpty());
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     spin->setFocus();
@@ -223,8 +227,8 @@ void LabAccessTest::shiftF1ExplainsTheFocusedControl()
 
 void LabAccessTest::everyKeyIsListedAndNoneIsTakenTwice()
 {
-    const lab::WindowActions& actions = *window_->Actions();
-    QVERIFY(!window_->PlayFileAction()->shortcut().isEmpty());
+    const lab::WindowActions& actions = *lab_test::Actions(*window_);
+    QVERIFY(!lab_test::Playback(*window_)->PlayFileAction()->shortcut().isEmpty());
     // No key is given to two commands: Qt would run neither.
     QHash<QKeySequence, QString> owner;
     for (const QAction* action : window_->findChildren<QAction*>())
@@ -247,7 +251,7 @@ void LabAccessTest::everyKeyIsListedAndNoneIsTakenTwice()
         QKeySequence key;
     };
     for (const Expected& expected : {
-             Expected{"Play file", window_->PlayFileAction()->shortcut()},
+             Expected{"Play file", lab_test::Playback(*window_)->PlayFileAction()->shortcut()},
              Expected{"Export Picture", QKeySequence(Qt::CTRL | Qt::Key_E)},
              Expected{"Zoom In", QKeySequence(QKeySequence::ZoomIn)},
              Expected{"Explain the Focused Control", QKeySequence(Qt::SHIFT | Qt::Key_F1)},
@@ -262,8 +266,8 @@ void LabAccessTest::everyKeyIsListedAndNoneIsTakenTwice()
              1);
 
     actions.shortcuts->trigger();
-    QTRY_VERIFY(window_->Shortcuts() != nullptr && window_->Shortcuts()->isVisible());
-    const QTreeWidget* table = window_->Shortcuts()->Table();
+    QTRY_VERIFY(lab_test::Shortcuts(*window_) != nullptr && lab_test::Shortcuts(*window_)->isVisible());
+    const QTreeWidget* table = lab_test::Shortcuts(*window_)->Table();
     QCOMPARE(table->topLevelItemCount(), rows.size());
     for (int i = 0; i < table->topLevelItemCount(); ++i) {
         QCOMPARE(table->topLevelItem(i)->text(0), rows[i].command);

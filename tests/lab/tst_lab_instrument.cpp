@@ -28,8 +28,11 @@
 #include "drawing/style.h"
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
+#include "lab/exports.h"
 #include "lab/harmonic_zoom_bar.h"
 #include "lab/main_window.h"
+#include "lab/playback_controller.h"
+#include "lab/session_controller.h"
 #include "lab/signal_view.h"
 #include "lab/spectrogram_controller.h"
 #include "lab/spectrogram_pane.h"
@@ -118,7 +121,7 @@ private slots:
     void copyIsNumbersInTheLocaleTheFileIsNot();
 
 private:
-    const analysis::Switches& Switches() const { return window_->State().Shaping().switches; }
+    const analysis::Switches& Switches() const { return lab_test::State(*window_).Shaping().switches; }
 
     lab_test::TempDir dir_;
     QString fixture_;
@@ -150,14 +153,14 @@ void LabInstrumentTest::barsAreClickedAndKeyedToSwitch()
     // A square wave of one cycle opens on harmonics 1..16, where its energy is.
     analysis::WaveParameters square;
     square.cycles = 1.0;
-    window_->Controller()->SetSourceKind(document::SourceKind::Wave);
-    QVERIFY(window_->Controller()->SetWave(square));
+    lab_test::Controller(*window_)->SetSourceKind(document::SourceKind::Wave);
+    QVERIFY(lab_test::Controller(*window_)->SetWave(square));
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    lab::SpectrumView* spectrum = window_->Spectrum();
+    lab::SpectrumView* spectrum = lab_test::Spectrum(*window_);
     BringForward(spectrum);
     QTRY_VERIFY(spectrum->isVisible());
     QCOMPARE(spectrum->Span(), document::FirstSixteen);
-    QVERIFY(window_->SpectrumArea()->ZoomBar()->FirstSixteenButton()->isChecked());
+    QVERIFY(lab_test::SpectrumArea(*window_)->ZoomBar()->FirstSixteenButton()->isChecked());
     QCOMPARE(PixelsOf(spectrum->Image(), spectrum->rect(), drawing::MutedColor), std::size_t{0});
 
     // A click mutes and unmutes, Shift+click solos and unsolos, by the document's rules.
@@ -184,7 +187,7 @@ void LabInstrumentTest::barsAreClickedAndKeyedToSwitch()
     QCOMPARE(spectrum->MarkedHarmonic(), 3);
     QTest::keyClick(spectrum, Qt::Key_Space);  // the window's shortcut is looked for first, as when typed
     QTRY_VERIFY(Switches().muted[3]);
-    QCOMPARE(window_->NowPlaying(), MainWindow::Playing::Nothing);
+    QCOMPARE(lab_test::Playback(*window_)->NowPlaying(), lab::PlaybackController::Playing::Nothing);
     QTest::keyClick(spectrum, Qt::Key_M);
     QTRY_VERIFY(!Switches().Any());
     QTest::keyClick(spectrum, Qt::Key_S);
@@ -196,8 +199,8 @@ void LabInstrumentTest::barsAreClickedAndKeyedToSwitch()
 void LabInstrumentTest::spectrumZoomsByWheelDragAndButtons()
 {
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    lab::SpectrumView* spectrum = window_->Spectrum();
-    const lab::HarmonicZoomBar* bar = window_->SpectrumArea()->ZoomBar();
+    lab::SpectrumView* spectrum = lab_test::Spectrum(*window_);
+    const lab::HarmonicZoomBar* bar = lab_test::SpectrumArea(*window_)->ZoomBar();
     BringForward(spectrum);
     QTRY_VERIFY(spectrum->isVisible());
     // A file opens on every harmonic.
@@ -222,11 +225,11 @@ void LabInstrumentTest::spectrumZoomsByWheelDragAndButtons()
     QTest::mouseClick(bar->FirstSixteenButton(), Qt::LeftButton);
     QCOMPARE(spectrum->Span(), document::FirstSixteen);
     QVERIFY(bar->FirstSixteenButton()->isChecked());
-    const bool noSwitchBefore = !window_->State().Shaping().switches.Any();
+    const bool noSwitchBefore = !lab_test::State(*window_).Shaping().switches.Any();
     Drag(spectrum, BarPoint(*spectrum, 4), BarPoint(*spectrum, 9));
     QCOMPARE(spectrum->Span(), (HarmonicSpan{4, 9}));
     QCOMPARE(spectrum->Mapping().HarmonicAt(spectrum->Mapping().Area().left()), 4);
-    QVERIFY(noSwitchBefore && !window_->State().Shaping().switches.Any());  // a drag switches nothing
+    QVERIFY(noSwitchBefore && !lab_test::State(*window_).Shaping().switches.Any());  // a drag switches nothing
     QTest::mouseClick(bar->AllButton(), Qt::LeftButton);
     QCOMPARE(spectrum->Span(), document::AllHarmonics);
 
@@ -242,8 +245,8 @@ void LabInstrumentTest::spectrumZoomsByWheelDragAndButtons()
 void LabInstrumentTest::spectrogramZoomsAndSetsItsColourRange()
 {
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    lab::SpectrogramView* view = window_->Spectrogram();
-    const lab::SpectrogramPane* pane = window_->SpectrogramArea();
+    lab::SpectrogramView* view = lab_test::Spectrogram(*window_);
+    const lab::SpectrogramPane* pane = lab_test::SpectrogramArea(*window_);
     BringForward(view);
     QTRY_VERIFY(view->isVisible());
     LAB_VERIFY_FINE(Complete(*view));
@@ -293,9 +296,9 @@ void LabInstrumentTest::spectrogramZoomsAndSetsItsColourRange()
 void LabInstrumentTest::exportPictureTakesTheViewInFront()
 {
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    window_->SetStart(700);
+    lab_test::Controller(*window_)->SetStart(700);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    window_->Controller()->SwitchHarmonics({2}, lab::SessionController::Switch::Mute);
+    lab_test::Controller(*window_)->SwitchHarmonics({2}, lab::SessionController::Switch::Mute);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
     const QString stretchTime = QString::fromStdString(report::StretchTimeText(700, lab_test::FixtureRate));
     const auto read = [](const QString& path) {
@@ -304,12 +307,12 @@ void LabInstrumentTest::exportPictureTakesTheViewInFront()
     };
 
     // The spectrum in front: the spectrum alone, its muted bar hatched; no rebuild's trace.
-    lab::SpectrumView* spectrum = window_->Spectrum();
+    lab::SpectrumView* spectrum = lab_test::Spectrum(*window_);
     BringForward(spectrum);
     spectrum->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(spectrum->hasFocus());
     const QString spectrumPng = dir_.filePath(QStringLiteral("spectrum.png"));
-    QVERIFY(window_->ExportPicture(spectrumPng));
+    QVERIFY(lab_test::Exporter(*window_)->Picture(spectrumPng));
     QVERIFY2(window_->statusBar()->currentMessage().contains(QDir::toNativeSeparators(spectrumPng)),
              qPrintable(window_->statusBar()->currentMessage()));
     const QImage spectrumImage = QImage::fromData(read(spectrumPng));
@@ -318,20 +321,20 @@ void LabInstrumentTest::exportPictureTakesTheViewInFront()
     QCOMPARE(PixelsOf(spectrumImage, spectrumImage.rect(), drawing::RebuildColor), std::size_t{0});
     // Its title names the stretch by its time.
     const QString spectrumSvg = dir_.filePath(QStringLiteral("spectrum.svg"));
-    QVERIFY(window_->ExportPicture(spectrumSvg));
+    QVERIFY(lab_test::Exporter(*window_)->Picture(spectrumSvg));
     const QString svgText = QString::fromUtf8(read(spectrumSvg));
     QVERIFY2(svgText.contains(stretchTime) && !svgText.contains(QLatin1String("frames")),
              qPrintable(svgText.section(QLatin1String("</title>"), 0, 0).right(200)));
 
     // The spectrogram in front: its picture is the view's cells at the picture's size.
-    lab::SpectrogramView* spectrogram = window_->Spectrogram();
+    lab::SpectrogramView* spectrogram = lab_test::Spectrogram(*window_);
     BringForward(spectrogram);
     QTRY_VERIFY(spectrogram->isVisible());
     LAB_VERIFY_FINE(Complete(*spectrogram));
     spectrogram->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(spectrogram->hasFocus());
     const QString spectrogramPng = dir_.filePath(QStringLiteral("spectrogram.png"));
-    QVERIFY(window_->ExportPicture(spectrogramPng));
+    QVERIFY(lab_test::Exporter(*window_)->Picture(spectrogramPng));
     QVERIFY2(window_->statusBar()->currentMessage().contains(QDir::toNativeSeparators(spectrogramPng)),
              qPrintable(window_->statusBar()->currentMessage()));
     const QImage got = QImage::fromData(read(spectrogramPng)).convertToFormat(QImage::Format_RGB32);
@@ -342,20 +345,20 @@ void LabInstrumentTest::exportPictureTakesTheViewInFront()
     const QRect cells = drawing::MapSpectrogram(plot, QRectF(got.rect())).Area();
     QCOMPARE(got.copy(cells), want.copy(cells));
     const QString spectrogramSvg = dir_.filePath(QStringLiteral("spectrogram.svg"));
-    QVERIFY(window_->ExportPicture(spectrogramSvg));
+    QVERIFY(lab_test::Exporter(*window_)->Picture(spectrogramSvg));
     const QString fileTime =
         QString::fromStdString(report::TimeRangeText(0, spectrogram->VisibleFrames(), lab_test::FixtureRate));
     QVERIFY2(QString::fromUtf8(read(spectrogramSvg)).contains(fileTime), qPrintable(fileTime));
 
     // The signal in front: the figure, with its rebuild in blue, titled by the stretch's time.
-    window_->Signal()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(window_->Signal()->hasFocus());
+    lab_test::Signal(*window_)->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(lab_test::Signal(*window_)->hasFocus());
     const QString figurePng = dir_.filePath(QStringLiteral("figure.png"));
-    QVERIFY(window_->ExportPicture(figurePng));
+    QVERIFY(lab_test::Exporter(*window_)->Picture(figurePng));
     const QImage figure = QImage::fromData(read(figurePng));
     QVERIFY(PixelsOf(figure, figure.rect(), drawing::RebuildColor) > 100);
     const QString figureSvg = dir_.filePath(QStringLiteral("figure.svg"));
-    QVERIFY(window_->ExportPicture(figureSvg));
+    QVERIFY(lab_test::Exporter(*window_)->Picture(figureSvg));
     QVERIFY(QString::fromUtf8(read(figureSvg)).contains(stretchTime));
 }
 
@@ -364,10 +367,10 @@ void LabInstrumentTest::copyIsNumbersInTheLocaleTheFileIsNot()
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     QLocale::setDefault(russian);
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    window_->Controller()->SwitchHarmonics({2}, lab::SessionController::Switch::Mute);
+    lab_test::Controller(*window_)->SwitchHarmonics({2}, lab::SessionController::Switch::Mute);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
 
-    lab::CoefficientTable* table = window_->Coefficients();
+    lab::CoefficientTable* table = lab_test::Coefficients(*window_);
     BringForward(table);
     table->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(table->hasFocus());
@@ -379,7 +382,7 @@ void LabInstrumentTest::copyIsNumbersInTheLocaleTheFileIsNot()
     const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines[0].endsWith(QStringLiteral("\tnote\tswitch")), qPrintable(lines[0]));
-    const lab::CoefficientModel* model = window_->CoefficientData();
+    const lab::CoefficientModel* model = lab_test::CoefficientData(*window_);
     for (int row = 1; row <= 2; ++row) {
         const QStringList cells = lines[row].split(u'\t');
         QCOMPARE(cells.size(), 10);
@@ -400,10 +403,11 @@ void LabInstrumentTest::copyIsNumbersInTheLocaleTheFileIsNot()
 
     // The exported file stays the command line's, with points, whatever the locale.
     const QString csv = dir_.filePath(QStringLiteral("table.csv"));
-    QVERIFY(window_->ExportTable(csv));
+    QVERIFY(lab_test::Exporter(*window_)->Table(csv));
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll().toStdString(), report::TablesCsv(window_->State().Tables(), lab_test::FixtureRate));
+    QCOMPARE(file.readAll().toStdString(),
+             report::TablesCsv(lab_test::State(*window_).Tables(), lab_test::FixtureRate));
     QVERIFY(window_->statusBar()->currentMessage().contains(QDir::toNativeSeparators(csv)));
 }
 

@@ -47,7 +47,7 @@ QString UnreachableDock(MainWindow& window)
 // Why not every column of the table shows whole, or empty. The table's dock is brought to the front first.
 QString HiddenColumns(MainWindow& window)
 {
-    lab::CoefficientTable* table = window.Coefficients();
+    lab::CoefficientTable* table = lab_test::Coefficients(window);
     for (QDockWidget* dock : window.findChildren<QDockWidget*>())
         if (dock->isAncestorOf(table))
             dock->raise();
@@ -158,9 +158,9 @@ void LabLayoutTest::firstWindowFitsTheScreen()
     window->showMaximized();
     QTRY_VERIFY(window->isMaximized());
     QTRY_COMPARE(window->frameGeometry().size(), Available().size());
-    QVERIFY2(window->Signal()->height() >= lab::MinimumSignalHeight,
-             qPrintable(QString::number(window->Signal()->height())));
-    QVERIFY(window->Signal()->Mapping().Area().height() >= lab::MinimumSignalHeight / 2);
+    QVERIFY2(lab_test::Signal(*window)->height() >= lab::MinimumSignalHeight,
+             qPrintable(QString::number(lab_test::Signal(*window)->height())));
+    QVERIFY(lab_test::Signal(*window)->Mapping().Area().height() >= lab::MinimumSignalHeight / 2);
     QVERIFY2(UnreachableDock(*window).isEmpty(), qPrintable(UnreachableDock(*window)));
     QVERIFY2(HiddenColumns(*window).isEmpty(), qPrintable(HiddenColumns(*window)));
 }
@@ -185,10 +185,10 @@ void LabLayoutTest::resetLayoutBringsTheArrangementBack()
     const QStringList before = arrangement();
     QVERIFY(window->restoreState(PiledLayout(true), lab::LayoutVersion));
     QTRY_VERIFY(arrangement() != before);
-    window->Actions()->resetLayout->trigger();
+    lab_test::Actions(*window)->resetLayout->trigger();
     QCoreApplication::processEvents();
     QTRY_COMPARE(arrangement(), before);
-    QTRY_VERIFY(window->Signal()->height() >= lab::MinimumSignalHeight);
+    QTRY_VERIFY(lab_test::Signal(*window)->height() >= lab::MinimumSignalHeight);
     QVERIFY2(HiddenColumns(*window).isEmpty(), qPrintable(HiddenColumns(*window)));
     QVERIFY2(UnreachableDock(*window).isEmpty(), qPrintable(UnreachableDock(*window)));
 }
@@ -215,8 +215,8 @@ void LabLayoutTest::savedWindowThatNoLongerFitsIsBroughtInside()
                                 .arg(window->minimumSizeHint().height())));
     window->showMaximized();
     QTRY_VERIFY(window->isMaximized());
-    QTRY_VERIFY2(window->Signal()->height() >= lab::MinimumSignalHeight,
-                 qPrintable(QString::number(window->Signal()->height())));
+    QTRY_VERIFY2(lab_test::Signal(*window)->height() >= lab::MinimumSignalHeight,
+                 qPrintable(QString::number(lab_test::Signal(*window)->height())));
     QVERIFY2(UnreachableDock(*window).isEmpty(), qPrintable(UnreachableDock(*window)));
 }
 

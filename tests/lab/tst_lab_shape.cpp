@@ -37,11 +37,13 @@
 #include "lab/components_view.h"
 #include "lab/control_panel.h"
 #include "lab/error_curve_view.h"
+#include "lab/exports.h"
 #include "lab/file_scanner.h"
 #include "lab/main_window.h"
 #include "lab/playback_controller.h"
 #include "lab/preset_actions.h"
 #include "lab/screen_number.h"
+#include "lab/session_controller.h"
 #include "lab/shape_actions.h"
 #include "lab/signal_view.h"
 #include "lab/sound_output.h"
@@ -214,7 +216,7 @@ void LabShapeTest::cleanup()
 
 void LabShapeTest::ChooseSource(document::SourceKind kind)
 {
-    QComboBox* box = window_->Source()->SourceBox();
+    QComboBox* box = lab_test::Source(*window_)->SourceBox();
     box->setFocus();
     const int want = box->findData(static_cast<int>(kind));
     while (box->currentIndex() < want)
@@ -287,7 +289,7 @@ void LabShapeTest::strokesUndoAndRedo()
 
 void LabShapeTest::sourceChoiceAndWaveControls()
 {
-    lab::SourcePanel* panel = window_->Source();
+    lab::SourcePanel* panel = lab_test::Source(*window_);
     QStringList sources;
     for (int i = 0; i < panel->SourceBox()->count(); ++i)
         sources << panel->SourceBox()->itemText(i);
@@ -301,7 +303,7 @@ void LabShapeTest::sourceChoiceAndWaveControls()
 
     // No file: the default square wave, of one cycle, at 44100 Hz.
     ChooseSource(document::SourceKind::Wave);
-    const document::Session& state = window_->State();
+    const document::Session& state = lab_test::State(*window_);
     QVERIFY(state.IsOpen());
     QCOMPARE(state.Rate(), document::DefaultSignalRate);
     analysis::WaveParameters square;
@@ -323,7 +325,7 @@ void LabShapeTest::sourceChoiceAndWaveControls()
     LAB_VERIFY_FINE(SameBlocks("the cosine", state.Source(), analysis::MakeWave(cosine)));
     QVERIFY(!panel->DutySpinBox()->isEnabled());
     QVERIFY(!panel->SeedSpinBox()->isEnabled());
-    QVERIFY(*window_->Signal()->Plot().source == state.Source());
+    QVERIFY(*lab_test::Signal(*window_)->Plot().source == state.Source());
 
     // A file open: its stretch, and a wave then takes the file's rate.
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
@@ -365,13 +367,13 @@ void LabShapeTest::switchesMatchAnEmptiedRebuild()
     QFETCH(QString, switchesText);
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     const Order chosen = order == 1 ? Order::ByAmplitude : Order::ByHarmonic;
-    window_->SetOrder(chosen);
-    const document::Session& state = window_->State();
+    lab_test::Controller(*window_)->SetOrder(chosen);
+    const document::Session& state = lab_test::State(*window_);
     const int n = state.N();
 
     if (how == QLatin1String("space") || how == QLatin1String("s")) {
         // The first three rows as shown (by entry): in amplitude order, their harmonics are the loudest.
-        lab::CoefficientTable* table = window_->Coefficients();
+        lab::CoefficientTable* table = lab_test::Coefficients(*window_);
         table->setFocus();
         table->selectionModel()->select(QItemSelection(table->model()->index(0, 0), table->model()->index(2, 0)),
                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -383,11 +385,11 @@ void LabShapeTest::switchesMatchAnEmptiedRebuild()
         QCOMPARE(table->SelectedHarmonics(), rows);
         QTest::keyClick(table, how == QLatin1String("s") ? Qt::Key_S : Qt::Key_Space);
     } else {
-        window_->Signal()->setFocus();
+        lab_test::Signal(*window_)->setFocus();
         for (const QString& key : how.split(u' ')) {
             const bool shift = key.startsWith(u'S');
             const int digit = key.back().digitValue();
-            QTest::keyClick(window_->Signal(), static_cast<Qt::Key>(Qt::Key_0 + digit),
+            QTest::keyClick(lab_test::Signal(*window_), static_cast<Qt::Key>(Qt::Key_0 + digit),
                             shift ? Qt::ShiftModifier : Qt::NoModifier);
         }
     }
@@ -396,13 +398,13 @@ void LabShapeTest::switchesMatchAnEmptiedRebuild()
     const std::vector<int> solos(soloed.begin(), soloed.end());
     const SampleBlock want = EmptiedRebuild(state.Source(), chosen, n, outs, solos);
     LAB_VERIFY_FINE(SameBlocks("the rebuild", state.Rebuild(), want));
-    LAB_VERIFY_FINE(SameBlocks("the signal view's rebuild", *window_->Signal()->Plot().rebuilt, want));
+    LAB_VERIFY_FINE(SameBlocks("the signal view's rebuild", *lab_test::Signal(*window_)->Plot().rebuilt, want));
     const QString orderText =
         chosen == Order::ByAmplitude ? QStringLiteral("by amplitude") : QStringLiteral("by harmonic");
-    QCOMPARE(window_->Summary()->text(), SummaryOf(state.Source(), want, n, orderText + switchesText));
+    QCOMPARE(lab_test::Summary(*window_)->text(), SummaryOf(state.Source(), want, n, orderText + switchesText));
     // The table says which are switched.
     if (!out.isEmpty()) {
-        const lab::CoefficientModel* model = window_->CoefficientData();
+        const lab::CoefficientModel* model = lab_test::CoefficientData(*window_);
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->HarmonicOf(row) == out.front())
                 QVERIFY(model->index(row, lab::CoefficientModel::SwitchColumn).data().toString().startsWith(u"muted"));
@@ -412,9 +414,9 @@ void LabShapeTest::switchesMatchAnEmptiedRebuild()
 void LabShapeTest::editsSetAmplitudeAndPhase()
 {
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    window_->SetOrder(Order::ByAmplitude);
-    lab::CoefficientModel* model = window_->CoefficientData();
-    const document::Session& state = window_->State();
+    lab_test::Controller(*window_)->SetOrder(Order::ByAmplitude);
+    lab::CoefficientModel* model = lab_test::CoefficientData(*window_);
+    const document::Session& state = lab_test::State(*window_);
     // Harmonic 40, quiet in the fixture, made the loudest: the order follows the edit.
     int row = 0;
     while (model->HarmonicOf(row) != 40)
@@ -445,8 +447,8 @@ void LabShapeTest::editsSetAmplitudeAndPhase()
     want.sweep.Rebuilt(Order::ByAmplitude, state.N(), rebuilt);
     LAB_VERIFY_FINE(SameBlocks("the edited rebuild", state.Rebuild(), rebuilt));
 
-    QVERIFY(window_->Shaping()->resetEdits->isEnabled());
-    window_->Shaping()->resetEdits->trigger();
+    QVERIFY(lab_test::Shaping(*window_)->resetEdits->isEnabled());
+    lab_test::Shaping(*window_)->resetEdits->trigger();
     QVERIFY(!state.Shaping().HasEdits());
     analysis::Decomposition analysed;
     analysis::Decompose(state.Source(), analysed);
@@ -503,15 +505,15 @@ void LabShapeTest::aCellEditorTakesTheTextAsTyped()
     QFETCH(double, expected);
     constexpr int Harmonic = 3;
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    window_->SetOrder(Order::ByHarmonic);
-    lab::CoefficientTable* table = window_->Coefficients();
+    lab_test::Controller(*window_)->SetOrder(Order::ByHarmonic);
+    lab::CoefficientTable* table = lab_test::Coefficients(*window_);
     table->setLocale(QLocale(locale));
-    const document::Session& state = window_->State();
+    const document::Session& state = lab_test::State(*window_);
     const analysis::SpectrumTables before = state.Tables();
 
     // Sorted by entry: in harmonic order row 3 holds harmonic 3.
     const QModelIndex cell = table->model()->index(Harmonic, column);
-    QCOMPARE(window_->CoefficientData()->HarmonicOf(Harmonic), Harmonic);
+    QCOMPARE(lab_test::CoefficientData(*window_)->HarmonicOf(Harmonic), Harmonic);
     table->setFocus();
     table->setCurrentIndex(cell);
     table->edit(cell);
@@ -534,7 +536,7 @@ void LabShapeTest::aCellEditorTakesTheTextAsTyped()
     QTRY_VERIFY(!editor || !editor->isVisible());
     if (typed.isNull()) {
         QVERIFY2(!state.Shaping().HasEdits(), "Return without typing is no edit");
-        QVERIFY(!window_->Shaping()->resetEdits->isEnabled());
+        QVERIFY(!lab_test::Shaping(*window_)->resetEdits->isEnabled());
         QCOMPARE(state.Tables().CosCoef[Harmonic], before.CosCoef[Harmonic]);
         QCOMPARE(state.Tables().SinCoef[Harmonic], before.SinCoef[Harmonic]);
         return;
@@ -542,14 +544,14 @@ void LabShapeTest::aCellEditorTakesTheTextAsTyped()
     QVERIFY(state.Shaping().edits[Harmonic].has_value());
     const analysis::Edit& edit = *state.Shaping().edits[Harmonic];
     QCOMPARE(column == lab::CoefficientModel::AmplitudeColumn ? edit.amplitude : edit.phaseDeg, expected);
-    QVERIFY(window_->Shaping()->resetEdits->isEnabled());
+    QVERIFY(lab_test::Shaping(*window_)->resetEdits->isEnabled());
 }
 
 // The wave's boxes with decimals in a locale with a decimal comma: a point is
 // taken as the decimal separator, not dropped (2.5 was 25).
 void LabShapeTest::aDecimalBoxTakesAPointInAnyLocale()
 {
-    QDoubleSpinBox* cycles = window_->Source()->CyclesSpinBox();
+    QDoubleSpinBox* cycles = lab_test::Source(*window_)->CyclesSpinBox();
     for (const QString& typed : {QStringLiteral("2.5"), QStringLiteral("2,5")}) {
         cycles->setLocale(QLocale(QStringLiteral("ru_RU")));
         cycles->setEnabled(true);
@@ -568,10 +570,10 @@ void LabShapeTest::aDecimalBoxTakesAPointInAnyLocale()
 void LabShapeTest::anEditIsBoundedSoEveryTermFits()
 {
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    window_->SetOrder(Order::ByHarmonic);
-    window_->SetN(1);
-    lab::SessionController* controller = window_->Controller();
-    const document::Session& state = window_->State();
+    lab_test::Controller(*window_)->SetOrder(Order::ByHarmonic);
+    lab_test::Controller(*window_)->SetN(1);
+    lab::SessionController* controller = lab_test::Controller(*window_);
+    const document::Session& state = lab_test::State(*window_);
     for (const double phase : {0.0, 45.0, 180.0}) {
         QVERIFY(controller->SetEdit(1, analysis::Edit{document::MaxEditAmplitude, phase}));
         const double c = state.Tables().CosCoef[1];
@@ -594,10 +596,10 @@ void LabShapeTest::anEditIsBoundedSoEveryTermFits()
 void LabShapeTest::editsShowAndEndWithTheFile()
 {
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    window_->SetOrder(Order::ByHarmonic);
-    lab::SessionController* controller = window_->Controller();
-    lab::CoefficientModel* model = window_->CoefficientData();
-    const document::Session& state = window_->State();
+    lab_test::Controller(*window_)->SetOrder(Order::ByHarmonic);
+    lab::SessionController* controller = lab_test::Controller(*window_);
+    lab::CoefficientModel* model = lab_test::CoefficientData(*window_);
+    const document::Session& state = lab_test::State(*window_);
     const auto switchText = [&](int harmonic) {
         return model->index(harmonic, lab::CoefficientModel::SwitchColumn).data().toString();
     };
@@ -607,10 +609,10 @@ void LabShapeTest::editsShowAndEndWithTheFile()
     QCOMPARE(switchText(5), QStringLiteral("edited"));
     QCOMPARE(switchText(7), QStringLiteral("muted, edited"));
     QCOMPARE(switchText(6), QString());
-    QVERIFY2(window_->Summary()->text().contains(QStringLiteral(", 1 muted, 2 edited:")),
-             qPrintable(window_->Summary()->text()));
+    QVERIFY2(lab_test::Summary(*window_)->text().contains(QStringLiteral(", 1 muted, 2 edited:")),
+             qPrintable(lab_test::Summary(*window_)->text()));
 
-    window_->SetStart(lab_test::BurstStart);
+    lab_test::Controller(*window_)->SetStart(lab_test::BurstStart);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QCOMPARE(state.Start(), std::int64_t{lab_test::BurstStart});
     QVERIFY(state.Shaping().edits[5].has_value() && state.Shaping().switches.muted[7]);
@@ -622,10 +624,11 @@ void LabShapeTest::editsShowAndEndWithTheFile()
     QVERIFY(state.Shaping() == analysis::Shaping{});
     QCOMPARE(switchText(5), QString());
     QCOMPARE(switchText(7), QString());
-    QVERIFY2(!window_->Summary()->text().contains(QStringLiteral("edited")), qPrintable(window_->Summary()->text()));
+    QVERIFY2(!lab_test::Summary(*window_)->text().contains(QStringLiteral("edited")),
+             qPrintable(lab_test::Summary(*window_)->text()));
     QCOMPARE(window_->statusBar()->currentMessage(),
              QStringLiteral("Another file: no harmonic is muted, soloed or edited."));
-    QVERIFY(!window_->Shaping()->resetEdits->isEnabled());
+    QVERIFY(!lab_test::Shaping(*window_)->resetEdits->isEnabled());
 }
 
 // What was said of the last file (its scan failed) is not left over the next
@@ -634,7 +637,7 @@ void LabShapeTest::aFileSaysNothingOfTheLastOne()
 {
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     const QString failure = QStringLiteral("The file could not be read past 0.5 s.");
-    emit window_->Scanner()->failed(failure);
+    emit lab_test::Scanner(*window_)->failed(failure);
     QCOMPARE(window_->statusBar()->currentMessage(), failure);
     const QString other = dir_.filePath(QStringLiteral("next.wav"));
     QVERIFY(QFile::copy(fixture_, other));
@@ -647,22 +650,22 @@ void LabShapeTest::aFileSaysNothingOfTheLastOne()
 void LabShapeTest::withoutAFileNothingOffersOne()
 {
     ChooseSource(SourceKind::Wave);
-    QTRY_VERIFY(window_->State().IsOpen());
-    QVERIFY(!window_->State().HasFile());
-    QVERIFY(window_->PlayRebuildAction()->isEnabled());
-    QVERIFY(!window_->PlayFileAction()->isEnabled());
-    QVERIFY(!window_->Actions()->loudest->isEnabled());
+    QTRY_VERIFY(lab_test::State(*window_).IsOpen());
+    QVERIFY(!lab_test::State(*window_).HasFile());
+    QVERIFY(lab_test::Playback(*window_)->PlayRebuildAction()->isEnabled());
+    QVERIFY(!lab_test::Playback(*window_)->PlayFileAction()->isEnabled());
+    QVERIFY(!lab_test::Actions(*window_)->loudest->isEnabled());
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    QVERIFY(window_->PlayFileAction()->isEnabled());
-    QVERIFY(window_->Actions()->loudest->isEnabled());
+    QVERIFY(lab_test::Playback(*window_)->PlayFileAction()->isEnabled());
+    QVERIFY(lab_test::Actions(*window_)->loudest->isEnabled());
 }
 
 void LabShapeTest::drawingWithThePointer()
 {
     ChooseSource(document::SourceKind::Wave);
-    window_->Shaping()->draw->setChecked(true);
-    lab::SignalView* view = window_->Signal();
-    const SampleBlock wave = window_->State().Source();
+    lab_test::Shaping(*window_)->draw->setChecked(true);
+    lab::SignalView* view = lab_test::Signal(*window_);
+    const SampleBlock wave = lab_test::State(*window_).Source();
     const drawing::SignalMapping mapping = view->Mapping();
     // A stroke from position 100 at 8000 to position 200 at -8000, in three pointer steps.
     const QPoint a = mapping.ToPixel(100, 8000.0);
@@ -672,7 +675,7 @@ void LabShapeTest::drawingWithThePointer()
     QTest::mouseMove(view, b);
     QTest::mouseMove(view, c);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, c);
-    const document::Session& state = window_->State();
+    const document::Session& state = lab_test::State(*window_);
     QCOMPARE(state.Kind(), document::SourceKind::Drawn);
     // One pixel is this many sample units up and positions across: how far a
     // pointer position can be from a value on a line falling 160 a position.
@@ -695,36 +698,36 @@ void LabShapeTest::drawingWithThePointer()
     LAB_VERIFY_FINE(SameBlocks("undone", state.Source(), wave));
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     LAB_VERIFY_FINE(SameBlocks("redone", state.Source(), drawn));
-    window_->Shaping()->clearDrawing->trigger();
+    lab_test::Shaping(*window_)->clearDrawing->trigger();
     LAB_VERIFY_FINE(SameBlocks("cleared", state.Source(), SampleBlock{}));
 }
 
 void LabShapeTest::saveSignalAsReadsBack()
 {
     ChooseSource(document::SourceKind::Wave);
-    window_->Source()->WaveBox()->setFocus();
-    QTest::keyClick(window_->Source()->WaveBox(), Qt::Key_End);  // noise: every sample its own
-    const SampleBlock noise = window_->State().Source();
+    lab_test::Source(*window_)->WaveBox()->setFocus();
+    QTest::keyClick(lab_test::Source(*window_)->WaveBox(), Qt::Key_End);  // noise: every sample its own
+    const SampleBlock noise = lab_test::State(*window_).Source();
     QCOMPARE(noise, analysis::MakeWave({analysis::WaveShape::Noise}));
     const QString path = dir_.filePath(QStringLiteral("signal.wav"));
-    QVERIFY(window_->ExportSignal(path));
+    QVERIFY(lab_test::Exporter(*window_)->Signal(path));
     LAB_VERIFY_FINE(lab_test::Opened(*window_, path));
-    QCOMPARE(window_->State().Info().frames, std::int64_t{analysis::SampleCount});
-    QCOMPARE(window_->State().Info().channels, 1);
-    QCOMPARE(window_->State().Rate(), document::DefaultSignalRate);
-    LAB_VERIFY_FINE(SameBlocks("the signal read back", window_->State().Source(), noise));
+    QCOMPARE(lab_test::State(*window_).Info().frames, std::int64_t{analysis::SampleCount});
+    QCOMPARE(lab_test::State(*window_).Info().channels, 1);
+    QCOMPARE(lab_test::State(*window_).Rate(), document::DefaultSignalRate);
+    LAB_VERIFY_FINE(SameBlocks("the signal read back", lab_test::State(*window_).Source(), noise));
 }
 
 // With the mean term, the traces are the rebuild, term by term; at most twelve.
 void LabShapeTest::componentsAddUpToTheRebuild()
 {
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    window_->SetOrder(Order::ByAmplitude);
-    window_->SetN(6);
-    const document::Session& state = window_->State();
+    lab_test::Controller(*window_)->SetOrder(Order::ByAmplitude);
+    lab_test::Controller(*window_)->SetN(6);
+    const document::Session& state = lab_test::State(*window_);
     const int muted = static_cast<int>(state.Tables().Harmonic[2]);
-    window_->Controller()->SwitchHarmonics({muted}, lab::SessionController::Switch::Mute);
-    const lab::ComponentsView* view = window_->Components();
+    lab_test::Controller(*window_)->SwitchHarmonics({muted}, lab::SessionController::Switch::Mute);
+    const lab::ComponentsView* view = lab_test::Components(*window_);
     QCOMPARE(view->accessibleName(), QStringLiteral("Components"));
     const std::vector<document::Component>& components = view->Components();
     QCOMPARE(components.size(), std::size_t{5});  // entries 1..6 but the muted one
@@ -741,7 +744,7 @@ void LabShapeTest::componentsAddUpToTheRebuild()
     }
     LAB_VERIFY_FINE(SameBlocks("the components' sum", sum, state.Rebuild()));
 
-    window_->SetN(40);
+    lab_test::Controller(*window_)->SetN(40);
     QCOMPARE(view->Components().size(), std::size_t{lab::ComponentsView::MostShown});
     QSet<QRgb> colours;
     for (int i = 0; i < lab::ComponentsView::MostShown; ++i)
@@ -752,14 +755,14 @@ void LabShapeTest::componentsAddUpToTheRebuild()
 void LabShapeTest::periodicExtensionMarksTheJump()
 {
     ChooseSource(document::SourceKind::Wave);
-    window_->Source()->WaveBox()->setFocus();
-    QTest::keyClick(window_->Source()->WaveBox(), Qt::Key_Down);  // sawtooth: from -A up to near +A, then back
-    lab::SignalView* view = window_->Signal();
+    lab_test::Source(*window_)->WaveBox()->setFocus();
+    QTest::keyClick(lab_test::Source(*window_)->WaveBox(), Qt::Key_Down);  // sawtooth: from -A up to near +A, then back
+    lab::SignalView* view = lab_test::Signal(*window_);
     QVERIFY(view->SignalRect() == view->PlotRect());
-    window_->Shaping()->periodicExtension->setChecked(true);
+    lab_test::Shaping(*window_)->periodicExtension->setChecked(true);
     QVERIFY(view->PeriodicExtension());
     QVERIFY(view->SignalRect().width() < view->PlotRect().width() * 0.7);
-    const SampleBlock& source = window_->State().Source();
+    const SampleBlock& source = lab_test::State(*window_).Source();
     QCOMPARE(view->Jump(), int{source[1]} - int{source[640]});
     QVERIFY(view->Jump() != 0);
     // The red mark between sample 640 and the repeat's sample 1.
@@ -773,9 +776,9 @@ void LabShapeTest::periodicExtensionMarksTheJump()
     QVERIFY(marked);
     // The repeats: faded traces left of the block where the plain view has none.
     const QRect left(0, 0, mapping.Area().left() - 1, view->height());
-    window_->Shaping()->periodicExtension->setChecked(false);
+    lab_test::Shaping(*window_)->periodicExtension->setChecked(false);
     const QImage plain = view->Image().scaled(view->size()).copy(left);
-    window_->Shaping()->periodicExtension->setChecked(true);
+    lab_test::Shaping(*window_)->periodicExtension->setChecked(true);
     QVERIFY(view->Image().scaled(view->size()).copy(left) != plain);
     // The y axis's labels and title keep their margin: the faded rebuild
     // (bluish on white) stops where the block's own plot begins.
@@ -793,10 +796,10 @@ void LabShapeTest::notesInTheTableAndTheSpectrum()
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     // Harmonic 10 at 8000 Hz is 125 Hz: 69 + 12 log2(125 / 440) = 47.21, B2 and 21 cents above.
     const QString note = QStringLiteral("B2 +21¢");
-    const lab::CoefficientModel* model = window_->CoefficientData();
+    const lab::CoefficientModel* model = lab_test::CoefficientData(*window_);
     QCOMPARE(model->index(10, lab::CoefficientModel::NoteColumn).data().toString(), note);
     QCOMPARE(model->index(0, lab::CoefficientModel::NoteColumn).data().toString(), QString());  // the mean term
-    const lab::SpectrumView* spectrum = window_->Spectrum();
+    const lab::SpectrumView* spectrum = lab_test::Spectrum(*window_);
     const QString tip = spectrum->ToolTipAt(spectrum->Mapping().BarLeft(10) + 0.5);
     QVERIFY2(tip.endsWith(note), qPrintable(tip));
 }
@@ -812,11 +815,11 @@ void LabShapeTest::soundFollowsEveryChange()
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     ChooseSource(document::SourceKind::Wave);
     // At the pitch of 640 samples at the rate the exact loop plays (a wave's own is 220 Hz).
-    window_->Playback()->SetPitch(playback::RecordingFundamental(document::DefaultSignalRate));
-    window_->PlayRebuild();
+    lab_test::Playback(*window_)->SetPitch(playback::RecordingFundamental(document::DefaultSignalRate));
+    lab_test::Playback(*window_)->PlayRebuild();
     QCOMPARE(kept->rates, std::vector<int>{document::DefaultSignalRate});
-    const document::Session& state = window_->State();
-    lab::SessionController* controller = window_->Controller();
+    const document::Session& state = lab_test::State(*window_);
+    lab::SessionController* controller = lab_test::Controller(*window_);
     const auto handedNow = [&](const char* what) {
         return kept->handed.back() == state.Rebuild() ? QString() : QStringLiteral("%1: not handed").arg(what);
     };
@@ -836,7 +839,7 @@ void LabShapeTest::soundFollowsEveryChange()
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     QCOMPARE(kept->rates, (std::vector<int>{document::DefaultSignalRate, lab_test::FixtureRate}));
     LAB_VERIFY_FINE(handedNow("the file"));
-    window_->Playback()->SetPitch(playback::RecordingFundamental(lab_test::FixtureRate));
+    lab_test::Playback(*window_)->SetPitch(playback::RecordingFundamental(lab_test::FixtureRate));
     ChooseSource(document::SourceKind::Wave);
     QCOMPARE(kept->rates.size(), std::size_t{2});
     LAB_VERIFY_FINE(handedNow("the wave at the file's rate"));
@@ -847,8 +850,8 @@ void LabShapeTest::soundFollowsEveryChange()
 // harmonics the wave has, and no other action of the window takes those keys.
 void LabShapeTest::presetsAndHarmonicSteps()
 {
-    lab::PresetActions* presets = window_->Presets();
-    const document::Session& state = window_->State();
+    lab::PresetActions* presets = lab_test::Presets(*window_);
+    const document::Session& state = lab_test::State(*window_);
     auto* bar = window_->findChild<QToolBar*>(QStringLiteral("presetsToolBar"));
     QVERIFY(bar != nullptr && bar->isVisible());
     QMenu* menu = nullptr;
@@ -872,23 +875,23 @@ void LabShapeTest::presetsAndHarmonicSteps()
         QCOMPARE(state.Wave().cycles, 1.0);
         QCOMPARE(state.N(), 1);
         QVERIFY(state.HarmonicView() == document::FirstSixteen);
-        QCOMPARE(window_->Controls()->NSpinBox()->value(), 1);
+        QCOMPARE(lab_test::Controls(*window_)->NSpinBox()->value(), 1);
     }
     // On a recording the spectrum opens on every harmonic; building it up shows the first sixteen.
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    window_->Spectrum()->SetSpan(document::AllHarmonics);
+    lab_test::Spectrum(*window_)->SetSpan(document::AllHarmonics);
     presets->PresetAction(lab::PresetActions::Preset::BuildItUp)->trigger();
     QCOMPARE(state.Kind(), document::SourceKind::File);
     QCOMPARE(state.N(), 1);
-    QVERIFY(window_->Spectrum()->Span() == document::FirstSixteen);
+    QVERIFY(lab_test::Spectrum(*window_)->Span() == document::FirstSixteen);
     presets->PresetAction(lab::PresetActions::Preset::Square)->trigger();
     // The square: odd harmonics only, from the keyboard wherever the focus is but in a text field.
-    window_->Signal()->setFocus();
+    lab_test::Signal(*window_)->setFocus();
     for (int want : {3, 5, 7}) {
-        QTest::keyClick(window_->Signal(), Qt::Key_BracketRight);
+        QTest::keyClick(lab_test::Signal(*window_), Qt::Key_BracketRight);
         QCOMPARE(state.N(), want);
     }
-    QTest::keyClick(window_->Signal(), Qt::Key_BracketLeft);
+    QTest::keyClick(lab_test::Signal(*window_), Qt::Key_BracketLeft);
     QCOMPARE(state.N(), 5);
     QTest::mouseClick(bar->widgetForAction(presets->removeHarmonic), Qt::LeftButton);
     QCOMPARE(state.N(), 3);
@@ -911,32 +914,32 @@ void LabShapeTest::presetsAndHarmonicSteps()
 void LabShapeTest::drawingIsATool()
 {
     ChooseSource(document::SourceKind::Wave);
-    QAction* draw = window_->Shaping()->draw;
+    QAction* draw = lab_test::Shaping(*window_)->draw;
     auto* bar = window_->findChild<QToolBar*>(QStringLiteral("drawingToolBar"));
     QVERIFY(bar != nullptr && bar->isVisible());
     QWidget* button = bar->widgetForAction(draw);
     QVERIFY(button != nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    lab::SignalView* view = window_->Signal();
+    lab::SignalView* view = lab_test::Signal(*window_);
     QVERIFY(draw->isChecked());
     QVERIFY(view->DrawMode());
     QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
-    QVERIFY(window_->DrawingStatus()->isVisible());
-    QVERIFY(window_->DrawingStatus()->text().contains(QStringLiteral("Esc")));
+    QVERIFY(lab_test::DrawingStatus(*window_)->isVisible());
+    QVERIFY(lab_test::DrawingStatus(*window_)->text().contains(QStringLiteral("Esc")));
 
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Escape);
     QVERIFY(!draw->isChecked());
     QVERIFY(!view->DrawMode());
     QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
-    QVERIFY(!window_->DrawingStatus()->isVisible());
+    QVERIFY(!lab_test::DrawingStatus(*window_)->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(view->DrawMode());
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(!view->DrawMode());
 
-    window_->Shaping()->clearDrawing->trigger();
-    QCOMPARE(window_->State().Kind(), document::SourceKind::Drawn);
+    lab_test::Shaping(*window_)->clearDrawing->trigger();
+    QCOMPARE(lab_test::State(*window_).Kind(), document::SourceKind::Drawn);
     QVERIFY(view->Plot().range == drawing::ValueRange::Full16Bit);
     const drawing::SignalMapping mapping = view->Mapping();
     QVERIFY2(mapping.Low() <= -32768.0 && mapping.High() >= 32767.0,
@@ -948,16 +951,17 @@ void LabShapeTest::drawingIsATool()
 void LabShapeTest::errorCurveOffersTheShareScale()
 {
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
-    const SampleBlock& source = window_->State().Source();
+    const SampleBlock& source = lab_test::State(*window_).Source();
     double squares = 0.0;
     for (int j = 1; j <= analysis::SampleCount; ++j)
         squares += double(source[j]) * source[j];
-    QCOMPARE(window_->ErrorCurve()->Plot().signalRms, 0.0);
-    window_->ShareScaleAction()->setChecked(true);
-    QVERIFY(window_->ErrorCurve()->ShareScale());
-    QVERIFY(std::abs(window_->ErrorCurve()->Plot().signalRms - std::sqrt(squares / analysis::SampleCount)) < 1e-9);
-    window_->ShareScaleAction()->setChecked(false);
-    QCOMPARE(window_->ErrorCurve()->Plot().signalRms, 0.0);
+    QCOMPARE(lab_test::ErrorCurve(*window_)->Plot().signalRms, 0.0);
+    lab_test::ShareScaleAction(*window_)->setChecked(true);
+    QVERIFY(lab_test::ErrorCurve(*window_)->ShareScale());
+    QVERIFY(std::abs(lab_test::ErrorCurve(*window_)->Plot().signalRms - std::sqrt(squares / analysis::SampleCount)) <
+            1e-9);
+    lab_test::ShareScaleAction(*window_)->setChecked(false);
+    QCOMPARE(lab_test::ErrorCurve(*window_)->Plot().signalRms, 0.0);
 }
 
 QTEST_MAIN(LabShapeTest)

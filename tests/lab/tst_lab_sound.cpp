@@ -32,11 +32,13 @@
 #include "audio/sound_file.h"
 #include "lab/coefficient_table.h"
 #include "lab/control_panel.h"
+#include "lab/exploration.h"
 #include "lab/loop_output.h"
 #include "lab/main_window.h"
 #include "lab/overview_view.h"
 #include "lab/playback_controller.h"
 #include "lab/preset_actions.h"
+#include "lab/session_controller.h"
 #include "lab/sound_output.h"
 #include "lab_test_support.h"
 #include "playback/error.h"
@@ -267,10 +269,10 @@ QString LabSoundTest::ExpectActions(bool source, bool rebuild, bool stop) const
     const struct {
         QAction* action;
         bool enabled;
-    } rows[] = {{window_->PlaySourceAction(), source},
-                {window_->PlayRebuildAction(), rebuild},
-                {window_->StopAction(), stop},
-                {window_->SwitchAction(), stop}};
+    } rows[] = {{lab_test::Playback(*window_)->PlaySourceAction(), source},
+                {lab_test::Playback(*window_)->PlayRebuildAction(), rebuild},
+                {lab_test::Playback(*window_)->StopAction(), stop},
+                {lab_test::Playback(*window_)->SwitchAction(), stop}};
     for (const auto& row : rows)
         if (row.action->isEnabled() != row.enabled)
             return QStringLiteral("%1 is %2")
@@ -284,45 +286,45 @@ void LabSoundTest::actionsAndTheirStates()
     const struct {
         QAction* action;
         const char* name;
-    } named[] = {{window_->PlaySourceAction(), "Play source"},
-                 {window_->PlayRebuildAction(), "Play rebuild"},
-                 {window_->StopAction(), "Stop"}};
+    } named[] = {{lab_test::Playback(*window_)->PlaySourceAction(), "Play source"},
+                 {lab_test::Playback(*window_)->PlayRebuildAction(), "Play rebuild"},
+                 {lab_test::Playback(*window_)->StopAction(), "Stop"}};
     for (const auto& row : named) {
         QToolButton* button = ButtonOf(*window_, row.action);
         QVERIFY2(button, row.name);
         QCOMPARE(AccessibleName(button), QString::fromLatin1(row.name));
-        QVERIFY(window_->SoundMenu()->actions().contains(row.action));
+        QVERIFY(lab_test::SoundMenu(*window_)->actions().contains(row.action));
         QVERIFY(!row.action->shortcut().isEmpty());
     }
-    QCOMPARE(AccessibleName(window_->VolumeSlider()), QStringLiteral("Volume"));
-    QCOMPARE(window_->SwitchAction()->shortcut(), QKeySequence(Qt::Key_Space));
+    QCOMPARE(AccessibleName(lab_test::VolumeSlider(*window_)), QStringLiteral("Volume"));
+    QCOMPARE(lab_test::Playback(*window_)->SwitchAction()->shortcut(), QKeySequence(Qt::Key_Space));
 
     LAB_VERIFY_FINE(ExpectActions(true, true, false));
-    window_->PlayRebuildAction()->trigger();
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Rebuild);
+    lab_test::Playback(*window_)->PlayRebuildAction()->trigger();
+    QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::Rebuild);
     LAB_VERIFY_FINE(ExpectActions(true, false, true));
-    QVERIFY2(window_->PlaybackStatus()->text().startsWith(QStringLiteral("Playing the rebuild from N = 12")),
-             qPrintable(window_->PlaybackStatus()->text()));
-    window_->PlaySourceAction()->trigger();
+    QVERIFY2(lab_test::PlaybackStatus(*window_)->text().startsWith(QStringLiteral("Playing the rebuild from N = 12")),
+             qPrintable(lab_test::PlaybackStatus(*window_)->text()));
+    lab_test::Playback(*window_)->PlaySourceAction()->trigger();
     LAB_VERIFY_FINE(ExpectActions(false, true, true));
-    QVERIFY(window_->PlaybackStatus()->text().startsWith(QStringLiteral("Playing the source")));
-    window_->StopAction()->trigger();
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+    QVERIFY(lab_test::PlaybackStatus(*window_)->text().startsWith(QStringLiteral("Playing the source")));
+    lab_test::Playback(*window_)->StopAction()->trigger();
+    QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::Nothing);
     QCOMPARE(log_->stops, 1);
     LAB_VERIFY_FINE(ExpectActions(true, true, false));
-    QVERIFY(window_->PlaybackStatus()->text().isEmpty());
+    QVERIFY(lab_test::PlaybackStatus(*window_)->text().isEmpty());
 
     // With no sound open there is nothing to play.
     LAB_VERIFY_FINE(MakeWindow());
     LAB_VERIFY_FINE(ExpectActions(false, false, false));
-    window_->PlayRebuild();
+    lab_test::Playback(*window_)->PlayRebuild();
     QVERIFY(log_->handed.empty());
 }
 
 void LabSoundTest::rebuildFollowsTheControls()
 {
-    lab::ControlPanel* controls = window_->Controls();
-    window_->PlayRebuildAction()->trigger();
+    lab::ControlPanel* controls = lab_test::Controls(*window_);
+    lab_test::Playback(*window_)->PlayRebuildAction()->trigger();
     QCOMPARE(log_->startRates, std::vector<int>{lab_test::FixtureRate});
     QVERIFY(log_->handed.back() == RebuiltOf(*Expected(fixture_, 0, 1), Order::ByHarmonic, document::DefaultN));
 
@@ -353,13 +355,13 @@ void LabSoundTest::rebuildFollowsTheControls()
         QVERIFY2(log_->handed.size() > before, row.what);
         const analysis::SampleBlock expected = RebuiltOf(*Expected(fixture_, row.start, row.channel), row.order, row.n);
         QVERIFY2(log_->handed.back() == expected, row.what);
-        QVERIFY2(window_->PlaybackStatus()->text().contains(QStringLiteral("N = %1").arg(row.n)), row.what);
+        QVERIFY2(lab_test::PlaybackStatus(*window_)->text().contains(QStringLiteral("N = %1").arg(row.n)), row.what);
     }
     // Handed over, never started again: the file's rate did not change.
     QCOMPARE(log_->startRates.size(), std::size_t{1});
 
     // Stopped, the controls hand nothing over.
-    window_->StopPlaying();
+    lab_test::Playback(*window_)->Stop();
     const std::size_t stopped = log_->handed.size();
     controls->NSpinBox()->setValue(9);
     QCOMPARE(log_->handed.size(), stopped);
@@ -367,9 +369,9 @@ void LabSoundTest::rebuildFollowsTheControls()
 
 void LabSoundTest::sourceFollowsTheStretchAndANewFileStartsAgain()
 {
-    window_->PlaySource();
+    lab_test::Playback(*window_)->PlaySource();
     QVERIFY(log_->handed.back() == Expected(fixture_, 0, 1)->source);
-    window_->Controls()->StartSpinBox()->setValue(lab_test::BurstStart);
+    lab_test::Controls(*window_)->StartSpinBox()->setValue(lab_test::BurstStart);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QVERIFY(log_->handed.back() == Expected(fixture_, lab_test::BurstStart, 1)->source);
 
@@ -379,8 +381,9 @@ void LabSoundTest::sourceFollowsTheStretchAndANewFileStartsAgain()
     LAB_VERIFY_FINE(lab_test::WriteWave(other, lab_test::FixtureFrameValues(), 2, otherRate));
     LAB_VERIFY_FINE(lab_test::Opened(*window_, other));
     QCOMPARE(log_->startRates, (std::vector<int>{lab_test::FixtureRate, otherRate}));
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Source);
-    QVERIFY(log_->handed.back() == Expected(other, window_->State().Start(), window_->State().Channel())->source);
+    QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::Source);
+    QVERIFY(log_->handed.back() ==
+            Expected(other, lab_test::State(*window_).Start(), lab_test::State(*window_).Channel())->source);
 }
 
 void LabSoundTest::spaceSwitchesSourceAndRebuild()
@@ -389,7 +392,7 @@ void LabSoundTest::spaceSwitchesSourceAndRebuild()
     const analysis::SampleBlock rebuild = RebuiltOf(*expected, Order::ByHarmonic, document::DefaultN);
 
     // Stopped, Space is the focused widget's as ever: a check box toggles, nothing plays.
-    auto* box = new QCheckBox(QStringLiteral("probe"), window_->Controls());
+    auto* box = new QCheckBox(QStringLiteral("probe"), lab_test::Controls(*window_));
     box->show();
     box->setFocus();
     QTRY_VERIFY(box->hasFocus());
@@ -397,22 +400,25 @@ void LabSoundTest::spaceSwitchesSourceAndRebuild()
     QVERIFY(box->isChecked());
     QVERIFY(log_->handed.empty());
 
-    window_->PlayRebuild();
-    QSpinBox* nSpin = window_->Controls()->NSpinBox();
+    lab_test::Playback(*window_)->PlayRebuild();
+    QSpinBox* nSpin = lab_test::Controls(*window_)->NSpinBox();
     // Playing, Space switches wherever the focus is, and the focused widget does not also take it.
     struct Row {
         QWidget* focus;
-        MainWindow::Playing after;
+        lab::PlaybackController::Playing after;
     };
-    for (const Row row : {Row{box, MainWindow::Playing::Source}, Row{nSpin, MainWindow::Playing::Rebuild},
-                          Row{window_->Coefficients(), MainWindow::Playing::Source},
-                          Row{ButtonOf(*window_, window_->StopAction()), MainWindow::Playing::Rebuild}}) {
+    for (const Row row :
+         {Row{box, lab::PlaybackController::Playing::Source}, Row{nSpin, lab::PlaybackController::Playing::Rebuild},
+          Row{lab_test::Coefficients(*window_), lab::PlaybackController::Playing::Source},
+          Row{ButtonOf(*window_, lab_test::Playback(*window_)->StopAction()),
+              lab::PlaybackController::Playing::Rebuild}}) {
         row.focus->setFocus();
         QTRY_VERIFY(row.focus->hasFocus());
         const bool checked = box->isChecked();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QVERIFY(window_->NowPlaying() == row.after);
-        QVERIFY(log_->handed.back() == (row.after == MainWindow::Playing::Source ? expected->source : rebuild));
+        QVERIFY(lab_test::Playback(*window_)->NowPlaying() == row.after);
+        QVERIFY(log_->handed.back() ==
+                (row.after == lab::PlaybackController::Playing::Source ? expected->source : rebuild));
         QCOMPARE(box->isChecked(), checked);
         QCOMPARE(nSpin->value(), document::DefaultN);
     }
@@ -420,18 +426,18 @@ void LabSoundTest::spaceSwitchesSourceAndRebuild()
     QCOMPARE(log_->stops, 0);
 
     // With rows selected, Space in the table mutes them, and what plays stays.
-    lab::CoefficientTable* table = window_->Coefficients();
+    lab::CoefficientTable* table = lab_test::Coefficients(*window_);
     table->setFocus();
     QTRY_VERIFY(table->hasFocus());
     table->selectionModel()->select(QItemSelection(table->model()->index(1, 0), table->model()->index(2, 0)),
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const QList<int> selected = table->SelectedHarmonics();
     QCOMPARE(selected.size(), 2);
-    const MainWindow::Playing playing = window_->NowPlaying();
+    const lab::PlaybackController::Playing playing = lab_test::Playback(*window_)->NowPlaying();
     QTest::keyClick(table, Qt::Key_Space);
-    QVERIFY(window_->NowPlaying() == playing);
+    QVERIFY(lab_test::Playback(*window_)->NowPlaying() == playing);
     for (const int harmonic : selected)
-        QVERIFY(window_->State().Shaping().switches.muted[static_cast<std::size_t>(harmonic)]);
+        QVERIFY(lab_test::State(*window_).Shaping().switches.muted[static_cast<std::size_t>(harmonic)]);
 }
 
 // Empty when source gives the frames of channel from first on as the file holds them.
@@ -450,14 +456,15 @@ QString SourceReads(playback::FrameSource& source, const QString& path, std::int
 
 void LabSoundTest::fileFollowsThePlayHead()
 {
-    QVERIFY(window_->SoundMenu()->actions().contains(window_->PlayFileAction()));
-    QVERIFY(ButtonOf(*window_, window_->PlayFileAction()));
-    window_->SetStart(1000);
+    QVERIFY(lab_test::SoundMenu(*window_)->actions().contains(lab_test::Playback(*window_)->PlayFileAction()));
+    QVERIFY(ButtonOf(*window_, lab_test::Playback(*window_)->PlayFileAction()));
+    lab_test::Controller(*window_)->SetStart(1000);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    window_->PlayFileAction()->trigger();
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::File);
-    QVERIFY(!window_->PlayFileAction()->isEnabled() && window_->StopAction()->isEnabled());
-    QVERIFY(!window_->SwitchAction()->isEnabled());  // Space compares loops only
+    lab_test::Playback(*window_)->PlayFileAction()->trigger();
+    QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::File);
+    QVERIFY(!lab_test::Playback(*window_)->PlayFileAction()->isEnabled() &&
+            lab_test::Playback(*window_)->StopAction()->isEnabled());
+    QVERIFY(!lab_test::Playback(*window_)->SwitchAction()->isEnabled());  // Space compares loops only
     QCOMPARE(log_->fileFirsts, std::vector<std::int64_t>{1000});
     QCOMPARE(log_->startRates, std::vector<int>{lab_test::FixtureRate});
     LAB_VERIFY_FINE(SourceReads(*log_->sources.back(), fixture_, 1000, 1));
@@ -465,27 +472,27 @@ void LabSoundTest::fileFollowsThePlayHead()
     // The stretch goes where the sound is, each time the play head moves.
     for (const std::int64_t heard : {1500, 3000, 3001}) {
         log_->heard = heard;
-        QTRY_COMPARE_WITH_TIMEOUT(window_->State().Start(), heard, lab_test::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(lab_test::State(*window_).Start(), heard, lab_test::WaitMs);
     }
-    QCOMPARE(window_->Overview()->Plot().stretchStart, std::int64_t{3001});
+    QCOMPARE(lab_test::Overview(*window_)->Plot().stretchStart, std::int64_t{3001});
 
     // Another channel while playing: the sound goes on from the same frame there.
-    window_->SetChannel(2);
+    lab_test::Services(*window_)->SetChannel(2);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::File);
+    QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::File);
     QCOMPARE(log_->sources.size(), std::size_t{2});
     QCOMPARE(log_->fileFirsts.size(), std::size_t{1});
     LAB_VERIFY_FINE(SourceReads(*log_->sources.back(), fixture_, 3001, 2));
     log_->heard = 4000;
-    QTRY_COMPARE_WITH_TIMEOUT(window_->State().Start(), std::int64_t{4000}, lab_test::WaitMs);
-    QCOMPARE(window_->State().Channel(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(lab_test::State(*window_).Start(), std::int64_t{4000}, lab_test::WaitMs);
+    QCOMPARE(lab_test::State(*window_).Channel(), 2);
 
     // Stop leaves the stretch where the sound was heard last, even between two looks at the play head.
     log_->heard = 4321;
-    window_->StopAction()->trigger();
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+    lab_test::Playback(*window_)->StopAction()->trigger();
+    QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::Nothing);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    QCOMPARE(window_->State().Start(), std::int64_t{4321});
+    QCOMPARE(lab_test::State(*window_).Start(), std::int64_t{4321});
     QCOMPARE(log_->stops, 1);
     // Nothing follows now: the timer that looks at the play head has stopped, and what was posted changes nothing.
     log_->heard = 5000;
@@ -497,58 +504,59 @@ void LabSoundTest::fileFollowsThePlayHead()
     QVERIFY(!followers.front()->isActive());
     QCoreApplication::processEvents();
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    QCOMPARE(window_->State().Start(), std::int64_t{4321});
+    QCOMPARE(lab_test::State(*window_).Start(), std::int64_t{4321});
 
     // A file that plays to its end stops by itself, and the stretch goes to the
     // end, whatever the play head last said (it trails the output's buffer),
     // also for a play started within that buffer of the end.
     auto* output = window_->findChild<RecordingOutput*>();
     QVERIFY(output);
-    const std::int64_t lastStart = window_->State().LastStart();
+    const std::int64_t lastStart = lab_test::State(*window_).LastStart();
     for (const std::int64_t first : {std::int64_t{4321}, lastStart - 100}) {
-        window_->SetStart(first);
+        lab_test::Controller(*window_)->SetStart(first);
         LAB_VERIFY_FINE(lab_test::Settled(*window_));
         log_->heard = first;
-        window_->PlayFile();
-        QVERIFY(window_->NowPlaying() == MainWindow::Playing::File);
+        lab_test::Playback(*window_)->PlayFile();
+        QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::File);
         QCOMPARE(log_->fileFirsts.back(), first);
         output->End();
-        QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
-        QVERIFY(window_->PlayFileAction()->isEnabled());
+        QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::Nothing);
+        QVERIFY(lab_test::Playback(*window_)->PlayFileAction()->isEnabled());
         LAB_VERIFY_FINE(lab_test::Settled(*window_));
-        QCOMPARE(window_->State().Start(), lastStart);
+        QCOMPARE(lab_test::State(*window_).Start(), lastStart);
     }
 }
 
 void LabSoundTest::noDeviceShowsInTheStatusBar()
 {
     log_->failStart = true;
-    window_->PlayRebuildAction()->trigger();
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+    lab_test::Playback(*window_)->PlayRebuildAction()->trigger();
+    QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::Nothing);
     LAB_VERIFY_FINE(ExpectActions(true, true, false));
-    QCOMPARE(window_->PlaybackStatus()->text(), QStringLiteral("No audio output device: nothing can be played."));
-    QVERIFY(window_->PlaybackStatus()->isVisible());
+    QCOMPARE(lab_test::PlaybackStatus(*window_)->text(),
+             QStringLiteral("No audio output device: nothing can be played."));
+    QVERIFY(lab_test::PlaybackStatus(*window_)->isVisible());
     for (QMessageBox* box : window_->findChildren<QMessageBox*>())
         QVERIFY(!box->isVisible());
     // A change of N while stopped hands nothing over, and the message stays until the next play.
-    window_->SetN(5);
+    lab_test::Controller(*window_)->SetN(5);
     QVERIFY(log_->handed.empty());
-    QVERIFY(!window_->PlaybackStatus()->text().isEmpty());
+    QVERIFY(!lab_test::PlaybackStatus(*window_)->text().isEmpty());
     log_->failStart = false;
-    window_->PlaySource();
-    QVERIFY(window_->PlaybackStatus()->text().startsWith(QStringLiteral("Playing the source")));
+    lab_test::Playback(*window_)->PlaySource();
+    QVERIFY(lab_test::PlaybackStatus(*window_)->text().startsWith(QStringLiteral("Playing the source")));
 }
 
 void LabSoundTest::volumeIsKept()
 {
     QCOMPARE(log_->volume, 1.0);
-    window_->VolumeSlider()->setValue(40);
+    lab_test::VolumeSlider(*window_)->setValue(40);
     QCOMPARE(log_->volume, 0.4);
     window_->close();  // writes the settings
     LAB_VERIFY_FINE(MakeWindow());
-    QCOMPARE(window_->VolumeSlider()->value(), 40);
+    QCOMPARE(lab_test::VolumeSlider(*window_)->value(), 40);
     QCOMPARE(log_->volume, 0.4);
-    window_->VolumeSlider()->setValue(100);
+    lab_test::VolumeSlider(*window_)->setValue(100);
     window_->close();
 }
 
@@ -579,14 +587,14 @@ void LabSoundTest::anyRateThroughTheRealOutput()
     QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
     if (error.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 1, 10000);
-        QVERIFY2(window_->PlaybackStatus()->text().startsWith(QStringLiteral("Playing the rebuild")),
-                 qPrintable(window_->PlaybackStatus()->text()));
-        window_->StopPlaying();
+        QVERIFY2(lab_test::PlaybackStatus(*window_)->text().startsWith(QStringLiteral("Playing the rebuild")),
+                 qPrintable(lab_test::PlaybackStatus(*window_)->text()));
+        lab_test::Playback(*window_)->Stop();
         // At 1 Hz the fade-out is one sample, held a second.
         QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 0, 10000);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(window_->PlaybackStatus()->text(), error, 10000);
-        QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+        QTRY_COMPARE_WITH_TIMEOUT(lab_test::PlaybackStatus(*window_)->text(), error, 10000);
+        QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::Nothing);
         QCOMPARE(SinkInputs(), 0);
     }
 }
@@ -608,13 +616,13 @@ void LabSoundTest::frozenServerThroughTheRealOutput()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     for (int press = 0; press < 2; ++press) {
         QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
-        const qint64 gap =
-            LongestGapUntil([&] { return window_->PlaybackStatus()->text() == notAnswering; }, AnswerTimeoutMs);
-        const QString status = window_->PlaybackStatus()->text();
+        const qint64 gap = LongestGapUntil([&] { return lab_test::PlaybackStatus(*window_)->text() == notAnswering; },
+                                           AnswerTimeoutMs);
+        const QString status = lab_test::PlaybackStatus(*window_)->text();
         QVERIFY2(gap < MaxGapMs,
                  qPrintable(QStringLiteral("press %1: the window did not answer for %2 ms").arg(press).arg(gap)));
         QCOMPARE(status, notAnswering);
-        QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+        QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::Nothing);
     }
     failure = Daemon(QStringLiteral("thaw"));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -623,8 +631,8 @@ void LabSoundTest::frozenServerThroughTheRealOutput()
     QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 0, AnswerTimeoutMs);
     QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 1, AnswerTimeoutMs);
-    QVERIFY(window_->PlaybackStatus()->text().startsWith(QStringLiteral("Playing the rebuild")));
-    window_->StopPlaying();
+    QVERIFY(lab_test::PlaybackStatus(*window_)->text().startsWith(QStringLiteral("Playing the rebuild")));
+    lab_test::Playback(*window_)->Stop();
     QTRY_COMPARE_WITH_TIMEOUT(SinkInputs(), 0, AnswerTimeoutMs);
 }
 
@@ -642,15 +650,15 @@ void LabSoundTest::killedServerThroughTheRealOutput()
     QString failure = Daemon(QStringLiteral("stop"));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QString notRunning = QStringLiteral("The sound server is not running: nothing can be played.");
-    QTRY_COMPARE_WITH_TIMEOUT(window_->PlaybackStatus()->text(), notRunning, AnswerTimeoutMs);
-    QVERIFY(window_->NowPlaying() == MainWindow::Playing::Nothing);
+    QTRY_COMPARE_WITH_TIMEOUT(lab_test::PlaybackStatus(*window_)->text(), notRunning, AnswerTimeoutMs);
+    QVERIFY(lab_test::Playback(*window_)->NowPlaying() == lab::PlaybackController::Playing::Nothing);
     QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(window_->PlaybackStatus()->text(), notRunning, AnswerTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(lab_test::PlaybackStatus(*window_)->text(), notRunning, AnswerTimeoutMs);
 
     failure = Daemon(QStringLiteral("start"));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(window_->PlaybackStatus()->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(lab_test::PlaybackStatus(*window_)->text(),
                               QStringLiteral("The sound server was restarted: start the lab again to play."),
                               AnswerTimeoutMs);
 }
@@ -661,21 +669,21 @@ void LabSoundTest::killedServerThroughTheRealOutput()
 // tone. The file shown before played its exact 640-sample loop at its own pitch.
 void LabSoundTest::aWavePlaysAtItsPitch()
 {
-    QDoubleSpinBox* pitch = window_->Playback()->PitchBox();
+    QDoubleSpinBox* pitch = lab_test::Playback(*window_)->PitchBox();
     QCOMPARE(pitch->value(), playback::RecordingFundamental(lab_test::FixtureRate));
-    window_->PlayRebuild();
+    lab_test::Playback(*window_)->PlayRebuild();
     QCOMPARE(log_->sources.size(), std::size_t{0});  // the loop, by Start
     QCOMPARE(log_->handed.size(), std::size_t{1});
-    window_->StopPlaying();
+    lab_test::Playback(*window_)->Stop();
 
-    window_->Presets()->PresetAction(lab::PresetActions::Preset::Square)->trigger();
-    const document::Session& state = window_->State();
+    lab_test::Presets(*window_)->PresetAction(lab::PresetActions::Preset::Square)->trigger();
+    const document::Session& state = lab_test::State(*window_);
     QCOMPARE(pitch->value(), playback::WaveFundamentalHz);
-    window_->PlayRebuild();
+    lab_test::Playback(*window_)->PlayRebuild();
     QCOMPARE(log_->sources.size(), std::size_t{1});
     QCOMPARE(log_->startRates.back(), lab_test::FixtureRate);  // a wave takes the rate in use
-    QVERIFY2(window_->PlaybackStatus()->text().contains(QStringLiteral("at 220 Hz")),
-             qPrintable(window_->PlaybackStatus()->text()));
+    QVERIFY2(lab_test::PlaybackStatus(*window_)->text().contains(QStringLiteral("at 220 Hz")),
+             qPrintable(lab_test::PlaybackStatus(*window_)->text()));
     std::shared_ptr<playback::FrameSource> heard = log_->sources.back();
     const auto partials = [&] { return analysis::PartialsInUse(state.Tables(), state.N(), state.Shaping().switches); };
     playback::PitchedTone want(lab_test::FixtureRate, playback::WaveFundamentalHz, partials());
@@ -691,11 +699,11 @@ void LabSoundTest::aWavePlaysAtItsPitch()
         return QString();
     };
     LAB_VERIFY_FINE(same("the fundamental"));
-    window_->Presets()->addHarmonic->trigger();
+    lab_test::Presets(*window_)->addHarmonic->trigger();
     QCOMPARE(state.N(), 3);
     want.SetPartials(partials());
     LAB_VERIFY_FINE(same("N = 3"));
-    window_->Controller()->SwitchHarmonics({3}, lab::SessionController::Switch::Mute);
+    lab_test::Controller(*window_)->SwitchHarmonics({3}, lab::SessionController::Switch::Mute);
     want.SetPartials(partials());
     LAB_VERIFY_FINE(same("harmonic 3 muted"));
     pitch->setValue(440.0);

@@ -110,7 +110,7 @@ QString ColumnsMatchCore(const lab::SpectrogramColumns& columns, audio::SoundFil
 // The window's spectrogram with its dock's tab brought to the front.
 lab::SpectrogramView* ShownSpectrogram(lab::MainWindow& window)
 {
-    lab::SpectrogramView* view = window.Spectrogram();
+    lab::SpectrogramView* view = lab_test::Spectrogram(window);
     // The view sits in a pane under its zoom bar, the pane in the dock.
     for (QWidget* up = view->parentWidget(); up != nullptr; up = up->parentWidget())
         if (auto* dock = qobject_cast<QDockWidget*>(up)) {
@@ -359,8 +359,9 @@ private slots:
         LAB_VERIFY_FINE(lab_test::Settled(window));
         // The frame under the pointer is the stretch's middle (clamped to the file).
         const std::int64_t frame = view->FrameAt(pointAt(fractions.back()).x());
-        const std::int64_t expected = std::clamp<std::int64_t>(frame - Stretch / 2, 0, window.State().LastStart());
-        QCOMPARE(window.State().Start(), expected);
+        const std::int64_t expected =
+            std::clamp<std::int64_t>(frame - Stretch / 2, 0, lab_test::State(window).LastStart());
+        QCOMPARE(lab_test::State(window).Start(), expected);
         QCOMPARE(view->StretchStart(), expected);
         QVERIFY(std::abs(frame - static_cast<std::int64_t>(fractions.back() * Frames)) <=
                 Frames / area.width() + 1);  // one pixel's frames
@@ -372,7 +373,7 @@ private slots:
         window.show();
         LAB_VERIFY_FINE(lab_test::Opened(window, path_));
         lab::SpectrogramView* view = ShownSpectrogram(window);
-        const lab::OverviewView* overview = window.Overview();
+        const lab::OverviewView* overview = lab_test::Overview(window);
         const std::int64_t before = overview->VisibleFrames();
         const QPoint middle = view->Area().center();
         QWheelEvent wheel(middle, view->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
@@ -380,7 +381,7 @@ private slots:
         QCoreApplication::sendEvent(view, &wheel);
         QCOMPARE(overview->VisibleFrames(), before / 2);
         QCOMPARE(view->Columns() ? view->Columns()->visible : overview->VisibleFrames(), overview->VisibleFrames());
-        LAB_VERIFY_FINE(Completed(*window.SpectrogramCells()));
+        LAB_VERIFY_FINE(Completed(*lab_test::SpectrogramCells(window)));
         QCOMPARE(view->Columns()->first, overview->FirstVisible());
         QCOMPARE(view->Columns()->visible, overview->VisibleFrames());
     }
@@ -404,7 +405,7 @@ private slots:
         LAB_VERIFY_FINE(lab_test::Opened(window, path));
         QTRY_VERIFY_WITH_TIMEOUT(overviewReady.count() > 0, lab_test::WaitMs);
 
-        const lab::OverviewView* overview = window.Overview();
+        const lab::OverviewView* overview = lab_test::Overview(window);
         const std::int64_t readable = overview->Plot().readable;
         QVERIFY2(readable > CutFrames / 4 && readable < CutFrames * 3 / 4, qPrintable(QString::number(readable)));
         QVERIFY2(overview->Description().contains(QStringLiteral("marked unreadable")),
@@ -425,7 +426,7 @@ private slots:
         }
 
         lab::SpectrogramView* view = ShownSpectrogram(window);
-        LAB_VERIFY_FINE(Completed(*window.SpectrogramCells()));
+        LAB_VERIFY_FINE(Completed(*lab_test::SpectrogramCells(window)));
         QTRY_VERIFY_WITH_TIMEOUT(view->Columns() && view->Columns()->Complete(), lab_test::WaitMs);
         const lab::SpectrogramColumns& columns = *view->Columns();
         QVERIFY(columns.exact > 0 && columns.unreadable > 0);

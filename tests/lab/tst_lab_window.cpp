@@ -42,10 +42,13 @@
 #include "lab/coefficient_table.h"
 #include "lab/control_panel.h"
 #include "lab/error_curve_view.h"
+#include "lab/exploration.h"
+#include "lab/exports.h"
 #include "lab/file_scanner.h"
 #include "lab/guide_dialog.h"
 #include "lab/main_window.h"
 #include "lab/overview_view.h"
+#include "lab/session_controller.h"
 #include "lab/signal_view.h"
 #include "lab/source_panel.h"
 #include "lab/spectrogram_view.h"
@@ -261,29 +264,31 @@ QString LabWindowTest::CheckState(std::int64_t start, int channel, int n, Order 
     if (QString settled = lab_test::Settled(*window_); !settled.isEmpty())
         return settled;
     const auto expected = Expected(fixture_, start, channel);
-    const document::Session& state = window_->State();
+    const document::Session& state = lab_test::State(*window_);
     const QString mismatches[] = {
         Mismatch("start", state.Start(), start),
         Mismatch("channel", state.Channel(), channel),
         Mismatch("N", state.N(), n),
         Mismatch("order", static_cast<int>(state.Order()), static_cast<int>(order)),
         state.Source() == expected->source ? QString() : QStringLiteral("the source is not the file's"),
-        Mismatch("summary", window_->Summary()->text(), ExpectedSummary(*expected, n, order)),
-        *window_->Signal()->Plot().source == expected->source ? QString() :
-                                                                QStringLiteral("the signal view's source differs"),
-        *window_->Signal()->Plot().rebuilt == RebuiltOf(*expected, order, n) ?
+        Mismatch("summary", lab_test::Summary(*window_)->text(), ExpectedSummary(*expected, n, order)),
+        *lab_test::Signal(*window_)->Plot().source == expected->source ?
+            QString() :
+            QStringLiteral("the signal view's source differs"),
+        *lab_test::Signal(*window_)->Plot().rebuilt == RebuiltOf(*expected, order, n) ?
             QString() :
             QStringLiteral("the signal view's rebuild differs"),
-        Mismatch("spectrum N", window_->Spectrum()->Plot().n, n),
-        window_->Spectrum()->Plot().tables->Harmonic == expected->Tables(order).Harmonic ?
+        Mismatch("spectrum N", lab_test::Spectrum(*window_)->Plot().n, n),
+        lab_test::Spectrum(*window_)->Plot().tables->Harmonic == expected->Tables(order).Harmonic ?
             QString() :
             QStringLiteral("the spectrum's order differs"),
-        Mismatch("error curve N", window_->ErrorCurve()->Plot().n, n),
-        Mismatch("overview band", window_->Overview()->Plot().stretchStart, start),
-        Mismatch("table row 1", window_->CoefficientData()->Row(1).harmonic, expected->Tables(order).Harmonic[1]),
-        Mismatch("N spin box", window_->Controls()->NSpinBox()->value(), n),
-        Mismatch("N slider", window_->Controls()->NSlider()->value(), n),
-        Mismatch("start spin box", std::int64_t{window_->Controls()->StartSpinBox()->value()}, start),
+        Mismatch("error curve N", lab_test::ErrorCurve(*window_)->Plot().n, n),
+        Mismatch("overview band", lab_test::Overview(*window_)->Plot().stretchStart, start),
+        Mismatch("table row 1", lab_test::CoefficientData(*window_)->Row(1).harmonic,
+                 expected->Tables(order).Harmonic[1]),
+        Mismatch("N spin box", lab_test::Controls(*window_)->NSpinBox()->value(), n),
+        Mismatch("N slider", lab_test::Controls(*window_)->NSlider()->value(), n),
+        Mismatch("start spin box", std::int64_t{lab_test::Controls(*window_)->StartSpinBox()->value()}, start),
     };
     for (const QString& mismatch : mismatches)
         if (!mismatch.isEmpty())
@@ -293,7 +298,7 @@ QString LabWindowTest::CheckState(std::int64_t start, int channel, int n, Order 
 
 void LabWindowTest::nAndOrderPickFromTheSweep()
 {
-    lab::ControlPanel* controls = window_->Controls();
+    lab::ControlPanel* controls = lab_test::Controls(*window_);
     struct Row {
         int n;
         int orderIndex;
@@ -311,7 +316,7 @@ void LabWindowTest::nAndOrderPickFromTheSweep()
 
 void LabWindowTest::channelAndStartReadTheStretch()
 {
-    lab::ControlPanel* controls = window_->Controls();
+    lab::ControlPanel* controls = lab_test::Controls(*window_);
     QCOMPARE(controls->ChannelBox()->count(), 3);
     struct Row {
         const char* channelText;
@@ -329,7 +334,7 @@ void LabWindowTest::channelAndStartReadTheStretch()
 
 void LabWindowTest::keysMoveTheStretchAndChangeN()
 {
-    lab::OverviewView* overview = window_->Overview();
+    lab::OverviewView* overview = lab_test::Overview(*window_);
     overview->setFocus();
     QTRY_VERIFY(overview->hasFocus());
     struct Row {
@@ -341,21 +346,21 @@ void LabWindowTest::keysMoveTheStretchAndChangeN()
           Row{Qt::Key_PageUp, 640}, Row{Qt::Key_PageUp, 0}, Row{Qt::Key_Left, 0}}) {
         QTest::keyClick(overview, row.key);
         LAB_VERIFY_FINE(lab_test::Settled(*window_));
-        QCOMPARE(window_->State().Start(), row.expectedStart);
+        QCOMPARE(lab_test::State(*window_).Start(), row.expectedStart);
     }
     LAB_VERIFY_FINE(CheckState(0, 1, document::DefaultN, Order::ByHarmonic));
 
     // + and - belong to N wherever the focus is but a text field (typingEntersNumbers).
-    for (QWidget* focus :
-         std::initializer_list<QWidget*>{overview, window_->Controls()->OrderBox(), window_->Coefficients()}) {
+    for (QWidget* focus : std::initializer_list<QWidget*>{overview, lab_test::Controls(*window_)->OrderBox(),
+                                                          lab_test::Coefficients(*window_)}) {
         focus->setFocus();
         QTRY_VERIFY(focus->hasFocus());
-        const int before = window_->State().N();
+        const int before = lab_test::State(*window_).N();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
-        QCOMPARE(window_->State().N(), before + 2);
+        QCOMPARE(lab_test::State(*window_).N(), before + 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
-        QCOMPARE(window_->State().N(), before + 1);
+        QCOMPARE(lab_test::State(*window_).N(), before + 1);
     }
     LAB_VERIFY_FINE(CheckState(0, 1, document::DefaultN + 3, Order::ByHarmonic));
 }
@@ -364,15 +369,15 @@ void LabWindowTest::keysMoveTheStretchAndChangeN()
 // are the views' and the table's), + and -; a table's edit takes its digits too.
 void LabWindowTest::typingEntersNumbers()
 {
-    const document::Session& state = window_->State();
+    const document::Session& state = lab_test::State(*window_);
     const auto typeInto = [](QWidget* field, const QString& text) {
         field->setFocus();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
     };
-    lab::ControlPanel* controls = window_->Controls();
-    lab::SourcePanel* source = window_->Source();
+    lab::ControlPanel* controls = lab_test::Controls(*window_);
+    lab::SourcePanel* source = lab_test::Source(*window_);
     struct Row {
         const char* field;
         QAbstractSpinBox* box;
@@ -415,7 +420,7 @@ void LabWindowTest::typingEntersNumbers()
     }
 
     // An amplitude typed into the table: the edit's, not the harmonic keys'.
-    lab::CoefficientTable* table = window_->Coefficients();
+    lab::CoefficientTable* table = lab_test::Coefficients(*window_);
     const int harmonic = table->model()->index(1, lab::CoefficientModel::HarmonicColumn).data().toInt();
     table->setFocus();
     table->setCurrentIndex(table->model()->index(1, lab::CoefficientModel::AmplitudeColumn));
@@ -431,15 +436,15 @@ void LabWindowTest::typingEntersNumbers()
     QTRY_VERIFY(table->hasFocus());
     QTest::keyClick(table, Qt::Key_3);
     QVERIFY(state.Shaping().switches.muted[3]);
-    window_->Signal()->setFocus();
-    QTRY_VERIFY(window_->Signal()->hasFocus());
-    QTest::keyClick(window_->Signal(), Qt::Key_3);
+    lab_test::Signal(*window_)->setFocus();
+    QTRY_VERIFY(lab_test::Signal(*window_)->hasFocus());
+    QTest::keyClick(lab_test::Signal(*window_), Qt::Key_3);
     QVERIFY(!state.Shaping().switches.Any());
 }
 
 void LabWindowTest::mouseOnOverviewAndErrorCurve()
 {
-    lab::ErrorCurveView* errors = window_->ErrorCurve();
+    lab::ErrorCurveView* errors = lab_test::ErrorCurve(*window_);
     // On a small screen the secondary views are tabs: the error curve's comes to the front.
     for (QDockWidget* dock : window_->findChildren<QDockWidget*>())
         if (dock->widget() == errors)
@@ -448,17 +453,17 @@ void LabWindowTest::mouseOnOverviewAndErrorCurve()
     for (const int n : {37, 1, 320}) {
         const QPoint at(errors->Mapping().X(n), errors->Mapping().Area().center().y());
         QTest::mouseClick(errors, Qt::LeftButton, {}, at);
-        QCOMPARE(window_->State().N(), n);
+        QCOMPARE(lab_test::State(*window_).N(), n);
     }
 
-    lab::OverviewView* overview = window_->Overview();
+    lab::OverviewView* overview = lab_test::Overview(*window_);
     const drawing::OverviewMapping mapping = overview->Mapping();
     const int y = mapping.Area().center().y();
     const std::int64_t framesPerPixel = lab_test::FixtureFrames / mapping.Area().width() + 1;
     QTest::mouseClick(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(2000 + 320)), y));
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    QVERIFY2(std::abs(window_->State().Start() - 2000) <= framesPerPixel,
-             qPrintable(QString::number(window_->State().Start())));
+    QVERIFY2(std::abs(lab_test::State(*window_).Start() - 2000) <= framesPerPixel,
+             qPrintable(QString::number(lab_test::State(*window_).Start())));
     // A drag carries the stretch along.
     QTest::mousePress(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(1000)), y));
     QMouseEvent move(QEvent::MouseMove, QPointF(qRound(mapping.X(4000 + 320)), y), overview->mapToGlobal(QPointF(0, 0)),
@@ -466,9 +471,9 @@ void LabWindowTest::mouseOnOverviewAndErrorCurve()
     QApplication::sendEvent(overview, &move);
     QTest::mouseRelease(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(4000 + 320)), y));
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    QVERIFY2(std::abs(window_->State().Start() - 4000) <= framesPerPixel,
-             qPrintable(QString::number(window_->State().Start())));
-    LAB_VERIFY_FINE(CheckState(window_->State().Start(), 1, 320, Order::ByHarmonic));
+    QVERIFY2(std::abs(lab_test::State(*window_).Start() - 4000) <= framesPerPixel,
+             qPrintable(QString::number(lab_test::State(*window_).Start())));
+    LAB_VERIFY_FINE(CheckState(lab_test::State(*window_).Start(), 1, 320, Order::ByHarmonic));
 }
 
 // A view behind another tab waits to be painted until it shows; brought
@@ -480,7 +485,7 @@ void LabWindowTest::viewOutOfSightShowsTheLatestWhenBroughtForward()
     QVERIFY(spectrumDock != nullptr && errorDock != nullptr);
     if (!window_->tabifiedDockWidgets(spectrumDock).contains(errorDock))
         window_->tabifyDockWidget(spectrumDock, errorDock);
-    lab::ErrorCurveView* errors = window_->ErrorCurve();
+    lab::ErrorCurveView* errors = lab_test::ErrorCurve(*window_);
     // Seen once first, so that coming forward again is no resize: only a paint can bring it up to date.
     errorDock->raise();
     QTRY_VERIFY(!errors->visibleRegion().isEmpty());
@@ -488,8 +493,8 @@ void LabWindowTest::viewOutOfSightShowsTheLatestWhenBroughtForward()
     spectrumDock->raise();
     QTRY_VERIFY(errors->visibleRegion().isEmpty());
 
-    window_->SetOrder(Order::ByAmplitude);
-    window_->SetN(5);
+    lab_test::Controller(*window_)->SetOrder(Order::ByAmplitude);
+    lab_test::Controller(*window_)->SetN(5);
     // What a screen reader hears stays current out of sight.
     QVERIFY2(errors->accessibleDescription().contains(QStringLiteral("In use: N = 5:")),
              qPrintable(errors->accessibleDescription()));
@@ -499,7 +504,7 @@ void LabWindowTest::viewOutOfSightShowsTheLatestWhenBroughtForward()
     QCOMPARE(errors->size(), size);
     lab::ErrorCurveView fresh;
     fresh.resize(errors->size());
-    fresh.SetSweep(window_->State().SharedSweep(), 5, Order::ByAmplitude);
+    fresh.SetSweep(lab_test::State(*window_).SharedSweep(), 5, Order::ByAmplitude);
     const QImage shown = errors->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(shown == fresh.Image().convertToFormat(QImage::Format_RGB32));
 }
@@ -513,27 +518,27 @@ void LabWindowTest::spectrogramOutOfSightAsksWhenBroughtForward()
     QVERIFY(spectrumDock != nullptr && spectrogramDock != nullptr);
     if (!window_->tabifiedDockWidgets(spectrumDock).contains(spectrogramDock))
         window_->tabifyDockWidget(spectrumDock, spectrogramDock);
-    lab::SpectrogramView* spectrogram = window_->Spectrogram();
+    lab::SpectrogramView* spectrogram = lab_test::Spectrogram(*window_);
     spectrumDock->raise();
     QTRY_VERIFY(spectrogram->visibleRegion().isEmpty());
 
     QSignalSpy asked(spectrogram, &lab::SpectrogramView::columnsWanted);
     constexpr int zoomSteps = 2;
-    window_->Overview()->ZoomAround(0, zoomSteps);
+    lab_test::Overview(*window_)->ZoomAround(0, zoomSteps);
     QCoreApplication::processEvents();
     QCOMPARE(asked.count(), 0);
 
     spectrogramDock->raise();
     QTRY_VERIFY(!asked.isEmpty());
     const QList<QVariant> last = asked.takeLast();
-    QVERIFY2(last.at(1).toLongLong() < window_->State().Info().frames, "the zoomed range, not the whole file");
+    QVERIFY2(last.at(1).toLongLong() < lab_test::State(*window_).Info().frames, "the zoomed range, not the whole file");
 }
 
 void LabWindowTest::loudestStretchFindsTheBurst()
 {
     QSignalSpy changed(window_.get(), &MainWindow::stateChanged);
-    window_->FindLoudestStretch();
-    QTRY_COMPARE_WITH_TIMEOUT(window_->State().Start(), std::int64_t{lab_test::BurstStart}, WaitMs);
+    lab_test::Services(*window_)->FindLoudestStretch();
+    QTRY_COMPARE_WITH_TIMEOUT(lab_test::State(*window_).Start(), std::int64_t{lab_test::BurstStart}, WaitMs);
     QVERIFY(!changed.isEmpty());
     LAB_VERIFY_FINE(CheckState(lab_test::BurstStart, 1, document::DefaultN, Order::ByHarmonic));
 }
@@ -544,9 +549,9 @@ void LabWindowTest::loudestStretchFindsTheBurst()
 // for the worker to end, which comes before.
 void LabWindowTest::loudestStretchOfAnotherChannelIsDropped()
 {
-    QSignalSpy settled(window_->Scanner(), &lab::FileScanner::settled);
-    window_->FindLoudestStretch();
-    window_->Controls()->ChannelBox()->setCurrentIndex(1);
+    QSignalSpy settled(lab_test::Scanner(*window_), &lab::FileScanner::settled);
+    lab_test::Services(*window_)->FindLoudestStretch();
+    lab_test::Controls(*window_)->ChannelBox()->setCurrentIndex(1);
     const auto loudestSettled = [&settled] {
         for (const QList<QVariant>& arguments : settled)
             if (arguments.at(0).value<lab::FileScanner::Kind>() == lab::FileScanner::Kind::Loudest)
@@ -561,8 +566,8 @@ void LabWindowTest::badFilesLeaveTheEarlierOne()
 {
     const QString title = window_->windowTitle();
     QVERIFY(title.contains(QLatin1String("fixture.wav")));
-    window_->Controls()->NSpinBox()->setValue(30);
-    const QString summary = window_->Summary()->text();
+    lab_test::Controls(*window_)->NSpinBox()->setValue(30);
+    const QString summary = lab_test::Summary(*window_)->text();
 
     const QString text = dir_.filePath(QStringLiteral("notes.wav"));
     QFile notes(text);
@@ -584,29 +589,29 @@ void LabWindowTest::badFilesLeaveTheEarlierOne()
         box->close();
         QTRY_VERIFY(OpenMessageBox(window_.get()) == nullptr);
         QCOMPARE(window_->windowTitle(), title);
-        QCOMPARE(window_->Summary()->text(), summary);
-        QCOMPARE(QString::fromStdString(window_->State().Path().string()), fixture_);
+        QCOMPARE(lab_test::Summary(*window_)->text(), summary);
+        QCOMPARE(QString::fromStdString(lab_test::State(*window_).Path().string()), fixture_);
     }
     LAB_VERIFY_FINE(CheckState(0, 1, 30, Order::ByHarmonic));
 }
 
 void LabWindowTest::exportsAreTheCommandLineTools()
 {
-    window_->Controls()->OrderBox()->setCurrentIndex(1);
-    window_->Controls()->NSpinBox()->setValue(25);
-    window_->Controls()->StartSpinBox()->setValue(700);
+    lab_test::Controls(*window_)->OrderBox()->setCurrentIndex(1);
+    lab_test::Controls(*window_)->NSpinBox()->setValue(25);
+    lab_test::Controls(*window_)->StartSpinBox()->setValue(700);
     LAB_VERIFY_FINE(CheckState(700, 1, 25, Order::ByAmplitude));
     const auto expected = Expected(fixture_, 700, 1);
 
     const QString csvPath = dir_.filePath(QStringLiteral("table.csv"));
-    QVERIFY(window_->ExportTable(csvPath));
+    QVERIFY(lab_test::Exporter(*window_)->Table(csvPath));
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll().toStdString(), report::TablesCsv(expected->byAmplitude, lab_test::FixtureRate));
 
     for (const char* suffix : {"png", "svg", "pdf"}) {
         const QString picture = dir_.filePath(QStringLiteral("figure.%1").arg(QLatin1String(suffix)));
-        QVERIFY(window_->ExportPicture(picture));
+        QVERIFY(lab_test::Exporter(*window_)->Picture(picture));
         QFile file(picture);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -619,7 +624,7 @@ void LabWindowTest::exportsAreTheCommandLineTools()
     }
 
     const QString soundPath = dir_.filePath(QStringLiteral("rebuild.wav"));
-    QVERIFY(window_->ExportSound(soundPath));
+    QVERIFY(lab_test::Exporter(*window_)->Sound(soundPath));
     audio::SoundFile sound(soundPath.toStdString());
     QCOMPARE(sound.Info().rate, lab_test::FixtureRate);
     QCOMPARE(sound.Info().channels, 1);
@@ -630,7 +635,7 @@ void LabWindowTest::exportsAreTheCommandLineTools()
 
     // A folder that does not exist: an error box, no file.
     const QString nowhere = dir_.filePath(QStringLiteral("no/such/folder/table.csv"));
-    QVERIFY(!window_->ExportTable(nowhere));
+    QVERIFY(!lab_test::Exporter(*window_)->Table(nowhere));
     QVERIFY(OpenMessageBox(window_.get()) != nullptr);
     QVERIFY(!QFile::exists(nowhere));
 }
@@ -655,10 +660,10 @@ void LabWindowTest::exportsAreWholeOrNothing()
     QFETCH(QString, suffix);
     const auto exportTo = [&](const QString& path) {
         if (kind == QLatin1String("table"))
-            return window_->ExportTable(path);
+            return lab_test::Exporter(*window_)->Table(path);
         if (kind == QLatin1String("picture"))
-            return window_->ExportPicture(path);
-        return window_->ExportSound(path);
+            return lab_test::Exporter(*window_)->Picture(path);
+        return lab_test::Exporter(*window_)->Sound(path);
     };
     const lab_test::TempDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
@@ -711,7 +716,7 @@ void LabWindowTest::exportsAreWholeOrNothing()
 
 void LabWindowTest::overviewEnvelopeArrives()
 {
-    lab::OverviewView* overview = window_->Overview();
+    lab::OverviewView* overview = lab_test::Overview(*window_);
     QTRY_VERIFY_WITH_TIMEOUT(!overview->Plot().columns.empty(), WaitMs);
     const drawing::OverviewMapping mapping = overview->Mapping();
     QCOMPARE(static_cast<int>(overview->Plot().columns.size()), mapping.Area().width());
@@ -736,14 +741,14 @@ void LabWindowTest::overviewEnvelopeArrives()
     overview->ZoomAt(mapping.X(lab_test::BurstStart), 20);
     QVERIFY(overview->VisibleFrames() < lab_test::FixtureFrames);
     QVERIFY(overview->Mapping().Band(0).width() >= 4);
-    window_->SetStart(lab_test::FixtureFrames);
+    lab_test::Controller(*window_)->SetStart(lab_test::FixtureFrames);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
-    const std::int64_t start = window_->State().Start();
+    const std::int64_t start = lab_test::State(*window_).Start();
     QVERIFY(start >= overview->FirstVisible() && start + 640 <= overview->FirstVisible() + overview->VisibleFrames());
 
     // Another channel brings its own envelope.
     QSignalSpy ready(window_.get(), &MainWindow::overviewReady);
-    window_->Controls()->ChannelBox()->setCurrentIndex(1);
+    lab_test::Controls(*window_)->ChannelBox()->setCurrentIndex(1);
     QVERIFY(ready.wait(WaitMs));
 }
 
@@ -761,7 +766,7 @@ void LabWindowTest::dropOpensTheFile()
     QApplication::sendEvent(window_.get(), &drop);
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QVERIFY(window_->windowTitle().contains(QLatin1String("dropped.wav")));
-    QCOMPARE(window_->RecentFiles().first(), QFileInfo(other).absoluteFilePath());
+    QCOMPARE(lab_test::RecentFiles(*window_).first(), QFileInfo(other).absoluteFilePath());
 }
 
 void LabWindowTest::settingsKeepRecentFiles()
@@ -773,13 +778,13 @@ void LabWindowTest::settingsKeepRecentFiles()
     const QSize size = window_->size();
     window_->close();
     window_ = std::make_unique<MainWindow>();
-    const QStringList recent = window_->RecentFiles();
+    const QStringList recent = lab_test::RecentFiles(*window_);
     QVERIFY(recent.size() >= 2);
     QCOMPARE(recent[0], QFileInfo(other).absoluteFilePath());
     QCOMPARE(recent[1], QFileInfo(fixture_).absoluteFilePath());
     QCOMPARE(window_->size(), size);
     // The menu shows the name's '&' as it is; the mnemonic is the number's.
-    const QList<QAction*> entries = window_->Actions()->recentMenu->actions();
+    const QList<QAction*> entries = lab_test::Actions(*window_)->recentMenu->actions();
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.front()->text(), QStringLiteral("&1 second && third.wav"));
 }
@@ -789,17 +794,17 @@ void LabWindowTest::accessibleNamesAndRussian()
     const auto nameOf = [](QObject* object) {
         return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
     };
-    QCOMPARE(nameOf(window_->Controls()->NSpinBox()), QStringLiteral("N"));
-    QCOMPARE(nameOf(window_->Controls()->StartSpinBox()), QStringLiteral("Start frame"));
-    QCOMPARE(nameOf(window_->Overview()), QStringLiteral("Overview"));
-    QCOMPARE(nameOf(window_->Signal()), QStringLiteral("Signal"));
-    QCOMPARE(nameOf(window_->Spectrum()), QStringLiteral("Spectrum"));
-    QCOMPARE(nameOf(window_->ErrorCurve()), QStringLiteral("Error curve"));
-    QCOMPARE(nameOf(window_->Coefficients()), QStringLiteral("Coefficients"));
-    QCOMPARE(nameOf(window_->Summary()), window_->Summary()->text());
+    QCOMPARE(nameOf(lab_test::Controls(*window_)->NSpinBox()), QStringLiteral("N"));
+    QCOMPARE(nameOf(lab_test::Controls(*window_)->StartSpinBox()), QStringLiteral("Start frame"));
+    QCOMPARE(nameOf(lab_test::Overview(*window_)), QStringLiteral("Overview"));
+    QCOMPARE(nameOf(lab_test::Signal(*window_)), QStringLiteral("Signal"));
+    QCOMPARE(nameOf(lab_test::Spectrum(*window_)), QStringLiteral("Spectrum"));
+    QCOMPARE(nameOf(lab_test::ErrorCurve(*window_)), QStringLiteral("Error curve"));
+    QCOMPARE(nameOf(lab_test::Coefficients(*window_)), QStringLiteral("Coefficients"));
+    QCOMPARE(nameOf(lab_test::Summary(*window_)), lab_test::Summary(*window_)->text());
     QStringList orders;
-    for (int i = 0; i < window_->Controls()->OrderBox()->count(); ++i)
-        orders << window_->Controls()->OrderBox()->itemText(i);
+    for (int i = 0; i < lab_test::Controls(*window_)->OrderBox()->count(); ++i)
+        orders << lab_test::Controls(*window_)->OrderBox()->itemText(i);
     QCOMPARE(orders, QStringList({QStringLiteral("by harmonic"), QStringLiteral("by amplitude")}));
 
     QTranslator russian;
@@ -809,9 +814,9 @@ void LabWindowTest::accessibleNamesAndRussian()
     MainWindow translated;
     LAB_VERIFY_FINE(lab_test::Opened(translated, fixture_));
     QApplication::removeTranslator(&russian);
-    QVERIFY2(translated.Summary()->text().startsWith(QStringLiteral("N = 12 из 320, по гармоникам")),
-             qPrintable(translated.Summary()->text()));
-    QCOMPARE(translated.Controls()->OrderBox()->itemText(1), QStringLiteral("по амплитуде"));
+    QVERIFY2(lab_test::Summary(translated)->text().startsWith(QStringLiteral("N = 12 из 320, по гармоникам")),
+             qPrintable(lab_test::Summary(translated)->text()));
+    QCOMPARE(lab_test::Controls(translated)->OrderBox()->itemText(1), QStringLiteral("по амплитуде"));
 }
 
 // Whatever a control says of itself, a screen reader must have a name to read
@@ -866,7 +871,7 @@ void LabWindowTest::everyControlAndHeaderExplainsItself()
     constexpr int fewestControls = 12;  // the controls, the source panel, the views and the table at least
     QVERIFY2(checked >= fewestControls, qPrintable(QString::number(checked)));
 
-    const QAbstractItemModel* model = window_->Coefficients()->model();
+    const QAbstractItemModel* model = lab_test::Coefficients(*window_)->model();
     QVERIFY(model->columnCount() > 0);
     for (int column = 0; column < model->columnCount(); ++column)
         QVERIFY2(!model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().trimmed().isEmpty(),
@@ -884,7 +889,7 @@ void LabWindowTest::oneMessageBoxAtATime()
     constexpr qint64 headerOnly = 44;
     QVERIFY(QFile::resize(going, headerOnly));
 
-    lab::OverviewView* overview = window_->Overview();
+    lab::OverviewView* overview = lab_test::Overview(*window_);
     const drawing::OverviewMapping mapping = overview->Mapping();
     const int y = mapping.Area().center().y();
     QTest::mousePress(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(1000)), y));
@@ -898,11 +903,11 @@ void LabWindowTest::oneMessageBoxAtATime()
     QTest::mouseRelease(overview, Qt::LeftButton, {}, QPoint(qRound(mapping.X(3000)), y));
     LAB_VERIFY_FINE(lab_test::Settled(*window_));
     QCOMPARE(OpenMessageBoxes(window_.get()), 1);
-    QVERIFY2(window_->ErrorBox()->informativeText().contains(QLatin1String("going-bad.wav")),
-             qPrintable(window_->ErrorBox()->informativeText()));
+    QVERIFY2(lab_test::ErrorBox(*window_)->informativeText().contains(QLatin1String("going-bad.wav")),
+             qPrintable(lab_test::ErrorBox(*window_)->informativeText()));
     // The stretch shown is still the one read before the file went bad.
-    QCOMPARE(window_->State().Start(), std::int64_t{0});
-    window_->ErrorBox()->close();
+    QCOMPARE(lab_test::State(*window_).Start(), std::int64_t{0});
+    lab_test::ErrorBox(*window_)->close();
     QTRY_COMPARE(OpenMessageBoxes(window_.get()), 0);
 }
 
@@ -918,8 +923,8 @@ void LabWindowTest::failedScanReachesTheStatusBar()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("no longer a sound\n");
     file.close();
-    QSignalSpy failed(window_->Scanner(), &lab::FileScanner::failed);
-    window_->FindLoudestStretch();
+    QSignalSpy failed(lab_test::Scanner(*window_), &lab::FileScanner::failed);
+    lab_test::Services(*window_)->FindLoudestStretch();
     QVERIFY(failed.wait(WaitMs));
     const QString shown = window_->statusBar()->currentMessage();
     QVERIFY2(shown.contains(QLatin1String("scanned.wav")), qPrintable(shown));
@@ -960,10 +965,10 @@ void LabWindowTest::knownToneShowsItsAmplitudeAndPhase()
     const QString path = dir_.filePath(QStringLiteral("tone-%1.wav").arg(harmonic));
     LAB_VERIFY_FINE(lab_test::WriteWave(path, tone, 1, rate));
     LAB_VERIFY_FINE(lab_test::Opened(*window_, path));
-    window_->SetOrder(Order::ByAmplitude);
-    window_->SetN(1);
+    lab_test::Controller(*window_)->SetOrder(Order::ByAmplitude);
+    lab_test::Controller(*window_)->SetN(1);
 
-    const analysis::Term& row = window_->CoefficientData()->Row(1);
+    const analysis::Term& row = lab_test::CoefficientData(*window_)->Row(1);
     QCOMPARE(static_cast<int>(row.harmonic), harmonic);
     QCOMPARE(row.frequencyHz, harmonic * 10.0);  // 6400 Hz / 640
     // The samples are rounded to integers, each by at most 0.5: the cosine and
@@ -974,7 +979,7 @@ void LabWindowTest::knownToneShowsItsAmplitudeAndPhase()
     const double phaseTolerance = roundingAmplitude / amplitude * 180.0 / std::numbers::pi;
     QVERIFY2(std::abs(row.phaseDeg - phaseDeg) < phaseTolerance, qPrintable(QString::number(row.phaseDeg)));
     // One sinusoid rebuilds the tone to within the rounding of its samples.
-    const analysis::SampleBlock rebuilt = window_->State().Rebuild();
+    const analysis::SampleBlock rebuilt = lab_test::State(*window_).Rebuild();
     for (int t = 1; t <= analysis::SampleCount; ++t)
         QVERIFY2(std::abs(rebuilt[t] - tone[static_cast<std::size_t>(t - 1)]) <= 1, qPrintable(QString::number(t)));
 }
@@ -996,7 +1001,7 @@ void LabWindowTest::mnemonicsAreUniqueInBothLanguages()
 // Ctrl+D: delete) still reach the window's actions.
 void LabWindowTest::shortcutsWorkWhereverTheFocusIs()
 {
-    QSpinBox* spin = window_->Controls()->NSpinBox();
+    QSpinBox* spin = lab_test::Controls(*window_)->NSpinBox();
     spin->setFocus();
     QTRY_VERIFY(spin->hasFocus());
     QAction* decibel = nullptr;
@@ -1008,7 +1013,7 @@ void LabWindowTest::shortcutsWorkWhereverTheFocusIs()
     QTest::keyClick(spin, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(decibel->isChecked(), !before);
 
-    QSignalSpy exported(window_->Actions()->exportPicture, &QAction::triggered);
+    QSignalSpy exported(lab_test::Actions(*window_)->exportPicture, &QAction::triggered);
     // The save dialog it opens is closed at once.
     QTimer::singleShot(0, [] {
         if (QWidget* dialog = QApplication::activeModalWidget())
@@ -1020,10 +1025,11 @@ void LabWindowTest::shortcutsWorkWhereverTheFocusIs()
 
 void LabWindowTest::tabWalksTheWindowAndLeavesTheTable()
 {
-    lab::ControlPanel* controls = window_->Controls();
-    const QList<QWidget*> expected{controls->NSlider(),    controls->NSpinBox(),     controls->OrderBox(),
-                                   controls->ChannelBox(), controls->StartSpinBox(), controls->LoudestButton(),
-                                   window_->Overview(),    window_->Signal(),        window_->Coefficients()};
+    lab::ControlPanel* controls = lab_test::Controls(*window_);
+    const QList<QWidget*> expected{
+        controls->NSlider(),          controls->NSpinBox(),       controls->OrderBox(),
+        controls->ChannelBox(),       controls->StartSpinBox(),   controls->LoudestButton(),
+        lab_test::Overview(*window_), lab_test::Signal(*window_), lab_test::Coefficients(*window_)};
     controls->NSlider()->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(controls->NSlider()->hasFocus());
     QList<QWidget*> visited{QApplication::focusWidget()};
@@ -1038,22 +1044,22 @@ void LabWindowTest::tabWalksTheWindowAndLeavesTheTable()
         QVERIFY2(at >= 0, qPrintable(widget->accessibleName() + QStringLiteral(" not reached in order")));
         from = at + 1;
     }
-    QCOMPARE(visited.count(window_->Coefficients()), 1);
+    QCOMPARE(visited.count(lab_test::Coefficients(*window_)), 1);
     QVERIFY(visited.last() == visited.first());
-    window_->Coefficients()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(window_->Coefficients()->hasFocus());
-    QTest::keyClick(window_->Coefficients(), Qt::Key_Backtab);
-    QVERIFY(QApplication::focusWidget() != window_->Coefficients());
+    lab_test::Coefficients(*window_)->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(lab_test::Coefficients(*window_)->hasFocus());
+    QTest::keyClick(lab_test::Coefficients(*window_), Qt::Key_Backtab);
+    QVERIFY(QApplication::focusWidget() != lab_test::Coefficients(*window_));
 }
 
 void LabWindowTest::f1OpensTheGuide()
 {
-    QCOMPARE(window_->Actions()->guide->shortcut(), QKeySequence(QKeySequence::HelpContents));
-    window_->Overview()->setFocus();
-    QTRY_VERIFY(window_->Overview()->hasFocus());
-    QTest::keyClick(window_->Overview(), Qt::Key_F1);
-    QTRY_VERIFY(window_->Guide() != nullptr && window_->Guide()->isVisible());
-    QVERIFY(window_->Guide()->Browser()->toPlainText().contains(QLatin1String("periodic 640-sample series")));
+    QCOMPARE(lab_test::Actions(*window_)->guide->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    lab_test::Overview(*window_)->setFocus();
+    QTRY_VERIFY(lab_test::Overview(*window_)->hasFocus());
+    QTest::keyClick(lab_test::Overview(*window_), Qt::Key_F1);
+    QTRY_VERIFY(lab_test::Guide(*window_) != nullptr && lab_test::Guide(*window_)->isVisible());
+    QVERIFY(lab_test::Guide(*window_)->Browser()->toPlainText().contains(QLatin1String("periodic 640-sample series")));
 }
 
 // A start says nothing on stderr: the layout's stand-in docks took the
