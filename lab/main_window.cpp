@@ -64,19 +64,6 @@ namespace {
 // Where a window without a screen (none known yet) is laid out.
 constexpr QRect FallbackArea{0, 0, 1280, 860};
 
-// A dock's stops for Tab: its widget, or the first and the last of a pane's that take the focus.
-std::pair<QWidget*, QWidget*> TabStopsOf(QWidget* widget)
-{
-    QWidget* first = nullptr;
-    QWidget* last = nullptr;
-    for (QWidget* child : widget->findChildren<QWidget*>())
-        if (child->focusPolicy() & Qt::TabFocus) {
-            first = first ? first : child;
-            last = child;
-        }
-    return first ? std::pair{first, last} : std::pair{widget, widget};
-}
-
 std::filesystem::path NativePath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -165,26 +152,19 @@ void MainWindow::CreateViews()
 
     // Tab walks the window in reading order: the controls, the source panel
     // (its own order inside), the views, the table.
-    struct Stop {
-        QWidget* first;
-        QWidget* last;
-    };
-    QList<Stop> stops{{controls_->NSlider(), controls_->NSlider()},
-                      {controls_->NSpinBox(), controls_->NSpinBox()},
-                      {controls_->OrderBox(), controls_->OrderBox()},
-                      {controls_->ChannelBox(), controls_->ChannelBox()},
-                      {controls_->StartSpinBox(), controls_->StartSpinBox()},
-                      {controls_->LoudestButton(), controls_->LoudestButton()},
-                      {source_->SourceBox(), source_->SeedSpinBox()},
-                      {overview_, overview_},
-                      {signal_, signal_}};
-    for (const QDockWidget* dock : docks_.secondary) {
-        const auto [first, last] = TabStopsOf(dock->widget());
-        stops.push_back({first, last});
-    }
+    QList<TabStops> stops{{controls_->NSlider(), controls_->NSlider()},
+                          {controls_->NSpinBox(), controls_->NSpinBox()},
+                          {controls_->OrderBox(), controls_->OrderBox()},
+                          {controls_->ChannelBox(), controls_->ChannelBox()},
+                          {controls_->StartSpinBox(), controls_->StartSpinBox()},
+                          {controls_->LoudestButton(), controls_->LoudestButton()},
+                          {source_->SourceBox(), source_->SeedSpinBox()},
+                          {overview_, overview_},
+                          {signal_, signal_}};
+    for (const QDockWidget* dock : docks_.secondary)
+        stops.push_back(TabStopsOf(dock->widget()));
     stops.push_back({table_, table_});
-    for (qsizetype i = 1; i < stops.size(); ++i)
-        setTabOrder(stops[i - 1].last, stops[i].first);
+    ChainTabStops(stops);
 
     // The harmonic keys belong to the views and the table; elsewhere a digit is the focused widget's.
     for (QWidget* view :

@@ -13,11 +13,7 @@
 #include "lab/session_controller.h"
 #include "lab/window_layout.h"
 
-class QAction;
 class QDockWidget;
-class QLabel;
-class QMenu;
-class QProgressBar;
 class QSlider;
 
 namespace lab {
@@ -31,7 +27,6 @@ class ErrorCurveView;
 class Exploration;
 class Exports;
 class FileScanner;
-class GuideDialog;
 class HelpWindows;
 class OverviewView;
 class PresetActions;
@@ -46,7 +41,6 @@ class SpectrogramView;
 class SpectrumPane;
 class SpectrumView;
 class StatusLine;
-class ShortcutsDialog;
 class TextZoom;
 class WindowActions;
 

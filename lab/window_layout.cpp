@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QString>
+#include <QWidget>
 
 namespace lab {
 
@@ -177,6 +178,23 @@ QString LayoutProblem(const QMainWindow& window, const QWidget& signal, const La
             return QStringLiteral("%1 is squeezed").arg(dock->objectName());
     }
     return {};
+}
+
+TabStops TabStopsOf(QWidget* widget)
+{
+    TabStops stops;
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        if (child->focusPolicy() & Qt::TabFocus) {
+            stops.first = stops.first ? stops.first : child;
+            stops.last = child;
+        }
+    return stops.first ? stops : TabStops{widget, widget};
+}
+
+void ChainTabStops(const QList<TabStops>& stops)
+{
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1].last, stops[i].first);
 }
 
 }  // namespace lab

@@ -62,4 +62,14 @@ QRect BroughtInside(const QRect& frame, const QRect& available);
 QString LayoutProblem(const QMainWindow& window, const QWidget& signal, const LayoutDocks& docks,
                       const QRect& available);
 
+// A widget's stops for Tab: the widget itself, or the first and the last of its
+// children that take the focus by Tab (a pane's zoom bar and view, say).
+struct TabStops {
+    QWidget* first = nullptr;
+    QWidget* last = nullptr;
+};
+TabStops TabStopsOf(QWidget* widget);
+// Tab walks the stops in the order given, from each one's last to the next one's first.
+void ChainTabStops(const QList<TabStops>& stops);
+
 }  // namespace lab
