@@ -9,6 +9,15 @@
 
 namespace lab {
 
+QString UnreadableMessage(const QString& reason)
+{
+    // The reader's reason may end a sentence of its own (libsndfile's do): one full stop ends it here.
+    qsizetype end = reason.size();
+    while (end > 0 && (reason[end - 1] == u'.' || reason[end - 1].isSpace()))
+        --end;
+    return Exploration::tr("%1. What follows is marked unreadable.").arg(reason.first(end));
+}
+
 Exploration::Exploration(QObject* parent)
     : QObject(parent),
       session_(new SessionController(this)),
@@ -23,7 +32,7 @@ Exploration::Exploration(QObject* parent)
         cells_->SetReadable(result.request.path, result.readFrames);
         emit envelopeReady(result.columns, result.readFrames);
         if (!result.unreadable.isEmpty())
-            emit failed(tr("%1. What follows is marked unreadable.").arg(result.unreadable));
+            emit failed(UnreadableMessage(result.unreadable));
     });
     connect(scanner_, &FileScanner::loudestFound, this, [this](const FileScanner::LoudestResult& result) {
         const document::Document& document = session_->Document();

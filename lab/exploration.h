@@ -61,4 +61,8 @@ private:
     SpectrogramController* cells_ = nullptr;
 };
 
+// The status line for a file read only in part: the reader's reason, then that
+// what follows is marked unreadable.
+QString UnreadableMessage(const QString& reason);
+
 }  // namespace lab

@@ -23,6 +23,7 @@
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_table.h"
 #include "lab/error_curve_view.h"
+#include "lab/exploration.h"
 #include "lab/export_name.h"
 #include "lab/guide_dialog.h"
 #include "lab/overview_view.h"
@@ -89,6 +90,8 @@ private slots:
     void guideExplainsInBothLanguages();
     void exportNamesCarryTheState_data();
     void exportNamesCarryTheState();
+    void unreadableMessageHasOneFullStop_data();
+    void unreadableMessageHasOneFullStop();
 
 private:
     analysis::SampleBlock Rebuilt(Order order, int n) const
@@ -670,6 +673,31 @@ void LabViewsTest::exportNamesCarryTheState()
     QFETCH(QString, suffix);
     QFETCH(QString, name);
     QCOMPARE(lab::SuggestedExportName(sound, start, channel, n, static_cast<Order>(order), suffix), name);
+}
+
+// The reader's reason ends as it may (libsndfile's often with a full stop): the line has one.
+void LabViewsTest::unreadableMessageHasOneFullStop_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message");
+    const QString after = QStringLiteral(". What follows is marked unreadable.");
+    QTest::newRow("no full stop") << "cut.flac: only 5 of its 9 frames could be read"
+                                  << "cut.flac: only 5 of its 9 frames could be read" + after;
+    QTest::newRow("a full stop") << "cut.flac: Internal error."
+                                 << "cut.flac: Internal error" + after;
+    QTest::newRow("a full stop and a space") << "cut.flac: Internal error. "
+                                             << "cut.flac: Internal error" + after;
+    QTest::newRow("an ellipsis") << "cut.flac: failed..."
+                                 << "cut.flac: failed" + after;
+    QTest::newRow("another mark") << "cut.flac: failed (code 3)"
+                                  << "cut.flac: failed (code 3)" + after;
+}
+
+void LabViewsTest::unreadableMessageHasOneFullStop()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+    QCOMPARE(lab::UnreadableMessage(reason), message);
 }
 
 QTEST_MAIN(LabViewsTest)
