@@ -6,13 +6,16 @@
 #include "analysis/analysis.h"
 #include "reference.h"
 #include "test_support.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
 using namespace analysis;
 using testing_support::SameBits;
 
-constexpr int RandomBlocks = 240;
+// Each pairing of amplitude, ordering and N (60 in all) four times, or once
+// in a sanitized build.
+constexpr int RandomBlocks = fixtures::SizedForBuild(240, 60);
 constexpr int Ns[] = {1, 2, 37, 160, 319, 320};
 
 // The library against the plain transcription, tables and rebuilt samples bit

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "analysis/analysis.h"
 #include "reference.h"
 #include "test_support.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
@@ -141,7 +143,9 @@ class SwitchedSweep : public testing::TestWithParam<SwitchCase> {};
 TEST_P(SwitchedSweep, IsTheRebuildOfTheTablesWithThoseEntriesEmptied)
 {
     auto d = std::make_unique<Decomposition>();
-    for (const ShapeCase& source : Sources) {
+    // Every N of both orders, some 7 s of CPU a source sanitized: that build takes the random block alone.
+    const std::span<const ShapeCase> sources(Sources, fixtures::SizedForBuild(std::size(Sources), std::size_t{1}));
+    for (const ShapeCase& source : sources) {
         Shaping shaping;
         shaping.switches = GetParam().make();
         Decompose(source.source(), shaping, *d);

@@ -35,6 +35,7 @@
 #include "drawing/colour_map.h"
 #include "drawing/spectrogram_plot.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
@@ -45,11 +46,7 @@ using analysis::SampleCount;
 // of CPU): it takes fewer stretches wherever their number only shows a fault
 // that the optimized build shows, since it checks the same code for memory
 // errors and undefined behaviour.
-#ifdef HARMONICS_SANITIZED_BUILD
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
+constexpr bool Sanitized = fixtures::SanitizedBuild;
 
 constexpr int Rate = 8000;
 constexpr int Channels = 2;
@@ -291,14 +288,16 @@ TEST_F(TrackCliTest, CountsNoNReachesAreEmptyAndNull)
         EXPECT_EQ(track[static_cast<qsizetype>(i)]["n_1pct_harmonic"].isNull(), missing(rows[i])) << "row " << i;
 }
 
-// The rows do not depend on how many threads compute them: hundreds of
-// stretches pass through the window that puts them in order many times over.
-// The JSON is made from the same rows, in order on one thread
+// The rows do not depend on how many threads the command is given: the
+// stretches pass through the window that puts them in order. The pipeline's
+// own order for any thread count is audio's TrackFixture's case; here the
+// command's threads reach it and its rows come out the same bytes. The JSON is
+// made from the same rows, in order on one thread
 // (JsonCarriesTheSameRowsAndTheFile checks it against the core).
 TEST_F(TrackCliTest, OneThreadAndTheDefaultGiveTheSameBytes)
 {
-    // 737 stretches, or 93 sanitized: still more than the five threads' window of 80.
-    const int hop = Sanitized ? 80 : 10;
+    // 93 stretches: more than the five threads' window of 80.
+    constexpr int hop = 80;
     const std::vector<std::string> args{"track", Fixture().string(), "--hop", std::to_string(hop), "--to", "8000"};
     std::vector<std::string> single = args;
     single.insert(single.end(), {"--threads", "1"});
