@@ -181,11 +181,21 @@ function lastGranule(view: Uint8Array): number {
 // pre-skip beyond that).
 const OpusRates = [8000, 12000, 16000, 24000, 48000];
 
+// OpusHead's output gain, Q7.8 dB, as the factor libopus multiplies each
+// decoded float by when told the gain (libsndfile tells it; this decoder is
+// not told): its float build's exp2 of the gain times log2(10)/(20 * 256) in
+// single precision, exp computed in double, the factor rounded to single.
+const OpusGainToLog2 = Math.fround(6.48814081e-4);
+function opusGainFactor(q78: number): number {
+    return Math.fround(Math.exp(0.6931471805599453094 * Math.fround(OpusGainToLog2 * q78)));
+}
+
 export async function readOggOpus(bytes: ArrayBuffer): Promise<SoundData> {
     const view = new Uint8Array(bytes);
     const head = new DataView(bytes, 27 + view[26]!); // OpusHead, the first packet
     const preSkip = head.getUint16(10, true);
     const rate = OpusRates.find((r) => r >= head.getUint32(12, true)) ?? 48000;
+    const gain = opusGainFactor(head.getInt16(16, true));
     const { OggOpusDecoder } = await import('ogg-opus-decoder');
     // The decoder takes a rate, though its types do not say so.
     const decoder = new OggOpusDecoder({ sampleRate: rate } as ConstructorParameters<typeof OggOpusDecoder>[0]);
@@ -194,7 +204,9 @@ export async function readOggOpus(bytes: ArrayBuffer): Promise<SoundData> {
         const decoded = await decoder.decodeFile(view);
         const end = Math.floor((lastGranule(view) - preSkip) / (48000 / rate));
         const frames = end > 0 ? Math.min(decoded.samplesDecoded, end) : decoded.samplesDecoded;
-        return interleave({ ...decoded, samplesDecoded: frames }, 'Ogg Opus', sixteenBitOfVorbis);
+        // Two floats' product rounded to single, as the float multiplication libopus does.
+        const sixteenBit = gain === 1 ? sixteenBitOfVorbis : (v: number) => sixteenBitOfVorbis(Math.fround(Math.fround(v) * gain));
+        return interleave({ ...decoded, samplesDecoded: frames }, 'Ogg Opus', sixteenBit);
     } finally {
         decoder.free();
     }

@@ -4,11 +4,11 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launch, waitForStatus } from '../browser.mjs';
 import { serve } from '../serve.mjs';
-import { cli, demo, execText, expectedStatus, tableDifference, testSignal, wavBytes } from './support.js';
+import { cli, demo, execText, expectedStatus, tableDifference, testSignal, wavBytes, withOpusGain } from './support.js';
 
 const require = createRequire(import.meta.url);
 let server;
@@ -344,6 +344,62 @@ describe('lossy files chosen in the page', () => {
             if (exact) {
                 await expectStatus(expectedStatus(cli('sweep', file, '--start', '5000'), 12, 'harmonic'), p);
                 assert.equal(tableDifference(csv, cli('tables', file, '--start', '5000')), '');
+            }
+        });
+
+    // OpusHead's output gain (Q7.8 dB) scales what the decoder gives; libsndfile
+    // has libopus apply it, so the CLI's samples carry it and the page's must.
+    // The same encoded sound with the gain at 0 and at `gain`: each sample is
+    // the decoder's float, times 10^(gain/20/256) or not, times 32767, rounded;
+    // the two roundings leave up to half a unit each, ½ + ½·G apart, and the
+    // float products a few 2^-24 of 32767·G more (under 0.01 here).
+    const gains = [
+        // file, the WAV's rate and channels, gain, the CLI's samples exactly
+        ['louder.opus', 16000, 1, 1536, true], // +6 dB
+        ['quieter.opus', 48000, 2, -1000, false], // −3.9 dB
+    ];
+    for (const [name, rate, channels, gain, exact] of gains)
+        test(`${name}: OpusHead's output gain of ${gain / 256} dB scales the samples and the tables as in the CLI`, async () => {
+            const wav = join(scratch, `${name}.wav`);
+            const plain = join(scratch, `plain-${name}`);
+            const gained = join(scratch, name);
+            writeFileSync(wav, wavBytes({ rate, channels, bits: 16 }, testSignal(8000, channels, 12000, 5).map(Math.round)));
+            execText('opusenc', ['--quiet', wav, plain]);
+            const encoded = readFileSync(plain);
+            // The checksum written here is the encoder's own for the header as it was.
+            assert.deepEqual(withOpusGain(encoded, 0), encoded);
+            writeFileSync(gained, withOpusGain(encoded, gain));
+            const scale = 10 ** (gain / 256 / 20);
+            const samplesOf = async (file) => {
+                await p.setInputFiles('#open', file);
+                await p.waitForFunction((n) => document.getElementById('file-facts').textContent.startsWith(`${n}:`), basename(file));
+                await p.evaluate(() => window.harmonics.setStart(0));
+                await settled(p);
+                return (await p.evaluate(() => window.harmonics.shown())).source;
+            };
+            const atZero = await samplesOf(plain);
+            const atGain = await samplesOf(gained);
+            assert.ok(Math.max(...atZero.map(Math.abs)) > 5000, 'a loud enough sound to tell the gain');
+            const tolerance = 0.5 * (1 + scale) + 0.01;
+            const apart = atGain.map((v, i) => Math.abs(v - scale * atZero[i]));
+            assert.ok(Math.max(...apart) <= tolerance, `samples lie up to ${Math.max(...apart)} from ${scale} times the gain-0 ones`);
+            // The page's numbers for the gained file: the CLI's, as for any Opus file.
+            const desktop = cli('rebuild', gained, '-n', '12')
+                .trim()
+                .split('\n')
+                .slice(1)
+                .map((line) => Number(line.split(',')[1]));
+            const offBy = Math.max(...atGain.map((v, i) => Math.abs(v - desktop[i])));
+            assert.ok(offBy <= (exact ? 0 : 1), `samples differ from the CLI's by up to ${offBy}`);
+            const csv = await exportedTable(p);
+            if (exact) {
+                await expectStatus(expectedStatus(cli('sweep', gained), 12, 'harmonic'), p);
+                assert.equal(tableDifference(csv, cli('tables', gained)), '');
+            } else {
+                const [signal] = await Promise.all([p.waitForEvent('download'), p.click('#export-signal')]);
+                const decoded = join(scratch, `${name}.decoded.wav`);
+                writeFileSync(decoded, readFileSync(await signal.path()));
+                assert.equal(tableDifference(csv, cli('tables', decoded)), '');
             }
         });
 });

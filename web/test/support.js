@@ -102,3 +102,34 @@ export function tableDifference(actual, expected) {
     }
     return '';
 }
+
+// An Ogg page's checksum: CRC-32 with polynomial 0x04c11db7, not reflected,
+// starting at 0, over the page with its checksum field zeroed.
+const oggCrcTable = Uint32Array.from({ length: 256 }, (_, i) => {
+    let r = i << 24;
+    for (let k = 0; k < 8; ++k) r = r & 0x80000000 ? (r << 1) ^ 0x04c11db7 : r << 1;
+    return r >>> 0;
+});
+export function oggCrc(page) {
+    let crc = 0;
+    for (const byte of page) crc = ((crc << 8) ^ oggCrcTable[((crc >>> 24) ^ byte) & 0xff]) >>> 0;
+    return crc;
+}
+
+// An Ogg Opus file with OpusHead's output gain (Q7.8 dB) set to `gain`, its
+// first page's checksum written anew. OpusHead is that page's only packet.
+const OggChecksumAt = 22;
+const OggSegmentsAt = 26;
+const OpusHeadGainAt = 16;
+export function withOpusGain(bytes, gain) {
+    const file = Buffer.from(bytes);
+    const segments = file[OggSegmentsAt];
+    const body = OggSegmentsAt + 1 + segments;
+    if (file.toString('latin1', body, body + 8) !== 'OpusHead') throw new Error('no OpusHead on the first page');
+    let length = body;
+    for (let i = 0; i < segments; ++i) length += file[OggSegmentsAt + 1 + i];
+    file.writeInt16LE(gain, body + OpusHeadGainAt);
+    file.writeUInt32LE(0, OggChecksumAt);
+    file.writeUInt32LE(oggCrc(file.subarray(0, length)), OggChecksumAt);
+    return file;
+}
