@@ -147,6 +147,42 @@ function buildTable() {
         fragment.appendChild(tr);
     }
     tableBody.replaceChildren(fragment);
+    reserveTableWidth();
+}
+
+// The width the table takes with the widest texts it can show (16-bit samples'
+// coefficients, half a 384 kHz rate, an edited mark) in the page's language,
+// for the layout to give its pane: every column in sight, none scrolled to.
+// Measured once in the first row while the rows are empty; in rem, as the
+// table's type scales with the projector's larger text.
+const WidestNote = 'C♯-1 −50¢'; // a note's most characters, with its cents
+function reserveTableWidth() {
+    const row = tableBody.rows[0]!;
+    const widest = [
+        localInteger(HighestHarmonic),
+        screenNumber(HighestHarmonic, 0),
+        screenNumber(192000, HzDecimals),
+        screenNumber(-65536, CoefficientDecimals),
+        screenNumber(-65536, CoefficientDecimals),
+        screenNumber(65536, CoefficientDecimals),
+        screenNumber(-179.99, PhaseDecimals),
+        WidestNote,
+    ];
+    widest.forEach((text, c) => (cellTexts[0]![c]!.data = text));
+    const mark = row.querySelector('.mark')!;
+    mark.textContent = t('edited');
+    const table = $('table');
+    const pane = $('table-pane');
+    row.style.contentVisibility = 'visible'; // measured even out of sight
+    table.style.width = 'max-content';
+    const width = table.getBoundingClientRect().width;
+    const gutter = pane.offsetWidth - pane.clientWidth; // the scroll bar and borders
+    table.style.width = '';
+    row.style.contentVisibility = '';
+    mark.textContent = '';
+    for (const text of cellTexts[0]!) text.data = '';
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    document.documentElement.style.setProperty('--table-width', `calc(${(width / rem).toFixed(3)}rem + ${gutter}px)`);
 }
 
 const term = (entry: number, column: number) => terms![entry * TermColumns + column]!;

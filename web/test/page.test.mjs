@@ -665,6 +665,51 @@ describe('for everyone', () => {
         await p.close();
     });
 
+    // The table's last column (the switches) within the table's pane and the
+    // window, with no sideways scrolling: for the widest header words (Russian),
+    // the widest numbers (a full-scale square wave) and an edited row's mark.
+    const fullTable = [
+        ['a laptop, the demo sound', { width: 1366, height: 768 }, '', false],
+        ['a laptop, in Russian', { width: 1366, height: 768 }, '?lang=ru', false],
+        ['a laptop, a full-scale square wave with an edited harmonic', { width: 1366, height: 768 }, '', true],
+        ['a projector', { width: 1920, height: 1080 }, '', false],
+    ];
+    for (const [name, viewport, query, loud] of fullTable)
+        test(`on ${name} every column of the table shows`, async () => {
+            const p = await openPage(query, viewport);
+            if (loud) {
+                await p.check('input[name=source][value=wave]');
+                await p.selectOption('#wave-shape', 'square');
+                await p.fill('#wave-amplitude', '32767');
+                await settled(p);
+                const row = p.locator('#table tbody tr[data-harmonic="4"]');
+                await row.locator('button[data-action=edit]').click();
+                await row.locator('input').first().fill('40000.5');
+                await row.locator('input').first().press('Enter');
+                await p.waitForFunction(() => document.querySelector('#table tbody tr[data-harmonic="4"] .mark').textContent !== '');
+                await settled(p);
+            }
+            const layout = await p.evaluate(() => {
+                const pane = document.getElementById('table-pane');
+                const box = pane.getBoundingClientRect();
+                const inside = { left: box.left + pane.clientLeft, right: box.left + pane.clientLeft + pane.clientWidth, top: box.top, bottom: box.bottom };
+                const cells = [...document.querySelectorAll('#table tr > :last-child')]
+                    .map((cell) => cell.getBoundingClientRect())
+                    .filter((r) => r.bottom > inside.top && r.top < inside.bottom); // the rows in sight
+                return { inside, cells, sideways: pane.scrollWidth - pane.clientWidth, width: window.innerWidth };
+            });
+            assert.ok(layout.cells.length > 5, `${layout.cells.length} rows in sight`);
+            assert.equal(layout.sideways, 0, 'the pane scrolls sideways');
+            // The pane's client width is whole pixels, the boxes are not: a pixel's slack.
+            const slack = 1;
+            for (const r of layout.cells)
+                assert.ok(
+                    r.left >= layout.inside.left - slack && r.right <= Math.min(layout.inside.right, layout.width) + slack,
+                    `a cell of the last column at ${r.left}..${r.right}, the pane shows ${layout.inside.left}..${layout.inside.right}`,
+                );
+            await p.close();
+        });
+
     test('in Russian the status line has the desktop translation and number forms', async () => {
         const p = await openPage('?lang=ru');
         const line = cli('sweep', demo).trim().split('\n')[12].split(',');
