@@ -560,6 +560,7 @@ function wire() {
     });
     overviewCanvas.addEventListener('pointermove', (e) => dragging && overviewAt(e));
     overviewCanvas.addEventListener('pointerup', () => (dragging = false));
+    overviewCanvas.addEventListener('pointercancel', () => (dragging = false));
     overviewCanvas.addEventListener('keydown', (e) => {
         const frames = state.sound?.frameCount ?? 0;
         const moves: Record<string, number> = { ArrowLeft: -1, ArrowRight: 1, PageUp: -StretchStep, PageDown: StretchStep };
@@ -588,6 +589,12 @@ function wire() {
     document.addEventListener('keydown', (e) => {
         if (e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey && e.key.toLowerCase() === 'l') {
             ask({ type: 'loudest' });
+            e.preventDefault();
+            return;
+        }
+        // The desktop's Undo Stroke and Redo Stroke; a text field keeps its own undo.
+        if (e.ctrlKey && !e.altKey && !e.metaKey && e.key.toLowerCase() === 'z' && state.source === 'drawn' && !isTextField(document.activeElement)) {
+            drawOp({ type: 'draw', ops: [{ op: e.shiftKey ? 'redo' : 'undo' }] });
             e.preventDefault();
             return;
         }

@@ -227,6 +227,12 @@ describe('drawing', () => {
         await page.waitForFunction((s) => JSON.stringify(window.harmonics.shown()?.source) === s, JSON.stringify(before.source));
         await page.click('#redo');
         await page.waitForFunction((s) => JSON.stringify(window.harmonics.shown()?.source) === s, JSON.stringify(drawn.source));
+        // The desktop's keys for them: Ctrl+Z, Ctrl+Shift+Z.
+        await page.focus('#signal');
+        await page.keyboard.press('Control+z');
+        await page.waitForFunction((s) => JSON.stringify(window.harmonics.shown()?.source) === s, JSON.stringify(before.source));
+        await page.keyboard.press('Control+Shift+Z');
+        await page.waitForFunction((s) => JSON.stringify(window.harmonics.shown()?.source) === s, JSON.stringify(drawn.source));
         await page.check('input[name=source][value=file]');
     });
 });
