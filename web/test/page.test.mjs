@@ -277,6 +277,22 @@ describe('files chosen in the page', () => {
         assert.equal(await page.locator('#notice').textContent(), 'Another file: no harmonic is muted, soloed or edited.');
     });
 
+    test('a file dropped on the page opens as a chosen one does', async () => {
+        const file = join(scratch, 'dropped.wav');
+        writeFileSync(file, wavBytes({ rate: 32000, channels: 1, bits: 16 }, testSignal(3000, 1, 25000, 13).map(Math.round)));
+        await page.evaluate((bytes) => {
+            const data = new DataTransfer();
+            data.items.add(new File([new Uint8Array(bytes)], 'dropped.wav', { type: 'audio/wav' }));
+            const event = (type) => new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true });
+            document.body.dispatchEvent(event('dragover'));
+            document.body.dispatchEvent(event('drop'));
+        }, [...readFileSync(file)]);
+        await page.waitForFunction(() => document.getElementById('file-facts').textContent.startsWith('dropped.wav:'));
+        await expectStatus(expectedStatus(cli('sweep', file), 12, 'harmonic'));
+        assert.equal(tableDifference(await exportedTable(), cli('tables', file)), '');
+        assert.ok(await page.locator('#drop').isHidden(), 'the drop hint is gone');
+    });
+
     test('a FLAC written by libsndfile gives the CLI numbers, at a later stretch too', async () => {
         const file = join(scratch, 'demo.flac');
         cli('sound', demo, '--source', '--out', file);
