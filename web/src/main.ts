@@ -146,18 +146,25 @@ function buildTable() {
         tr.appendChild(cell);
         fragment.appendChild(tr);
     }
+    reserveTableWidth(fragment.firstElementChild as HTMLTableRowElement); // before the rows cost a layout
     tableBody.replaceChildren(fragment);
-    reserveTableWidth();
 }
 
 // The width the table takes with the widest texts it can show (16-bit samples'
 // coefficients, half a 384 kHz rate, an edited mark) in the page's language,
 // for the layout to give its pane: every column in sight, none scrolled to.
-// Measured once in the first row while the rows are empty; in rem, as the
+// Measured once on a copy of the header and one row, before the rows are in
+// (a layout of all 321 rows costs tens of milliseconds); in rem, as the
 // table's type scales with the projector's larger text.
 const WidestNote = 'C♯-1 −50¢'; // a note's most characters, with its cents
-function reserveTableWidth() {
-    const row = tableBody.rows[0]!;
+function reserveTableWidth(first: HTMLTableRowElement) {
+    const table = $<HTMLTableElement>('table');
+    const pane = $('table-pane');
+    const copy = document.createElement('table');
+    copy.setAttribute('aria-hidden', 'true');
+    copy.style.cssText = 'position: absolute; visibility: hidden; width: max-content';
+    const row = first.cloneNode(true) as HTMLTableRowElement;
+    row.style.contentVisibility = 'visible'; // measured even out of sight
     const widest = [
         localInteger(HighestHarmonic),
         screenNumber(HighestHarmonic, 0),
@@ -168,19 +175,15 @@ function reserveTableWidth() {
         screenNumber(-179.99, PhaseDecimals),
         WidestNote,
     ];
-    widest.forEach((text, c) => (cellTexts[0]![c]!.data = text));
-    const mark = row.querySelector('.mark')!;
-    mark.textContent = t('edited');
-    const table = $('table');
-    const pane = $('table-pane');
-    row.style.contentVisibility = 'visible'; // measured even out of sight
-    table.style.width = 'max-content';
-    const width = table.getBoundingClientRect().width;
-    const gutter = pane.offsetWidth - pane.clientWidth; // the scroll bar and borders
-    table.style.width = '';
-    row.style.contentVisibility = '';
-    mark.textContent = '';
-    for (const text of cellTexts[0]!) text.data = '';
+    widest.forEach((text, c) => (row.cells[c]!.textContent = text));
+    row.querySelector('.mark')!.textContent = t('edited');
+    const body = document.createElement('tbody');
+    body.appendChild(row);
+    copy.append(table.tHead!.cloneNode(true), body);
+    pane.appendChild(copy);
+    const width = copy.getBoundingClientRect().width;
+    const gutter = pane.offsetWidth - pane.clientWidth; // the scroll bar's room (kept, stable) and borders
+    copy.remove();
     const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
     document.documentElement.style.setProperty('--table-width', `calc(${(width / rem).toFixed(3)}rem + ${gutter}px)`);
 }
