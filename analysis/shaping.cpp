@@ -1,19 +1,14 @@
 #include "analysis/shaping.h"
 
+#include "analysis/elementary.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 
 namespace analysis {
-
-namespace {
-
-constexpr double RadiansPerDegree = std::numbers::pi / 180.0;
-
-}  // namespace
 
 bool EntryUsed(const Switches& switches, float harmonic)
 {
@@ -36,15 +31,16 @@ bool Shaping::HasEdits() const
     return std::any_of(edits.begin(), edits.end(), [](const std::optional<Edit>& e) { return e.has_value(); });
 }
 
-// C = float(a cos(phi)), S = float(a sin(phi)), P = PowerOf(C, S).
+// C = float(a cos(phi)), S = float(a sin(phi)), P = PowerOf(C, S), with phi the
+// phase in degrees and cos, sin those of analysis/elementary.h.
 void ApplyEdit(int harmonic, const Edit& edit, SpectrumTables& byHarmonic)
 {
     if (harmonic < 0 || harmonic > HighestHarmonic)
         throw std::out_of_range("harmonic " + std::to_string(harmonic) + " is outside 0..320");
     CheckEdit(edit);
-    const double phi = edit.phaseDeg * RadiansPerDegree;
-    byHarmonic.CosCoef[harmonic] = static_cast<float>(edit.amplitude * std::cos(phi));
-    byHarmonic.SinCoef[harmonic] = static_cast<float>(edit.amplitude * std::sin(phi));
+    const SinCos angle = SinCosDegrees(edit.phaseDeg);
+    byHarmonic.CosCoef[harmonic] = static_cast<float>(edit.amplitude * angle.cos);
+    byHarmonic.SinCoef[harmonic] = static_cast<float>(edit.amplitude * angle.sin);
     byHarmonic.Power[harmonic] = PowerOf(byHarmonic.CosCoef[harmonic], byHarmonic.SinCoef[harmonic]);
 }
 

@@ -53,8 +53,9 @@ struct Shaping {
 };
 
 // Sets entry `harmonic` of tables in harmonic order:
-//   C = float(a cos(phi)), S = float(a sin(phi)), phi = phaseDeg * (pi / 180) in double,
-//   P = PowerOf(C, S).
+//   C = float(a cos(phi)), S = float(a sin(phi)), P = PowerOf(C, S),
+// with cos and sin of phi = phaseDeg degrees from SinCosDegrees (analysis/elementary.h):
+// the angle is reduced in degrees, exactly, so 90 gives C = 0 and S = a.
 // Throws std::out_of_range as CheckEdit does, or for a harmonic outside 0..320.
 void ApplyEdit(int harmonic, const Edit& edit, SpectrumTables& byHarmonic);
 

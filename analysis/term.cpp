@@ -1,9 +1,9 @@
 #include "analysis/term.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "analysis/constants.h"
+#include "analysis/elementary.h"
 
 namespace analysis {
 
@@ -18,7 +18,7 @@ Term TermOf(const SpectrumTables& tables, int entry, int rate)
     term.power = tables.Power[i];
     term.frequencyHz = double(term.harmonic) * rate / SampleCount;
     term.amplitude = std::sqrt(double(term.power));
-    term.phaseDeg = std::atan2(double(term.sin), double(term.cos)) * 180.0 / std::numbers::pi;
+    term.phaseDeg = Atan2Degrees(double(term.sin), double(term.cos));
     return term;
 }
 

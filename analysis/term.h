@@ -14,7 +14,7 @@ struct Term {
     float power = 0.0f;
     double frequencyHz = 0.0;  // double(Harmonic) * rate / 640
     double amplitude = 0.0;    // sqrt(double(Power))
-    double phaseDeg = 0.0;     // atan2(double(SinCoef), double(CosCoef)) * 180 / pi
+    double phaseDeg = 0.0;     // Atan2Degrees(double(SinCoef), double(CosCoef)), analysis/elementary.h
 };
 
 Term TermOf(const SpectrumTables& tables, int entry, int rate);

@@ -1,8 +1,9 @@
 #include "analysis/wave.h"
 
+#include "analysis/elementary.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::array<std::string_view, AllWaveShapes.size()> Names{"sine",     "cosine",   "square",
                                                                    "sawtooth", "triangle", "noise"};
-constexpr double TwoPi = 2.0 * std::numbers::pi;  // doubling is exact
 constexpr double DegreesPerTurn = 360.0;
 constexpr double NoiseMidpoint = 2147483647.5;  // (2^32 - 1) / 2
 
@@ -39,9 +39,9 @@ double Value(const WaveParameters& w, double t)
     const double u = t - std::floor(t);
     switch (w.shape) {
     case WaveShape::Sine:
-        return a * std::sin(TwoPi * t);
+        return a * SinCosTurns(t).sin;
     case WaveShape::Cosine:
-        return a * std::cos(TwoPi * t);
+        return a * SinCosTurns(t).cos;
     case WaveShape::Square:
         return u < w.duty ? a : -a;
     case WaveShape::Sawtooth:

@@ -45,7 +45,8 @@ void CheckWave(const WaveParameters& wave);
 
 // The 640 samples of a wave, for j = 1..640:
 //   t = cycles * (j - 1) / 640 + phase / 360,  u = t - floor(t)   (double)
-//   sine A sin(2 pi t), cosine A cos(2 pi t), square A if u < duty else -A,
+//   sine A sin(2 pi t), cosine A cos(2 pi t) (SinCosTurns of analysis/elementary.h, t in turns),
+//   square A if u < duty else -A,
 //   sawtooth A (2u - 1), triangle A (1 - 4 |u - 0.5|),
 //   noise A (x_j / 2147483647.5 - 1) with x_j the j-th raw output of std::mt19937(seed),
 // each rounded to the nearest integer, ties to even, clamped to -32768..32767.
