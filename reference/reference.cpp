@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "analysis/angle_values.h"
+#include "analysis/elementary.h"
 #include "analysis/extended.h"
 
 namespace reference {
@@ -192,10 +193,10 @@ SampleBlock Wave(const WaveParameters& w)
         double v = 0;
         switch (w.shape) {
         case WaveShape::Sine:
-            v = a * std::sin(2 * 3.141592653589793 * t);
+            v = a * SinCosTurns(t).sin;  // sin(2 pi t), t in turns
             break;
         case WaveShape::Cosine:
-            v = a * std::cos(2 * 3.141592653589793 * t);
+            v = a * SinCosTurns(t).cos;
             break;
         case WaveShape::Square:
             v = u < w.duty ? a : -a;
@@ -217,9 +218,9 @@ SampleBlock Wave(const WaveParameters& w)
 
 void Edit(int harmonic, double amplitude, double phaseDeg, SpectrumTables& tables)
 {
-    const double phi = phaseDeg * (3.141592653589793 / 180);
-    tables.CosCoef[harmonic] = static_cast<float>(amplitude * std::cos(phi));
-    tables.SinCoef[harmonic] = static_cast<float>(amplitude * std::sin(phi));
+    // cos and sin of phaseDeg degrees, ours, as the definition has them.
+    tables.CosCoef[harmonic] = static_cast<float>(amplitude * SinCosDegrees(phaseDeg).cos);
+    tables.SinCoef[harmonic] = static_cast<float>(amplitude * SinCosDegrees(phaseDeg).sin);
     const Real c = Real(tables.CosCoef[harmonic]);
     const Real s = Real(tables.SinCoef[harmonic]);
     tables.Power[harmonic] = static_cast<float>(c * c + s * s);

@@ -5,7 +5,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <random>
 #include <span>
 #include <sstream>
@@ -252,7 +251,8 @@ TEST(Edits, SetTheCoefficientsByTheFormula)
         EXPECT_TRUE(SameBits(edited, expected)) << "harmonic " << c.harmonic;
     }
     // Worked by hand: phase 0 puts all of a into the cosine, 90 into the sine
-    // (cos(pi/2) is 6.1e-17 in double, so C is 1000 times that, not 0).
+    // (the angle is reduced in degrees, so cos 90 is 0 exactly; it was 6.1e-17
+    // from cos(pi/2) in double, and C 1000 times that).
     SpectrumTables t = analysed;
     ApplyEdit(3, Edit{1000.0, 0.0}, t);
     EXPECT_EQ(t.CosCoef[3], 1000.0f);
@@ -260,7 +260,10 @@ TEST(Edits, SetTheCoefficientsByTheFormula)
     EXPECT_EQ(t.Power[3], 1e6f);
     ApplyEdit(3, Edit{1000.0, 90.0}, t);
     EXPECT_EQ(t.SinCoef[3], 1000.0f);
-    EXPECT_EQ(t.CosCoef[3], static_cast<float>(1000.0 * std::cos(std::numbers::pi / 2)));
+    EXPECT_EQ(t.CosCoef[3], 0.0f);
+    ApplyEdit(3, Edit{1000.0, -180.0}, t);
+    EXPECT_EQ(t.CosCoef[3], -1000.0f);
+    EXPECT_EQ(t.SinCoef[3], 0.0f);
     EXPECT_EQ(t.Harmonic[3], 3.0f) << "an edit keeps the entry's harmonic";
 }
 
