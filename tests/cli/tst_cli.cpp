@@ -32,6 +32,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/constants.h"
+#include "analysis/elementary.h"
 #include "drawing/figure.h"
 #include "tests/support/fixtures.h"
 
@@ -238,8 +239,9 @@ protected:
             note(CellOtherThan(cells[4], tables.SinCoef[i], where));
             note(CellOtherThan(cells[5], tables.Power[i], where));
             note(CellOtherThan(cells[6], std::sqrt(double(tables.Power[i])), where));
-            const double phase = std::atan2(double(tables.SinCoef[i]), double(tables.CosCoef[i]));
-            note(CellOtherThan(cells[7], phase * 180 / std::numbers::pi, where));
+            // The phase as the core defines it: atan2 in degrees of its own, the same on every machine.
+            note(CellOtherThan(cells[7], analysis::Atan2Degrees(double(tables.SinCoef[i]), double(tables.CosCoef[i])),
+                               where));
         }
         return problems;
     }

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "analysis/decomposition.h"
+#include "analysis/elementary.h"
 #include "analysis/note_name.h"
 #include "analysis/term.h"
 #include "audio/sound_file.h"
@@ -286,7 +287,7 @@ void LabViewsTest::modelHoldsTheCoresTables()
             QCOMPARE(value(lab::CoefficientModel::SinColumn), double(tables.SinCoef[i]));
             QCOMPARE(value(lab::CoefficientModel::AmplitudeColumn), std::sqrt(double(tables.Power[i])));
             QCOMPARE(value(lab::CoefficientModel::PhaseColumn),
-                     std::atan2(double(tables.SinCoef[i]), double(tables.CosCoef[i])) * 180.0 / std::numbers::pi);
+                     analysis::Atan2Degrees(double(tables.SinCoef[i]), double(tables.CosCoef[i])));
             const bool shaded = model.data(model.index(entry, 0), Qt::BackgroundRole).isValid();
             QCOMPARE(shaded, entry <= n);
         }
