@@ -74,32 +74,16 @@ export function execText(command, args) {
     return execFileSync(command, args, { encoding: 'utf8' });
 }
 
-// How many doubles lie between a and b (0 when equal).
-function ulpsApart(a, b) {
-    const bits = (x) => new BigInt64Array(new Float64Array([x]).buffer)[0];
-    const ordered = (x) => (x < 0n ? -(x & 0x7fffffffffffffffn) : x);
-    const d = ordered(bits(a)) - ordered(bits(b));
-    return Number(d < 0n ? -d : d);
-}
-
-// The page's exported table against harmonics-cli's: every line and cell as
-// text, byte for byte, except phase_deg. That column is atan2 of the C
-// library's (glibc's for the CLI, musl's in the page) until the core computes
-// it with a routine of its own; the two may differ in the last bits, so there
-// a cell may lie at most PhaseUlps doubles from the CLI's. Returns what differs.
-export const PhaseUlps = 4;
+// The page's exported table against harmonics-cli's: every line byte for
+// byte. The phase column too: both take it from the core's own atan2
+// (analysis/elementary.h), compiled into the page's WebAssembly, not from the
+// C library's. Returns the first line that differs.
 export function tableDifference(actual, expected) {
     const a = actual.split('\n');
     const e = expected.split('\n');
     if (a.length !== e.length) return `${a.length} lines, the CLI has ${e.length}`;
-    const phase = e[0].split(',').indexOf('phase_deg');
-    for (let i = 0; i < e.length; ++i) {
-        if (a[i] === e[i]) continue;
-        const ac = a[i].split(',');
-        const ec = e[i].split(',');
-        const same = ac.length === ec.length && ec.every((cell, c) => cell === ac[c] || (c === phase && ulpsApart(Number(cell), Number(ac[c])) <= PhaseUlps));
-        if (!same) return `line ${i + 1}: ${a[i]} where the CLI has ${e[i]}`;
-    }
+    for (let i = 0; i < e.length; ++i)
+        if (a[i] !== e[i]) return `line ${i + 1}: ${a[i]} where the CLI has ${e[i]}`;
     return '';
 }
 
