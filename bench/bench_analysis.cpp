@@ -3,11 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/angle_table.h"
+#include "analysis/elementary.h"
 #include "demo_like_block.h"
 #include "reference.h"
 #include "speedup_reporter.h"
@@ -40,6 +44,88 @@ void Analysis(benchmark::State& state)
 }
 BENCHMARK(Analysis<AnalyzeHarmonics>)->Name("Analyze")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Analysis<reference::Analyze>)->Name("Analyze_Reference")->Unit(benchmark::kMicrosecond);
+
+// Our sin and cos (analysis/elementary.h) beside the C library's double ones,
+// which the waves, the edits and the phase column used before: per call, over
+// the 640 angles of a wave (7.25 cycles, phase 30), in turns as a wave takes
+// them and in degrees as an edit does; and atan2 over a table's cells.
+std::vector<double> WaveTurns()
+{
+    std::vector<double> t;
+    for (int j = 1; j <= SampleCount; ++j)
+        t.push_back(7.25 * (j - 1) / SampleCount + 30.0 / 360.0);
+    return t;
+}
+
+template <typename Each>
+void PerAngle(benchmark::State& state, const std::vector<double>& angles, Each each)
+{
+    for (auto _ : state)
+        for (const double a : angles)
+            benchmark::DoNotOptimize(each(a));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(angles.size()));
+}
+
+void SinCosOfTurns(benchmark::State& state)
+{
+    PerAngle(state, WaveTurns(), [](double t) { return SinCosTurns(t); });
+}
+BENCHMARK(SinCosOfTurns);
+
+void SinCosOfTurns_Libm(benchmark::State& state)
+{
+    PerAngle(state, WaveTurns(), [](double t) {
+        const double x = 2.0 * std::numbers::pi * t;
+        return SinCos{std::sin(x), std::cos(x)};
+    });
+}
+BENCHMARK(SinCosOfTurns_Libm);
+
+void SinCosOfDegrees(benchmark::State& state)
+{
+    std::vector<double> degrees = WaveTurns();
+    for (double& d : degrees)
+        d *= 360.0;
+    PerAngle(state, degrees, [](double d) { return SinCosDegrees(d); });
+}
+BENCHMARK(SinCosOfDegrees);
+
+void SinCosOfDegrees_Libm(benchmark::State& state)
+{
+    std::vector<double> degrees = WaveTurns();
+    for (double& d : degrees)
+        d *= 360.0;
+    PerAngle(state, degrees, [](double d) {
+        const double phi = d * (std::numbers::pi / 180.0);
+        return SinCos{std::sin(phi), std::cos(phi)};
+    });
+}
+BENCHMARK(SinCosOfDegrees_Libm);
+
+template <double (*Phase)(double, double)>
+void PhaseColumn(benchmark::State& state)
+{
+    SpectrumTables tables;
+    AnalyzeHarmonics(Source, tables);
+    for (auto _ : state)
+        for (int e = 0; e <= HighestHarmonic; ++e)
+            benchmark::DoNotOptimize(Phase(double(tables.SinCoef[e]), double(tables.CosCoef[e])));
+    state.SetItemsProcessed(state.iterations() * HarmonicCount);
+}
+double LibmPhase(double y, double x)
+{
+    return std::atan2(y, x) * 180.0 / std::numbers::pi;
+}
+BENCHMARK(PhaseColumn<Atan2Degrees>)->Name("Atan2Degrees");
+BENCHMARK(PhaseColumn<LibmPhase>)->Name("Atan2Degrees_Libm");
+
+void SineWave(benchmark::State& state)
+{
+    const WaveParameters wave{WaveShape::Sine, 7.25, 20000, 30.0, 0.5, 1};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeWave(wave));
+}
+BENCHMARK(SineWave)->Unit(benchmark::kMicrosecond);
 
 template <void (*Order)(SpectrumTables&)>
 void Ordering(benchmark::State& state)
