@@ -42,15 +42,19 @@ const WaveCase WaveCases[] = {
      {{1, 16000}, {80, 16000}, {81, -16000}, {160, -16000}, {161, 16000}, {640, -16000}}},
     // One period, duty 0.25: j = 160 gives u = 159/640 < 0.25, j = 161 exactly 0.25.
     {"square_duty", Wave(WaveShape::Square, 1, 1000, 0, 0.25), {{160, 1000}, {161, -1000}, {1, 1000}}},
-    // sin(0) = 0; t = 1/8: 10000 sin(pi/4) = 7071.07; t = 1/4: 10000; t = 1/2: sin(pi)
-    // is 1.2e-16 in double, so 1.2e-12 -> 0; t = 3/4: -10000.
+    // sin(0) = 0; t = 1/8: 10000 sin(pi/4) = 7071.07; t = 1/4: 10000; t = 1/2: sin of a
+    // half turn is 0 exactly; t = 3/4: -10000.
     {"sine", Wave(WaveShape::Sine, 1, 10000), {{1, 0}, {81, 7071}, {161, 10000}, {321, 0}, {481, -10000}}},
     // Not a whole number of periods: t = 2.5 (j - 1) / 640; j = 65 gives t = 1/4 -> 20000,
     // j = 129 gives t = 1/2 -> 0, j = 193 gives t = 3/4 -> -20000.
     {"sine_part_cycles", Wave(WaveShape::Sine, 2.5, 20000), {{65, 20000}, {129, 0}, {193, -20000}}},
-    // Phase 90: t = (j - 1) / 320 + 1/4. j = 1: cos(pi/2) = 6e-17 -> 0; j = 41: t = 3/8,
+    // Phase 90: t = (j - 1) / 320 + 1/4. j = 1: cos of a quarter turn is 0; j = 41: t = 3/8,
     // 32767 cos(3 pi / 4) = -23169.77 -> -23170; j = 81: t = 1/2, cos(pi) = -1 -> -32767.
     {"cosine_phase", Wave(WaveShape::Cosine, 2, 32767, 90), {{1, 0}, {41, -23170}, {81, -32767}}},
+    // Phase 30: t = 30 / 360 rounds to 1/12 - 4.6e-18, whose exact sine 0.5 - 2.5e-17 lies
+    // nearer 0.5 than the double below it (0.5 - 5.6e-17): 32767 * 0.5 is a tie -> 16384.
+    // sin(2 pi t) with 2 pi t rounded first gave 16383.
+    {"sine_tie", Wave(WaveShape::Sine, 1, 32767, 30), {{1, 16384}, {161, 28377}}},
     // A = 1 lands on ties: j = 121 gives u = 3/4 and 2u - 1 = 0.5 -> 0 (even);
     // j = 41 gives u = 1/4, -0.5 -> 0; j = 1 gives -1; j = 81 gives u = 1/2, 0.
     {"sawtooth_ties_down", Wave(WaveShape::Sawtooth, 4, 1), {{1, -1}, {41, 0}, {81, 0}, {121, 0}}},
