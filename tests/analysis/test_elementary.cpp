@@ -321,3 +321,34 @@ TEST(Elementary, Atan2DegreesExactPoints)
 }
 
 }  // namespace
+
+// The same bits on every machine: results over arguments drawn from the raw
+// engine (no distribution, which differs between C++ libraries), folded into
+// one FNV-1a hash, against the hash an x86-64 build gives. ARM64 and
+// WebAssembly run this too.
+TEST(Elementary, SameBitsAsOnX86_64)
+{
+    std::mt19937_64 random(27);
+    const auto argument = [&](double span, int lowest, int binades) {
+        const double unit = static_cast<double>(random() >> 11) * 0x1p-53;  // [0, 1), exact
+        const int exponent = lowest + static_cast<int>(random() % static_cast<std::uint64_t>(binades));
+        return std::ldexp(span * (2.0 * unit - 1.0), exponent);
+    };
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    const auto fold = [&](double v) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (BitsOf(v) >> (8 * byte)) & 0xffu;
+            hash *= 0x100000001b3u;
+        }
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const SinCos turns = SinCosTurns(argument(2.0, -30, 40));
+        const SinCos degrees = SinCosDegrees(argument(720.0, -30, 50));
+        fold(turns.sin);
+        fold(turns.cos);
+        fold(degrees.sin);
+        fold(degrees.cos);
+        fold(Atan2Degrees(argument(1.0, -40, 80), argument(1.0, -40, 80)));
+    }
+    EXPECT_EQ(hash, 9079769341877545501u);
+}
