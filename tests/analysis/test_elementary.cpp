@@ -348,7 +348,9 @@ TEST(Elementary, SameBitsAsOnX86_64)
         fold(turns.cos);
         fold(degrees.sin);
         fold(degrees.cos);
-        fold(Atan2Degrees(argument(1.0, -40, 80), argument(1.0, -40, 80)));
+        const double y = argument(1.0, -40, 80);  // named: an argument list has no order
+        const double x = argument(1.0, -40, 80);
+        fold(Atan2Degrees(y, x));
     }
-    EXPECT_EQ(hash, 9079769341877545501u);
+    EXPECT_EQ(hash, 2610966063198933137u);
 }
