@@ -93,7 +93,7 @@ MainWindow::MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent) : Q
     CreateViews();
     volume_ = new class VolumeSlider(this);
     actions_->CreateMenus(this, *playback_, volume_, *shape_, *presets_);
-    recent_ = new class RecentFiles(actions_->recentMenu, this);
+    recent_ = new class RecentFiles(actions_->RecentMenu(), this);
     exports_ = new Exports(controller_, recent_, this);
     status_ = new StatusLine(statusBar());
     Connect();
@@ -112,7 +112,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::CreateViews()
 {
-    controls_ = new ControlPanel(actions_->loudest);
+    controls_ = new ControlPanel(actions_->Action(WindowActions::Id::Loudest));
     source_ = new SourcePanel;
     overview_ = new OverviewView;
     signal_ = new SignalView;
@@ -243,22 +243,26 @@ void MainWindow::childEvent(QChildEvent* event)
 
 void MainWindow::Connect()
 {
-    connect(actions_->open, &QAction::triggered, this, &MainWindow::OpenWithDialog);
-    connect(actions_->exportPicture, &QAction::triggered, exports_, &Exports::PictureWithDialog);
-    connect(actions_->exportTable, &QAction::triggered, exports_, &Exports::TableWithDialog);
-    connect(actions_->exportSound, &QAction::triggered, exports_, &Exports::SoundWithDialog);
-    connect(actions_->quit, &QAction::triggered, this, &QWidget::close);
-    connect(actions_->loudest, &QAction::triggered, exploration_, &Exploration::FindLoudestStretch);
-    connect(actions_->moreN, &QAction::triggered, this, [this] { controller_->SetN(controller_->State().N() + 1); });
-    connect(actions_->fewerN, &QAction::triggered, this, [this] { controller_->SetN(controller_->State().N() - 1); });
-    connect(actions_->about, &QAction::triggered, help_, &HelpWindows::ShowAbout);
-    connect(actions_->guide, &QAction::triggered, help_, &HelpWindows::ShowGuide);
-    connect(actions_->resetLayout, &QAction::triggered, this, &MainWindow::ResetLayout);
-    connect(actions_->residual, &QAction::toggled, signal_, &SignalView::SetShowResidual);
-    connect(actions_->fullRange, &QAction::toggled, this, [this](bool full) {
+    connect(actions_->Action(WindowActions::Id::Open), &QAction::triggered, this, &MainWindow::OpenWithDialog);
+    connect(actions_->Action(WindowActions::Id::ExportPicture), &QAction::triggered, exports_,
+            &Exports::PictureWithDialog);
+    connect(actions_->Action(WindowActions::Id::ExportTable), &QAction::triggered, exports_, &Exports::TableWithDialog);
+    connect(actions_->Action(WindowActions::Id::ExportSound), &QAction::triggered, exports_, &Exports::SoundWithDialog);
+    connect(actions_->Action(WindowActions::Id::Quit), &QAction::triggered, this, &QWidget::close);
+    connect(actions_->Action(WindowActions::Id::Loudest), &QAction::triggered, exploration_,
+            &Exploration::FindLoudestStretch);
+    connect(actions_->Action(WindowActions::Id::MoreN), &QAction::triggered, this,
+            [this] { controller_->SetN(controller_->State().N() + 1); });
+    connect(actions_->Action(WindowActions::Id::FewerN), &QAction::triggered, this,
+            [this] { controller_->SetN(controller_->State().N() - 1); });
+    connect(actions_->Action(WindowActions::Id::About), &QAction::triggered, help_, &HelpWindows::ShowAbout);
+    connect(actions_->Action(WindowActions::Id::Guide), &QAction::triggered, help_, &HelpWindows::ShowGuide);
+    connect(actions_->Action(WindowActions::Id::ResetLayout), &QAction::triggered, this, &MainWindow::ResetLayout);
+    connect(actions_->Action(WindowActions::Id::Residual), &QAction::toggled, signal_, &SignalView::SetShowResidual);
+    connect(actions_->Action(WindowActions::Id::FullRange), &QAction::toggled, this, [this](bool full) {
         signal_->SetRange(full ? drawing::ValueRange::Full16Bit : drawing::ValueRange::Fitted);
     });
-    connect(actions_->decibel, &QAction::toggled, this, [this](bool decibel) {
+    connect(actions_->Action(WindowActions::Id::Decibel), &QAction::toggled, this, [this](bool decibel) {
         spectrum_->SetScale(decibel ? drawing::AmplitudeScale::Decibel : drawing::AmplitudeScale::Linear);
     });
     connect(recent_, &RecentFiles::openRequested, this, &MainWindow::OpenFile);
@@ -290,16 +294,20 @@ void MainWindow::Connect()
 
     connect(source_, &SourcePanel::sourceChanged, controller_, &SessionController::SetSourceKind);
     connect(source_, &SourcePanel::waveChanged, controller_, &SessionController::SetWave);
-    connect(shape_->draw, &QAction::toggled, signal_, &SignalView::SetDrawMode);
-    connect(shape_->draw, &QAction::toggled, status_, &StatusLine::ShowDrawing);
-    connect(signal_, &SignalView::drawModeLeft, shape_->draw, [this] { shape_->draw->setChecked(false); });
+    connect(shape_->Action(ShapeActions::Id::Draw), &QAction::toggled, signal_, &SignalView::SetDrawMode);
+    connect(shape_->Action(ShapeActions::Id::Draw), &QAction::toggled, status_, &StatusLine::ShowDrawing);
+    connect(signal_, &SignalView::drawModeLeft, shape_->Action(ShapeActions::Id::Draw),
+            [this] { shape_->Action(ShapeActions::Id::Draw)->setChecked(false); });
     // A cleared drawing is all zeros: a fitted axis would make a stroke's scale a few hundred.
-    connect(shape_->clearDrawing, &QAction::triggered, actions_->fullRange,
-            [this] { actions_->fullRange->setChecked(true); });
-    connect(actions_->shareScale, &QAction::toggled, errorCurve_, &ErrorCurveView::SetShareScale);
+    connect(shape_->Action(ShapeActions::Id::ClearDrawing), &QAction::triggered,
+            actions_->Action(WindowActions::Id::FullRange),
+            [this] { actions_->Action(WindowActions::Id::FullRange)->setChecked(true); });
+    connect(actions_->Action(WindowActions::Id::ShareScale), &QAction::toggled, errorCurve_,
+            &ErrorCurveView::SetShareScale);
     connect(presets_, &PresetActions::said, status_, &StatusLine::Say);
-    connect(shape_->periodicExtension, &QAction::toggled, signal_, &SignalView::SetPeriodicExtension);
-    connect(shape_->saveSignal, &QAction::triggered, exports_, &Exports::SignalWithDialog);
+    connect(shape_->Action(ShapeActions::Id::PeriodicExtension), &QAction::toggled, signal_,
+            &SignalView::SetPeriodicExtension);
+    connect(shape_->Action(ShapeActions::Id::SaveSignal), &QAction::triggered, exports_, &Exports::SignalWithDialog);
     connect(signal_, &SignalView::strokeBegan, controller_, &SessionController::BeginStroke);
     connect(signal_, &SignalView::strokeMoved, controller_, &SessionController::ContinueStroke);
     connect(signal_, &SignalView::strokeEnded, controller_, &SessionController::EndStroke);
@@ -338,15 +346,15 @@ void MainWindow::Connect()
 void MainWindow::ConnectAccess()
 {
     zoom_ = new TextZoom(this);
-    connect(actions_->zoomIn, &QAction::triggered, zoom_, &TextZoom::ZoomIn);
-    connect(actions_->zoomOut, &QAction::triggered, zoom_, &TextZoom::ZoomOut);
-    connect(actions_->actualSize, &QAction::triggered, zoom_, &TextZoom::Reset);
+    connect(actions_->Action(WindowActions::Id::ZoomIn), &QAction::triggered, zoom_, &TextZoom::ZoomIn);
+    connect(actions_->Action(WindowActions::Id::ZoomOut), &QAction::triggered, zoom_, &TextZoom::ZoomOut);
+    connect(actions_->Action(WindowActions::Id::ActualSize), &QAction::triggered, zoom_, &TextZoom::Reset);
     // The widgets follow the application's font; the plots' labels are drawn, and told.
     connect(zoom_, &TextZoom::changed, this, [this](double factor) {
         for (PlotView* view : findChildren<PlotView*>())
             view->SetTextScale(factor);
     });
-    connect(actions_->shortcuts, &QAction::triggered, help_, &HelpWindows::ShowShortcuts);
+    connect(actions_->Action(WindowActions::Id::Shortcuts), &QAction::triggered, help_, &HelpWindows::ShowShortcuts);
 }
 
 // ---------------------------------------------------------------- settings
@@ -364,9 +372,9 @@ void MainWindow::ReadSettings()
             setWindowState(Qt::WindowMaximized);
     }
     savedLayout_ = stored.windowState;
-    actions_->residual->setChecked(stored.showResidual);
-    actions_->fullRange->setChecked(stored.fullRange);
-    actions_->decibel->setChecked(stored.decibel);
+    actions_->Action(WindowActions::Id::Residual)->setChecked(stored.showResidual);
+    actions_->Action(WindowActions::Id::FullRange)->setChecked(stored.fullRange);
+    actions_->Action(WindowActions::Id::Decibel)->setChecked(stored.decibel);
     volume_->setValue(stored.volume);
     playback_->SetVolume(stored.volume);  // also when the slider was there already
     zoom_->SetPercent(stored.textZoom);
@@ -376,9 +384,9 @@ void MainWindow::WriteSettings() const
 {
     StoredSettings{saveGeometry(),
                    saveState(LayoutVersion),
-                   actions_->residual->isChecked(),
-                   actions_->fullRange->isChecked(),
-                   actions_->decibel->isChecked(),
+                   actions_->Action(WindowActions::Id::Residual)->isChecked(),
+                   actions_->Action(WindowActions::Id::FullRange)->isChecked(),
+                   actions_->Action(WindowActions::Id::Decibel)->isChecked(),
                    playback_->Volume(),
                    zoom_->Percent()}
         .Write();
@@ -486,7 +494,7 @@ void MainWindow::ShowState(document::Changes changes)
     presets_->ShowState();
     actions_->SetFileOpen(true);
     // The loudest stretch is a file's: a wave or a drawing shown without one has none.
-    actions_->loudest->setEnabled(state.HasFile());
+    actions_->Action(WindowActions::Id::Loudest)->setEnabled(state.HasFile());
     playback_->Follow(changes);
     emit stateChanged();
 }

@@ -36,24 +36,24 @@ PresetActions::PresetActions(SessionController* controller, QMainWindow* window)
     }
 
     // ] and [ work anywhere in the window but in a text field, as + and - do.
-    addHarmonic = new QAction(tr("&Add a Harmonic"), window);
-    addHarmonic->setShortcut(QKeySequence(Qt::Key_BracketRight));
-    addHarmonic->setToolTip(tr("N to the next harmonic the signal has (])"));
-    addHarmonic->setWhatsThis(
+    addHarmonic_ = new QAction(tr("&Add a Harmonic"), window);
+    addHarmonic_->setShortcut(QKeySequence(Qt::Key_BracketRight));
+    addHarmonic_->setToolTip(tr("N to the next harmonic the signal has (])"));
+    addHarmonic_->setWhatsThis(
         tr("<p><b>Add a harmonic</b>: N steps to the next entry whose harmonic the signal has and "
            "the switches let in, so a square wave goes 1, 3, 5… (])</p>"));
-    removeHarmonic = new QAction(tr("&Remove a Harmonic"), window);
-    removeHarmonic->setShortcut(QKeySequence(Qt::Key_BracketLeft));
-    removeHarmonic->setToolTip(tr("N back to the harmonic before ([)"));
-    removeHarmonic->setWhatsThis(
+    removeHarmonic_ = new QAction(tr("&Remove a Harmonic"), window);
+    removeHarmonic_->setShortcut(QKeySequence(Qt::Key_BracketLeft));
+    removeHarmonic_->setToolTip(tr("N back to the harmonic before ([)"));
+    removeHarmonic_->setWhatsThis(
         tr("<p><b>Remove a harmonic</b>: N steps back to the harmonic before, down to 1 ([)</p>"));
-    window->addAction(addHarmonic);
-    window->addAction(removeHarmonic);
-    connect(addHarmonic, &QAction::triggered, this, [this] {
+    window->addAction(addHarmonic_);
+    window->addAction(removeHarmonic_);
+    connect(addHarmonic_, &QAction::triggered, this, [this] {
         if (!controller_->AddHarmonic())
             emit said(tr("No other harmonic of this signal to add."));
     });
-    connect(removeHarmonic, &QAction::triggered, this, [this] {
+    connect(removeHarmonic_, &QAction::triggered, this, [this] {
         if (!controller_->RemoveHarmonic())
             emit said(tr("N is 1: no harmonic to remove."));
     });
@@ -65,8 +65,8 @@ void PresetActions::FillMenu(QMenu* menu) const
     for (QAction* action : presets_)
         menu->addAction(action);
     menu->addSeparator();
-    menu->addAction(addHarmonic);
-    menu->addAction(removeHarmonic);
+    menu->addAction(addHarmonic_);
+    menu->addAction(removeHarmonic_);
 }
 
 QToolBar* PresetActions::AddToolBar(QMainWindow* window) const
@@ -76,16 +76,16 @@ QToolBar* PresetActions::AddToolBar(QMainWindow* window) const
     for (QAction* action : presets_)
         bar->addAction(action);
     bar->addSeparator();
-    bar->addAction(addHarmonic);
-    bar->addAction(removeHarmonic);
+    bar->addAction(addHarmonic_);
+    bar->addAction(removeHarmonic_);
     return bar;
 }
 
 void PresetActions::ShowState()
 {
     const bool open = controller_->State().IsOpen();
-    addHarmonic->setEnabled(open);
-    removeHarmonic->setEnabled(open);
+    addHarmonic_->setEnabled(open);
+    removeHarmonic_->setEnabled(open);
 }
 
 }  // namespace lab

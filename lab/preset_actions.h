@@ -36,8 +36,8 @@ public:
     void ShowState();
 
     QAction* PresetAction(Preset preset) const { return presets_[static_cast<std::size_t>(preset)]; }
-    QAction* addHarmonic = nullptr;
-    QAction* removeHarmonic = nullptr;
+    QAction* AddHarmonicAction() const { return addHarmonic_; }
+    QAction* RemoveHarmonicAction() const { return removeHarmonic_; }
 
 signals:
     // A passing word for the status line: no other harmonic to add or remove.
@@ -46,6 +46,8 @@ signals:
 private:
     SessionController* controller_;
     std::array<QAction*, PresetCount> presets_{};
+    QAction* addHarmonic_ = nullptr;
+    QAction* removeHarmonic_ = nullptr;
 };
 
 }  // namespace lab

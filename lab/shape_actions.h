@@ -33,18 +33,28 @@ public:
     // Enables what the session allows now.
     void ShowState();
 
-    QAction* draw = nullptr;  // checkable: the signal view's Draw mode
-    QAction* undo = nullptr;
-    QAction* redo = nullptr;
-    QAction* clearDrawing = nullptr;
-    QAction* resetEdits = nullptr;
-    QAction* saveSignal = nullptr;
-    QAction* periodicExtension = nullptr;  // checkable
-    std::array<QAction*, KeyedHarmonics> mute{};
-    std::array<QAction*, KeyedHarmonics> solo{};
+    enum class Id {
+        Draw,  // checkable: the signal view's Draw mode
+        Undo,
+        Redo,
+        ClearDrawing,
+        ResetEdits,
+        SaveSignal,
+        PeriodicExtension,  // checkable
+    };
+    QAction* Action(Id id) const;
 
 private:
     SessionController* controller_;
+    QAction* draw_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QAction* clearDrawing_ = nullptr;
+    QAction* resetEdits_ = nullptr;
+    QAction* saveSignal_ = nullptr;
+    QAction* periodicExtension_ = nullptr;
+    std::array<QAction*, KeyedHarmonics> mute_{};
+    std::array<QAction*, KeyedHarmonics> solo_{};
 };
 
 }  // namespace lab

@@ -20,118 +20,167 @@ namespace lab {
 
 WindowActions::WindowActions(QMainWindow* window) : QObject(window)
 {
-    open = new QAction(tr("&Open…"), window);
-    open->setShortcut(QKeySequence::Open);
+    open_ = new QAction(tr("&Open…"), window);
+    open_->setShortcut(QKeySequence::Open);
 
-    exportPicture = new QAction(tr("Export &Picture…"), window);
-    exportPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    exportTable = new QAction(tr("Export &Table…"), window);
-    exportTable->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    exportSound = new QAction(tr("Save Rebuild as Sou&nd…"), window);
+    exportPicture_ = new QAction(tr("Export &Picture…"), window);
+    exportPicture_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportTable_ = new QAction(tr("Export &Table…"), window);
+    exportTable_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    exportSound_ = new QAction(tr("Save Rebuild as Sou&nd…"), window);
 
-    quit = new QAction(tr("&Quit"), window);
-    quit->setShortcut(QKeySequence::Quit);
+    quit_ = new QAction(tr("&Quit"), window);
+    quit_->setShortcut(QKeySequence::Quit);
 
-    loudest = new QAction(tr("&Loudest stretch"), window);
-    loudest->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    loudest->setToolTip(tr("Move the stretch to the 640 frames of most energy (Ctrl+L)"));
-    loudest->setWhatsThis(
+    loudest_ = new QAction(tr("&Loudest stretch"), window);
+    loudest_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    loudest_->setToolTip(tr("Move the stretch to the 640 frames of most energy (Ctrl+L)"));
+    loudest_->setWhatsThis(
         tr("<p><b>Loudest stretch</b>: moves the stretch to the 640 frames of the channel shown whose "
            "sum of squares is greatest, found over the whole file.</p>"));
 
     // + and - work anywhere in the window but in a text field, where they are typed.
-    moreN = new QAction(tr("&More Sinusoids"), window);
-    moreN->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
-    fewerN = new QAction(tr("&Fewer Sinusoids"), window);
-    fewerN->setShortcut(QKeySequence(Qt::Key_Minus));
-    window->addAction(moreN);
-    window->addAction(fewerN);
+    moreN_ = new QAction(tr("&More Sinusoids"), window);
+    moreN_->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
+    fewerN_ = new QAction(tr("&Fewer Sinusoids"), window);
+    fewerN_->setShortcut(QKeySequence(Qt::Key_Minus));
+    window->addAction(moreN_);
+    window->addAction(fewerN_);
 
-    residual = new QAction(tr("Show &Residual"), window);
-    residual->setCheckable(true);
-    residual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    fullRange = new QAction(tr("&Full 16-bit Range"), window);
-    fullRange->setCheckable(true);
-    decibel = new QAction(tr("Spectrum in &dB"), window);
-    decibel->setCheckable(true);
-    decibel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    shareScale = new QAction(tr("Error as &Share of the Signal"), window);
-    shareScale->setCheckable(true);
-    shareScale->setToolTip(tr("The error curve in percent of the signal's RMS, as the status line says it"));
+    residual_ = new QAction(tr("Show &Residual"), window);
+    residual_->setCheckable(true);
+    residual_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    fullRange_ = new QAction(tr("&Full 16-bit Range"), window);
+    fullRange_->setCheckable(true);
+    decibel_ = new QAction(tr("Spectrum in &dB"), window);
+    decibel_->setCheckable(true);
+    decibel_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    shareScale_ = new QAction(tr("Error as &Share of the Signal"), window);
+    shareScale_->setCheckable(true);
+    shareScale_->setToolTip(tr("The error curve in percent of the signal's RMS, as the status line says it"));
 
-    resetLayout = new QAction(tr("Reset &Layout"), window);
-    resetLayout->setToolTip(tr("Put the views back where they fit this screen"));
+    resetLayout_ = new QAction(tr("Reset &Layout"), window);
+    resetLayout_->setToolTip(tr("Put the views back where they fit this screen"));
 
-    guide = new QAction(tr("&Guide"), window);
-    guide->setShortcut(QKeySequence::HelpContents);
-    guide->setToolTip(tr("What the views show and what N, order, entry and harmonic mean (F1)"));
-    whatsThis = QWhatsThis::createAction(window);
-    whatsThis->setText(tr("What's &This?"));
+    guide_ = new QAction(tr("&Guide"), window);
+    guide_->setShortcut(QKeySequence::HelpContents);
+    guide_->setToolTip(tr("What the views show and what N, order, entry and harmonic mean (F1)"));
+    whatsThis_ = QWhatsThis::createAction(window);
+    whatsThis_->setText(tr("What's &This?"));
     // Shift+F1 is the keyboard's way: it explains what has the focus rather than wait for a click.
-    whatsThis->setShortcut({});
-    explainFocused = new QAction(tr("&Explain the Focused Control"), window);
-    explainFocused->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    explainFocused->setToolTip(tr("What the control with the keyboard focus does (Shift+F1)"));
-    connect(explainFocused, &QAction::triggered, this, &WindowActions::ExplainFocused);
-    shortcuts = new QAction(tr("&Keyboard Shortcuts"), window);
-    shortcuts->setToolTip(tr("Every key of the lab, from the commands themselves"));
+    whatsThis_->setShortcut({});
+    explainFocused_ = new QAction(tr("&Explain the Focused Control"), window);
+    explainFocused_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    explainFocused_->setToolTip(tr("What the control with the keyboard focus does (Shift+F1)"));
+    connect(explainFocused_, &QAction::triggered, this, &WindowActions::ExplainFocused);
+    shortcuts_ = new QAction(tr("&Keyboard Shortcuts"), window);
+    shortcuts_->setToolTip(tr("Every key of the lab, from the commands themselves"));
 
     // Every text, for a room's back row; Ctrl+= is Ctrl+Plus without Shift.
-    zoomIn = new QAction(tr("Zoom &In"), window);
-    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomOut = new QAction(tr("Zoom &Out"), window);
-    zoomOut->setShortcut(QKeySequence::ZoomOut);
-    actualSize = new QAction(tr("&Actual Size"), window);
-    actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    about = new QAction(tr("&About harmonics-lab"), window);
+    zoomIn_ = new QAction(tr("Zoom &In"), window);
+    zoomIn_->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOut_ = new QAction(tr("Zoom &Out"), window);
+    zoomOut_->setShortcut(QKeySequence::ZoomOut);
+    actualSize_ = new QAction(tr("&Actual Size"), window);
+    actualSize_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    about_ = new QAction(tr("&About harmonics-lab"), window);
+}
+
+QAction* WindowActions::Action(Id id) const
+{
+    switch (id) {
+    case Id::Open:
+        return open_;
+    case Id::ExportPicture:
+        return exportPicture_;
+    case Id::ExportTable:
+        return exportTable_;
+    case Id::ExportSound:
+        return exportSound_;
+    case Id::Quit:
+        return quit_;
+    case Id::Loudest:
+        return loudest_;
+    case Id::MoreN:
+        return moreN_;
+    case Id::FewerN:
+        return fewerN_;
+    case Id::Residual:
+        return residual_;
+    case Id::FullRange:
+        return fullRange_;
+    case Id::Decibel:
+        return decibel_;
+    case Id::ShareScale:
+        return shareScale_;
+    case Id::ResetLayout:
+        return resetLayout_;
+    case Id::Guide:
+        return guide_;
+    case Id::WhatsThis:
+        return whatsThis_;
+    case Id::ExplainFocused:
+        return explainFocused_;
+    case Id::Shortcuts:
+        return shortcuts_;
+    case Id::About:
+        return about_;
+    case Id::ZoomIn:
+        return zoomIn_;
+    case Id::ZoomOut:
+        return zoomOut_;
+    case Id::ActualSize:
+        return actualSize_;
+    }
+    return nullptr;
 }
 
 void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& playback, QWidget* volume,
                                 const ShapeActions& shape, const PresetActions& presets)
 {
     QMenuBar* bar = window->menuBar();
-    QMenu* file = fileMenu = bar->addMenu(tr("&File"));
-    file->addAction(open);
-    recentMenu = file->addMenu(tr("Open &Recent"));
+    QMenu* file = bar->addMenu(tr("&File"));
+    file->addAction(open_);
+    recentMenu_ = file->addMenu(tr("Open &Recent"));
     file->addSeparator();
-    file->addAction(shape.saveSignal);
-    file->addAction(exportPicture);
-    file->addAction(exportTable);
+    file->addAction(shape.Action(ShapeActions::Id::SaveSignal));
+    file->addAction(exportPicture_);
+    file->addAction(exportTable_);
     file->addSeparator();
-    file->addAction(quit);
+    file->addAction(quit_);
 
     // Each menu holds what acts on one thing. Mnemonics are unique across the
     // menu bar and the controls' labels (see ControlPanel), in both languages.
     shape.FillEditMenu(bar->addMenu(tr("&Edit")));
     QMenu* stretch = bar->addMenu(tr("&Stretch"));
-    stretch->addAction(loudest);
+    stretch->addAction(loudest_);
 
     QMenu* rebuild = bar->addMenu(tr("&Rebuild"));
-    rebuild->addAction(moreN);
-    rebuild->addAction(fewerN);
+    rebuild->addAction(moreN_);
+    rebuild->addAction(fewerN_);
 
-    viewMenu = bar->addMenu(tr("&View"));
-    viewMenu->addAction(residual);
-    viewMenu->addAction(fullRange);
-    viewMenu->addAction(shape.periodicExtension);
-    viewMenu->addAction(shareScale);
-    viewMenu->addAction(decibel);
-    viewMenu->addSeparator();
-    viewMenu->addAction(zoomIn);
-    viewMenu->addAction(zoomOut);
-    viewMenu->addAction(actualSize);
-    viewMenu->addSeparator();
+    viewMenu_ = bar->addMenu(tr("&View"));
+    viewMenu_->addAction(residual_);
+    viewMenu_->addAction(fullRange_);
+    viewMenu_->addAction(shape.Action(ShapeActions::Id::PeriodicExtension));
+    viewMenu_->addAction(shareScale_);
+    viewMenu_->addAction(decibel_);
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(zoomIn_);
+    viewMenu_->addAction(zoomOut_);
+    viewMenu_->addAction(actualSize_);
+    viewMenu_->addSeparator();
     for (QDockWidget* dock : window->findChildren<QDockWidget*>())
-        viewMenu->addAction(dock->toggleViewAction());
+        viewMenu_->addAction(dock->toggleViewAction());
 
-    soundMenu = bar->addMenu(tr("S&ound"));
-    soundMenu->addAction(playback.PlaySourceAction());
-    soundMenu->addAction(playback.PlayRebuildAction());
-    soundMenu->addAction(playback.PlayFileAction());
-    soundMenu->addAction(playback.StopAction());
-    soundMenu->addAction(playback.SwitchAction());
-    soundMenu->addSeparator();
-    soundMenu->addAction(exportSound);
+    soundMenu_ = bar->addMenu(tr("S&ound"));
+    soundMenu_->addAction(playback.PlaySourceAction());
+    soundMenu_->addAction(playback.PlayRebuildAction());
+    soundMenu_->addAction(playback.PlayFileAction());
+    soundMenu_->addAction(playback.StopAction());
+    soundMenu_->addAction(playback.SwitchAction());
+    soundMenu_->addSeparator();
+    soundMenu_->addAction(exportSound_);
 
     QToolBar* sound = window->addToolBar(tr("Sound"));
     sound->setObjectName(QStringLiteral("soundToolBar"));  // the key saveState() files it under
@@ -146,28 +195,28 @@ void WindowActions::CreateMenus(QMainWindow* window, const PlaybackController& p
     sound->addSeparator();
     sound->addWidget(pitch);
     sound->addWidget(playback.PitchBox());
-    viewMenu->addAction(sound->toggleViewAction());
-    viewMenu->addSeparator();
-    viewMenu->addAction(resetLayout);
+    viewMenu_->addAction(sound->toggleViewAction());
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(resetLayout_);
 
     QMenu* presetMenu = new QMenu(tr("&Presets"), window);
     presets.FillMenu(presetMenu);
-    bar->insertMenu(viewMenu->menuAction(), presetMenu);
+    bar->insertMenu(viewMenu_->menuAction(), presetMenu);
     presets.AddToolBar(window);
 
     // Drawing is a tool one picks up and puts down: a button that shows it is held.
     QToolBar* drawing = window->addToolBar(tr("Drawing"));
     drawing->setObjectName(QStringLiteral("drawingToolBar"));  // the key saveState() files it under
-    drawing->addAction(shape.draw);
-    drawing->addAction(shape.clearDrawing);
+    drawing->addAction(shape.Action(ShapeActions::Id::Draw));
+    drawing->addAction(shape.Action(ShapeActions::Id::ClearDrawing));
 
     QMenu* help = bar->addMenu(tr("&Help"));
-    help->addAction(guide);
-    help->addAction(whatsThis);
-    help->addAction(explainFocused);
-    help->addAction(shortcuts);
+    help->addAction(guide_);
+    help->addAction(whatsThis_);
+    help->addAction(explainFocused_);
+    help->addAction(shortcuts_);
     help->addSeparator();
-    help->addAction(about);
+    help->addAction(about_);
 }
 
 void WindowActions::ExplainFocused()
@@ -187,7 +236,7 @@ void WindowActions::ExplainFocused()
 
 void WindowActions::SetFileOpen(bool isOpen)
 {
-    for (QAction* action : {exportPicture, exportTable, exportSound, loudest})
+    for (QAction* action : {exportPicture_, exportTable_, exportSound_, loudest_})
         action->setEnabled(isOpen);
 }
 

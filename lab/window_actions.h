@@ -32,31 +32,61 @@ public:
     // its parents that has one; with none, the pointer asks as the menu's item does.
     static void ExplainFocused();
 
-    QAction* open = nullptr;
-    QAction* exportPicture = nullptr;
-    QAction* exportTable = nullptr;
-    QAction* exportSound = nullptr;
-    QAction* quit = nullptr;
-    QAction* loudest = nullptr;
-    QAction* moreN = nullptr;
-    QAction* fewerN = nullptr;
-    QAction* residual = nullptr;
-    QAction* fullRange = nullptr;
-    QAction* decibel = nullptr;
-    QAction* shareScale = nullptr;  // the error curve in percent of the signal's RMS
-    QAction* resetLayout = nullptr;
-    QAction* guide = nullptr;
-    QAction* whatsThis = nullptr;
-    QAction* explainFocused = nullptr;  // Shift+F1: What's This of the control with the focus
-    QAction* shortcuts = nullptr;
-    QAction* about = nullptr;
-    QAction* zoomIn = nullptr;
-    QAction* zoomOut = nullptr;
-    QAction* actualSize = nullptr;
-    QMenu* fileMenu = nullptr;
-    QMenu* recentMenu = nullptr;
-    QMenu* viewMenu = nullptr;
-    QMenu* soundMenu = nullptr;
+    enum class Id {
+        Open,
+        ExportPicture,
+        ExportTable,
+        ExportSound,
+        Quit,
+        Loudest,
+        MoreN,
+        FewerN,
+        Residual,
+        FullRange,
+        Decibel,
+        ShareScale,
+        ResetLayout,
+        Guide,
+        WhatsThis,
+        ExplainFocused,
+        Shortcuts,
+        About,
+        ZoomIn,
+        ZoomOut,
+        ActualSize,
+    };
+
+    // The window's action named id; the menus below hold them.
+    QAction* Action(Id id) const;
+    QMenu* RecentMenu() const { return recentMenu_; }
+    QMenu* ViewMenu() const { return viewMenu_; }
+    QMenu* SoundMenu() const { return soundMenu_; }
+
+private:
+    QAction* open_ = nullptr;
+    QAction* exportPicture_ = nullptr;
+    QAction* exportTable_ = nullptr;
+    QAction* exportSound_ = nullptr;
+    QAction* quit_ = nullptr;
+    QAction* loudest_ = nullptr;
+    QAction* moreN_ = nullptr;
+    QAction* fewerN_ = nullptr;
+    QAction* residual_ = nullptr;
+    QAction* fullRange_ = nullptr;
+    QAction* decibel_ = nullptr;
+    QAction* shareScale_ = nullptr;  // the error curve in percent of the signal's RMS
+    QAction* resetLayout_ = nullptr;
+    QAction* guide_ = nullptr;
+    QAction* whatsThis_ = nullptr;
+    QAction* explainFocused_ = nullptr;  // Shift+F1: What's This of the control with the focus
+    QAction* shortcuts_ = nullptr;
+    QAction* about_ = nullptr;
+    QAction* zoomIn_ = nullptr;
+    QAction* zoomOut_ = nullptr;
+    QAction* actualSize_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* soundMenu_ = nullptr;
 };
 
 }  // namespace lab

@@ -177,11 +177,11 @@ QSlider* VolumeSlider(const lab::MainWindow& window)
 }
 QAction* ShareScaleAction(const lab::MainWindow& window)
 {
-    return Actions(window)->shareScale;
+    return Actions(window)->Action(lab::WindowActions::Id::ShareScale);
 }
 QMenu* SoundMenu(const lab::MainWindow& window)
 {
-    return Actions(window)->soundMenu;
+    return Actions(window)->SoundMenu();
 }
 QStringList RecentFiles(const lab::MainWindow& window)
 {

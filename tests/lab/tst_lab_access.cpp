@@ -121,7 +121,7 @@ void LabAccessTest::cleanup()
 void LabAccessTest::zoomScalesEveryTextAndIsKept()
 {
     QLabel* status = lab_test::Summary(*window_);
-    QMenu* viewMenu = lab_test::Actions(*window_)->viewMenu;
+    QMenu* viewMenu = lab_test::Actions(*window_)->ViewMenu();
     const int statusHeight = TextHeight(*status);
     const int menuHeight = TextHeight(*viewMenu);
     const int spinHeight = TextHeight(*lab_test::Controls(*window_)->NSpinBox());
@@ -265,7 +265,7 @@ void LabAccessTest::everyKeyIsListedAndNoneIsTakenTwice()
                  [](const lab::ShortcutRow& row) { return row.command == QLatin1String("Mute or Unmute Harmonic 1"); }),
              1);
 
-    actions.shortcuts->trigger();
+    actions.Action(lab::WindowActions::Id::Shortcuts)->trigger();
     QTRY_VERIFY(lab_test::Shortcuts(*window_) != nullptr && lab_test::Shortcuts(*window_)->isVisible());
     const QTreeWidget* table = lab_test::Shortcuts(*window_)->Table();
     QCOMPARE(table->topLevelItemCount(), rows.size());

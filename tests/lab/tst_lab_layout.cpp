@@ -185,7 +185,7 @@ void LabLayoutTest::resetLayoutBringsTheArrangementBack()
     const QStringList before = arrangement();
     QVERIFY(window->restoreState(PiledLayout(true), lab::LayoutVersion));
     QTRY_VERIFY(arrangement() != before);
-    lab_test::Actions(*window)->resetLayout->trigger();
+    lab_test::Actions(*window)->Action(lab::WindowActions::Id::ResetLayout)->trigger();
     QCoreApplication::processEvents();
     QTRY_COMPARE(arrangement(), before);
     QTRY_VERIFY(lab_test::Signal(*window)->height() >= lab::MinimumSignalHeight);

@@ -447,8 +447,8 @@ void LabShapeTest::editsSetAmplitudeAndPhase()
     want.sweep.Rebuilt(Order::ByAmplitude, state.N(), rebuilt);
     LAB_VERIFY_FINE(SameBlocks("the edited rebuild", state.Rebuild(), rebuilt));
 
-    QVERIFY(lab_test::Shaping(*window_)->resetEdits->isEnabled());
-    lab_test::Shaping(*window_)->resetEdits->trigger();
+    QVERIFY(lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::ResetEdits)->isEnabled());
+    lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::ResetEdits)->trigger();
     QVERIFY(!state.Shaping().HasEdits());
     analysis::Decomposition analysed;
     analysis::Decompose(state.Source(), analysed);
@@ -536,7 +536,7 @@ void LabShapeTest::aCellEditorTakesTheTextAsTyped()
     QTRY_VERIFY(!editor || !editor->isVisible());
     if (typed.isNull()) {
         QVERIFY2(!state.Shaping().HasEdits(), "Return without typing is no edit");
-        QVERIFY(!lab_test::Shaping(*window_)->resetEdits->isEnabled());
+        QVERIFY(!lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::ResetEdits)->isEnabled());
         QCOMPARE(state.Tables().CosCoef[Harmonic], before.CosCoef[Harmonic]);
         QCOMPARE(state.Tables().SinCoef[Harmonic], before.SinCoef[Harmonic]);
         return;
@@ -544,7 +544,7 @@ void LabShapeTest::aCellEditorTakesTheTextAsTyped()
     QVERIFY(state.Shaping().edits[Harmonic].has_value());
     const analysis::Edit& edit = *state.Shaping().edits[Harmonic];
     QCOMPARE(column == lab::CoefficientModel::AmplitudeColumn ? edit.amplitude : edit.phaseDeg, expected);
-    QVERIFY(lab_test::Shaping(*window_)->resetEdits->isEnabled());
+    QVERIFY(lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::ResetEdits)->isEnabled());
 }
 
 // The wave's boxes with decimals in a locale with a decimal comma: a point is
@@ -628,7 +628,7 @@ void LabShapeTest::editsShowAndEndWithTheFile()
              qPrintable(lab_test::Summary(*window_)->text()));
     QCOMPARE(window_->statusBar()->currentMessage(),
              QStringLiteral("Another file: no harmonic is muted, soloed or edited."));
-    QVERIFY(!lab_test::Shaping(*window_)->resetEdits->isEnabled());
+    QVERIFY(!lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::ResetEdits)->isEnabled());
 }
 
 // What was said of the last file (its scan failed) is not left over the next
@@ -654,16 +654,16 @@ void LabShapeTest::withoutAFileNothingOffersOne()
     QVERIFY(!lab_test::State(*window_).HasFile());
     QVERIFY(lab_test::Playback(*window_)->PlayRebuildAction()->isEnabled());
     QVERIFY(!lab_test::Playback(*window_)->PlayFileAction()->isEnabled());
-    QVERIFY(!lab_test::Actions(*window_)->loudest->isEnabled());
+    QVERIFY(!lab_test::Actions(*window_)->Action(lab::WindowActions::Id::Loudest)->isEnabled());
     LAB_VERIFY_FINE(lab_test::Opened(*window_, fixture_));
     QVERIFY(lab_test::Playback(*window_)->PlayFileAction()->isEnabled());
-    QVERIFY(lab_test::Actions(*window_)->loudest->isEnabled());
+    QVERIFY(lab_test::Actions(*window_)->Action(lab::WindowActions::Id::Loudest)->isEnabled());
 }
 
 void LabShapeTest::drawingWithThePointer()
 {
     ChooseSource(document::SourceKind::Wave);
-    lab_test::Shaping(*window_)->draw->setChecked(true);
+    lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::Draw)->setChecked(true);
     lab::SignalView* view = lab_test::Signal(*window_);
     const SampleBlock wave = lab_test::State(*window_).Source();
     const drawing::SignalMapping mapping = view->Mapping();
@@ -698,7 +698,7 @@ void LabShapeTest::drawingWithThePointer()
     LAB_VERIFY_FINE(SameBlocks("undone", state.Source(), wave));
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     LAB_VERIFY_FINE(SameBlocks("redone", state.Source(), drawn));
-    lab_test::Shaping(*window_)->clearDrawing->trigger();
+    lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::ClearDrawing)->trigger();
     LAB_VERIFY_FINE(SameBlocks("cleared", state.Source(), SampleBlock{}));
 }
 
@@ -759,7 +759,7 @@ void LabShapeTest::periodicExtensionMarksTheJump()
     QTest::keyClick(lab_test::Source(*window_)->WaveBox(), Qt::Key_Down);  // sawtooth: from -A up to near +A, then back
     lab::SignalView* view = lab_test::Signal(*window_);
     QVERIFY(view->SignalRect() == view->PlotRect());
-    lab_test::Shaping(*window_)->periodicExtension->setChecked(true);
+    lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::PeriodicExtension)->setChecked(true);
     QVERIFY(view->PeriodicExtension());
     QVERIFY(view->SignalRect().width() < view->PlotRect().width() * 0.7);
     const SampleBlock& source = lab_test::State(*window_).Source();
@@ -776,9 +776,9 @@ void LabShapeTest::periodicExtensionMarksTheJump()
     QVERIFY(marked);
     // The repeats: faded traces left of the block where the plain view has none.
     const QRect left(0, 0, mapping.Area().left() - 1, view->height());
-    lab_test::Shaping(*window_)->periodicExtension->setChecked(false);
+    lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::PeriodicExtension)->setChecked(false);
     const QImage plain = view->Image().scaled(view->size()).copy(left);
-    lab_test::Shaping(*window_)->periodicExtension->setChecked(true);
+    lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::PeriodicExtension)->setChecked(true);
     QVERIFY(view->Image().scaled(view->size()).copy(left) != plain);
     // The y axis's labels and title keep their margin: the faded rebuild
     // (bluish on white) stops where the block's own plot begins.
@@ -893,14 +893,14 @@ void LabShapeTest::presetsAndHarmonicSteps()
     }
     QTest::keyClick(lab_test::Signal(*window_), Qt::Key_BracketLeft);
     QCOMPARE(state.N(), 5);
-    QTest::mouseClick(bar->widgetForAction(presets->removeHarmonic), Qt::LeftButton);
+    QTest::mouseClick(bar->widgetForAction(presets->RemoveHarmonicAction()), Qt::LeftButton);
     QCOMPARE(state.N(), 3);
-    presets->removeHarmonic->trigger();
-    presets->removeHarmonic->trigger();
+    presets->RemoveHarmonicAction()->trigger();
+    presets->RemoveHarmonicAction()->trigger();
     QCOMPARE(state.N(), 1);
     QCOMPARE(window_->statusBar()->currentMessage(), QStringLiteral("N is 1: no harmonic to remove."));
     for (QAction* action : window_->findChildren<QAction*>()) {
-        if (action == presets->addHarmonic || action == presets->removeHarmonic)
+        if (action == presets->AddHarmonicAction() || action == presets->RemoveHarmonicAction())
             continue;
         for (const QKeySequence& key : action->shortcuts())
             QVERIFY2(key != QKeySequence(Qt::Key_BracketRight) && key != QKeySequence(Qt::Key_BracketLeft),
@@ -914,7 +914,7 @@ void LabShapeTest::presetsAndHarmonicSteps()
 void LabShapeTest::drawingIsATool()
 {
     ChooseSource(document::SourceKind::Wave);
-    QAction* draw = lab_test::Shaping(*window_)->draw;
+    QAction* draw = lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::Draw);
     auto* bar = window_->findChild<QToolBar*>(QStringLiteral("drawingToolBar"));
     QVERIFY(bar != nullptr && bar->isVisible());
     QWidget* button = bar->widgetForAction(draw);
@@ -938,7 +938,7 @@ void LabShapeTest::drawingIsATool()
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(!view->DrawMode());
 
-    lab_test::Shaping(*window_)->clearDrawing->trigger();
+    lab_test::Shaping(*window_)->Action(lab::ShapeActions::Id::ClearDrawing)->trigger();
     QCOMPARE(lab_test::State(*window_).Kind(), document::SourceKind::Drawn);
     QVERIFY(view->Plot().range == drawing::ValueRange::Full16Bit);
     const drawing::SignalMapping mapping = view->Mapping();

@@ -699,7 +699,7 @@ void LabSoundTest::aWavePlaysAtItsPitch()
         return QString();
     };
     LAB_VERIFY_FINE(same("the fundamental"));
-    lab_test::Presets(*window_)->addHarmonic->trigger();
+    lab_test::Presets(*window_)->AddHarmonicAction()->trigger();
     QCOMPARE(state.N(), 3);
     want.SetPartials(partials());
     LAB_VERIFY_FINE(same("N = 3"));

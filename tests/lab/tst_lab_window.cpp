@@ -784,7 +784,7 @@ void LabWindowTest::settingsKeepRecentFiles()
     QCOMPARE(recent[1], QFileInfo(fixture_).absoluteFilePath());
     QCOMPARE(window_->size(), size);
     // The menu shows the name's '&' as it is; the mnemonic is the number's.
-    const QList<QAction*> entries = lab_test::Actions(*window_)->recentMenu->actions();
+    const QList<QAction*> entries = lab_test::Actions(*window_)->RecentMenu()->actions();
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.front()->text(), QStringLiteral("&1 second && third.wav"));
 }
@@ -1013,7 +1013,8 @@ void LabWindowTest::shortcutsWorkWhereverTheFocusIs()
     QTest::keyClick(spin, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(decibel->isChecked(), !before);
 
-    QSignalSpy exported(lab_test::Actions(*window_)->exportPicture, &QAction::triggered);
+    QSignalSpy exported(lab_test::Actions(*window_)->Action(lab::WindowActions::Id::ExportPicture),
+                        &QAction::triggered);
     // The save dialog it opens is closed at once.
     QTimer::singleShot(0, [] {
         if (QWidget* dialog = QApplication::activeModalWidget())
@@ -1054,7 +1055,8 @@ void LabWindowTest::tabWalksTheWindowAndLeavesTheTable()
 
 void LabWindowTest::f1OpensTheGuide()
 {
-    QCOMPARE(lab_test::Actions(*window_)->guide->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QCOMPARE(lab_test::Actions(*window_)->Action(lab::WindowActions::Id::Guide)->shortcut(),
+             QKeySequence(QKeySequence::HelpContents));
     lab_test::Overview(*window_)->setFocus();
     QTRY_VERIFY(lab_test::Overview(*window_)->hasFocus());
     QTest::keyClick(lab_test::Overview(*window_), Qt::Key_F1);
