@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "drawing/figure.h"
+#include "lab/harmonic_mark.h"
 #include "lab/screen_number.h"
 #include "lab/summary.h"
 
@@ -16,8 +17,6 @@ namespace lab {
 namespace {
 
 constexpr int RmsDecimals = 1;
-constexpr int PageStep = 10;  // N per Page Up/Page Down
-constexpr int MarkWidth = 2;
 
 QString Integer(int value)
 {
@@ -100,8 +99,7 @@ void ErrorCurveView::PaintPlot(QPainter& painter, const QRectF& rect) const
     const drawing::ErrorMapping mapping = Mapping();
     const QRect area = mapping.Area();
     painter.save();
-    QPen pen{QColor(KeyboardMarkColor)};
-    pen.setWidth(MarkWidth);
+    QPen pen = MarkPen();
     pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
     const int x = mapping.X(marked_);
@@ -134,25 +132,12 @@ void ErrorCurveView::mouseMoveEvent(QMouseEvent* event)
 
 void ErrorCurveView::keyPressEvent(QKeyEvent* event)
 {
+    if (const std::optional<int> mark = SteppedMark(event->key(), marked_)) {
+        Mark(*mark);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
-    case Qt::Key_Left:
-        Mark(marked_ - 1);
-        break;
-    case Qt::Key_Right:
-        Mark(marked_ + 1);
-        break;
-    case Qt::Key_PageUp:
-        Mark(marked_ - PageStep);
-        break;
-    case Qt::Key_PageDown:
-        Mark(marked_ + PageStep);
-        break;
-    case Qt::Key_Home:
-        Mark(1);
-        break;
-    case Qt::Key_End:
-        Mark(analysis::HighestHarmonic);
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (plot_.sweep != nullptr && marked_ > 0)

@@ -16,6 +16,7 @@
 #include "analysis/note_name.h"
 #include "analysis/term.h"
 #include "drawing/figure.h"
+#include "lab/harmonic_mark.h"
 #include "lab/screen_number.h"
 #include "lab/switch_words.h"
 
@@ -26,9 +27,7 @@ namespace {
 constexpr int HzDecimals = 1;
 constexpr int AmplitudeDecimals = 2;
 constexpr int PhaseDecimals = 1;
-constexpr int PageStep = 10;     // harmonics per Page Up/Page Down
 constexpr int ListedInUse = 12;  // harmonics named in the description before "and k more"
-constexpr int MarkWidth = 2;     // the outline around the marked harmonic's column
 constexpr int WheelStepAngle = 120;
 constexpr QRgb DragBandColor = qRgba(30, 100, 210, 60);
 
@@ -220,11 +219,9 @@ void SpectrumView::PaintPlot(QPainter& painter, const QRectF& rect) const
     const int left = mapping.BarLeft(marked_);
     const int right = marked_ < span_.last ? mapping.BarLeft(marked_ + 1) : area.right() + 1;
     painter.save();
-    QPen pen{QColor(KeyboardMarkColor)};
-    pen.setWidth(MarkWidth);
-    painter.setPen(pen);
+    painter.setPen(MarkPen());
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(QPoint(left - MarkWidth, area.top()), QPoint(right + MarkWidth - 1, area.bottom())));
+    painter.drawRect(QRect(QPoint(left - MarkPenWidth, area.top()), QPoint(right + MarkPenWidth - 1, area.bottom())));
     painter.restore();
     PaintReadout(painter, rect, Readout(marked_));
 }
@@ -256,30 +253,12 @@ void SpectrumView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Left:
-        Mark(marked_ - 1);
-        break;
-    case Qt::Key_Right:
-        Mark(marked_ + 1);
-        break;
-    case Qt::Key_PageUp:
-        Mark(marked_ - PageStep);
-        break;
-    case Qt::Key_PageDown:
-        Mark(marked_ + PageStep);
-        break;
-    case Qt::Key_Home:
-        Mark(1);
-        break;
-    case Qt::Key_End:
-        Mark(analysis::HighestHarmonic);
-        break;
-    default:
-        PlotView::keyPressEvent(event);
+    if (const std::optional<int> mark = SteppedMark(event->key(), marked_)) {
+        Mark(*mark);
+        event->accept();
         return;
     }
-    event->accept();
+    PlotView::keyPressEvent(event);
 }
 
 void SpectrumView::focusInEvent(QFocusEvent* event)
