@@ -71,7 +71,7 @@ QString PlaybackErrorText(playback::Error error, int rate)
             }
             QTimer::singleShot(static_cast<int>(std::lround(seconds * MillisecondsPerSecond)), &player, [&] {
                 stopAsked = true;
-                player.stop();
+                player.Stop();
             });
         } else if (state == playback::LoopPlayer::State::Stopped && stopAsked) {
             playback::ExitProcess(ExitSuccess);
@@ -92,10 +92,10 @@ int Run(std::span<const std::string> raw)
     if (loop.pitch) {
         // An endless sound: the player's stop and its fade-out end it.
         auto tone = std::make_shared<playback::PitchedSource>(rate, *loop.pitch, LoopPartials(stretch, loop));
-        start = [tone, rate](playback::BackgroundPlayer& player) { player.startFile(tone, 0, rate); };
+        start = [tone, rate](playback::BackgroundPlayer& player) { player.StartFile(tone, 0, rate); };
     } else {
         start = [block = LoopBlock(stretch, loop), rate](playback::BackgroundPlayer& player) {
-            player.start(block, rate);
+            player.Start(block, rate);
         };
     }
     const double seconds = loop.seconds;

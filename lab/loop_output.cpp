@@ -24,7 +24,7 @@ LoopOutput::~LoopOutput() = default;
 
 bool LoopOutput::Start(const analysis::SampleBlock& block, int rate)
 {
-    player_->start(block, rate);
+    player_->Start(block, rate);
     SetPlaying(true);
     return true;
 }
@@ -32,12 +32,12 @@ bool LoopOutput::Start(const analysis::SampleBlock& block, int rate)
 void LoopOutput::SetBlock(const analysis::SampleBlock& block)
 {
     if (playing_)
-        player_->setBlock(block);
+        player_->SetBlock(block);
 }
 
 bool LoopOutput::StartFile(std::shared_ptr<playback::FrameSource> source, std::int64_t first, int rate)
 {
-    player_->startFile(std::move(source), first, rate);
+    player_->StartFile(std::move(source), first, rate);
     SetPlaying(true);
     return true;
 }
@@ -45,24 +45,24 @@ bool LoopOutput::StartFile(std::shared_ptr<playback::FrameSource> source, std::i
 void LoopOutput::SetSource(std::shared_ptr<playback::FrameSource> source)
 {
     if (playing_)
-        player_->setSource(std::move(source));
+        player_->SetSource(std::move(source));
 }
 
 std::int64_t LoopOutput::HeardFrame() const
 {
-    return player_->heardFrame();
+    return player_->HeardFrame();
 }
 
 void LoopOutput::Stop()
 {
-    player_->stop();
+    player_->Stop();
     SetPlaying(false);
 }
 
 void LoopOutput::SetVolume(double volume)
 {
     // The slider's position is loudness as heard; the sink takes a linear gain.
-    player_->setVolume(playback::GainForLoudness(volume));
+    player_->SetVolume(playback::GainForLoudness(volume));
 }
 
 void LoopOutput::SetPlaying(bool playing)

@@ -15,7 +15,7 @@ public:
         : player_(this), heard_(std::move(heard)), position_(this)
     {
         position_.setInterval(BackgroundPlayer::PositionMilliseconds);
-        connect(&position_, &QTimer::timeout, this, [this] { heard_->store(player_.heardFrame()); });
+        connect(&position_, &QTimer::timeout, this, [this] { heard_->store(player_.HeardFrame()); });
         connect(&player_, &LoopPlayer::stateChanged, this, [this](LoopPlayer::State state) {
             if (state == LoopPlayer::State::Stopped) {
                 position_.stop();
@@ -35,26 +35,26 @@ public:
         current_ = request;
         if (start && source) {
             heard_->store(first);
-            if (player_.startFile(source, first, rate))
+            if (player_.StartFile(source, first, rate))
                 position_.start();
         } else if (start)
-            player_.start(block, rate);
+            player_.Start(block, rate);
         else if (stop)
-            player_.stop();
+            player_.Stop();
         // An answer even where nothing changed, so the watchdog hears the server.
-        emit report(current_, player_.state());
+        emit report(current_, player_.CurrentState());
     }
 
-    void SetBlock(const analysis::SampleBlock& block) { player_.setBlock(block); }
-    void SetSource(const std::shared_ptr<FrameSource>& source) { player_.setSource(source); }
-    void SetVolume(double volume) { player_.setVolume(volume); }
+    void SetBlock(const analysis::SampleBlock& block) { player_.SetBlock(block); }
+    void SetSource(const std::shared_ptr<FrameSource>& source) { player_.SetSource(source); }
+    void SetVolume(double volume) { player_.SetVolume(volume); }
 
     // Fades out, then ends the thread.
     void Finish()
     {
         quitWhenStopped_ = true;
-        player_.stop();
-        if (player_.state() == LoopPlayer::State::Stopped)
+        player_.Stop();
+        if (player_.CurrentState() == LoopPlayer::State::Stopped)
             thread()->quit();
     }
 
@@ -82,10 +82,10 @@ BackgroundPlayer::BackgroundPlayer(QObject* parent)
     worker_->moveToThread(thread_.get());
     connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
     // Queued: they arrive on this object's thread.
-    connect(worker_, &PlayerWorker::report, this, &BackgroundPlayer::onReport);
-    connect(worker_, &PlayerWorker::failed, this, &BackgroundPlayer::onError);
+    connect(worker_, &PlayerWorker::report, this, &BackgroundPlayer::OnReport);
+    connect(worker_, &PlayerWorker::failed, this, &BackgroundPlayer::OnError);
     watchdog_.setSingleShot(true);
-    connect(&watchdog_, &QTimer::timeout, this, &BackgroundPlayer::onNoAnswer);
+    connect(&watchdog_, &QTimer::timeout, this, &BackgroundPlayer::OnNoAnswer);
     thread_->start();
 }
 
@@ -100,40 +100,40 @@ BackgroundPlayer::~BackgroundPlayer()
     }
 }
 
-void BackgroundPlayer::start(const analysis::SampleBlock& block, int rate)
+void BackgroundPlayer::Start(const analysis::SampleBlock& block, int rate)
 {
-    post(true, false, block, rate);
+    Post(true, false, block, rate);
 }
 
-void BackgroundPlayer::setBlock(const analysis::SampleBlock& block)
+void BackgroundPlayer::SetBlock(const analysis::SampleBlock& block)
 {
     QMetaObject::invokeMethod(worker_, [worker = worker_, block] { worker->SetBlock(block); });
 }
 
-void BackgroundPlayer::startFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate)
+void BackgroundPlayer::StartFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate)
 {
     heard_->store(first);
-    post(true, false, {}, rate, std::move(source), first);
+    Post(true, false, {}, rate, std::move(source), first);
 }
 
-void BackgroundPlayer::setSource(std::shared_ptr<FrameSource> source)
+void BackgroundPlayer::SetSource(std::shared_ptr<FrameSource> source)
 {
     QMetaObject::invokeMethod(worker_, [worker = worker_, source = std::move(source)] { worker->SetSource(source); });
 }
 
-void BackgroundPlayer::stop()
+void BackgroundPlayer::Stop()
 {
     if (state_ == State::Stopped && !watchdog_.isActive())
         return;
-    post(false, true, {}, 0);
+    Post(false, true, {}, 0);
 }
 
-void BackgroundPlayer::setVolume(double volume)
+void BackgroundPlayer::SetVolume(double volume)
 {
     QMetaObject::invokeMethod(worker_, [worker = worker_, volume] { worker->SetVolume(volume); });
 }
 
-void BackgroundPlayer::post(bool start, bool stop, const analysis::SampleBlock& block, int rate,
+void BackgroundPlayer::Post(bool start, bool stop, const analysis::SampleBlock& block, int rate,
                             std::shared_ptr<FrameSource> source, std::int64_t first)
 {
     const quint64 request = ++request_;
@@ -143,35 +143,35 @@ void BackgroundPlayer::post(bool start, bool stop, const analysis::SampleBlock& 
                                         first] { worker->Run(request, start, stop, block, rate, source, first); });
 }
 
-void BackgroundPlayer::onReport(quint64 request, LoopPlayer::State state)
+void BackgroundPlayer::OnReport(quint64 request, LoopPlayer::State state)
 {
     if (request != request_)
         return;
     // A start is answered by any report; a stop only once the fade has played.
     if (!waitingForStop_ || state == State::Stopped)
         watchdog_.stop();
-    setState(state);
+    SetState(state);
 }
 
-void BackgroundPlayer::onError(quint64 request, Error error)
+void BackgroundPlayer::OnError(quint64 request, Error error)
 {
     if (request != request_)
         return;
     watchdog_.stop();
-    fail(error);
+    Fail(error);
 }
 
-void BackgroundPlayer::onNoAnswer()
+void BackgroundPlayer::OnNoAnswer()
 {
     // Whatever the player does once the server answers, it ends in silence.
     const quint64 request = ++request_;
     waitingForStop_ = false;
     QMetaObject::invokeMethod(worker_,
                               [worker = worker_, request] { worker->Run(request, false, true, {}, 0, nullptr, 0); });
-    fail(Error::ServerNotAnswering);
+    Fail(Error::ServerNotAnswering);
 }
 
-void BackgroundPlayer::fail(Error error)
+void BackgroundPlayer::Fail(Error error)
 {
     // Stopped before the error is told, the change of state after it: a
     // listener to both hears the error first.
@@ -182,7 +182,7 @@ void BackgroundPlayer::fail(Error error)
         emit stateChanged(state_);
 }
 
-void BackgroundPlayer::setState(State state)
+void BackgroundPlayer::SetState(State state)
 {
     if (state_ == state)
         return;

@@ -51,20 +51,20 @@ public:
 
     // As LoopPlayer's, but each returns at once; stateChanged() or
     // errorOccurred() tells how it went.
-    void start(const analysis::SampleBlock& block, int rate);
-    void setBlock(const analysis::SampleBlock& block);
+    void Start(const analysis::SampleBlock& block, int rate);
+    void SetBlock(const analysis::SampleBlock& block);
     // As LoopPlayer's; the source is read on the player's thread from now on.
-    void startFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate);
-    void setSource(std::shared_ptr<FrameSource> source);
+    void StartFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate);
+    void SetSource(std::shared_ptr<FrameSource> source);
     // Playing a file, the frame heard, as the player last found it every
     // PositionMilliseconds; -1 when no file plays.
-    std::int64_t heardFrame() const { return heard_->load(); }
-    void stop();
+    std::int64_t HeardFrame() const { return heard_->load(); }
+    void Stop();
     // Linear gain 0..1.
-    void setVolume(double volume);
+    void SetVolume(double volume);
 
     // As last reported by the player (or Stopped after an error).
-    State state() const { return state_; }
+    State CurrentState() const { return state_; }
 
 signals:
     void stateChanged(playback::LoopPlayer::State state);
@@ -72,13 +72,13 @@ signals:
     void errorOccurred(playback::Error error);
 
 private:
-    void post(bool start, bool stop, const analysis::SampleBlock& block, int rate,
+    void Post(bool start, bool stop, const analysis::SampleBlock& block, int rate,
               std::shared_ptr<FrameSource> source = nullptr, std::int64_t first = 0);
-    void onReport(quint64 request, playback::LoopPlayer::State state);
-    void onError(quint64 request, playback::Error error);
-    void onNoAnswer();
-    void fail(Error error);
-    void setState(State state);
+    void OnReport(quint64 request, playback::LoopPlayer::State state);
+    void OnError(quint64 request, playback::Error error);
+    void OnNoAnswer();
+    void Fail(Error error);
+    void SetState(State state);
 
     std::unique_ptr<QThread> thread_;
     std::shared_ptr<std::atomic<std::int64_t>> heard_;  // written on the player's thread

@@ -20,7 +20,7 @@ static_assert(std::endian::native == std::endian::little, "the device delivers l
 
 LoopDevice::LoopDevice(int rate, int hold, QObject* parent) : QIODevice(parent), stream_(rate), hold_(hold) {}
 
-void LoopDevice::begin(const analysis::SampleBlock& block)
+void LoopDevice::Begin(const analysis::SampleBlock& block)
 {
     {
         const std::lock_guard lock(mutex_);
@@ -32,7 +32,7 @@ void LoopDevice::begin(const analysis::SampleBlock& block)
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
-void LoopDevice::beginFile(std::shared_ptr<FrameSource> source, std::int64_t first)
+void LoopDevice::BeginFile(std::shared_ptr<FrameSource> source, std::int64_t first)
 {
     {
         const std::lock_guard lock(mutex_);
@@ -44,31 +44,31 @@ void LoopDevice::beginFile(std::shared_ptr<FrameSource> source, std::int64_t fir
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
-void LoopDevice::setSource(std::shared_ptr<FrameSource> source)
+void LoopDevice::SetSource(std::shared_ptr<FrameSource> source)
 {
     const std::lock_guard lock(mutex_);
     stream_.SetSource(std::move(source));
 }
 
-std::int64_t LoopDevice::framePosition() const
+std::int64_t LoopDevice::FramePosition() const
 {
     const std::lock_guard lock(mutex_);
     return stream_.FramePosition();
 }
 
-void LoopDevice::setBlock(const analysis::SampleBlock& block)
+void LoopDevice::SetBlock(const analysis::SampleBlock& block)
 {
     const std::lock_guard lock(mutex_);
     stream_.SetBlock(block);
 }
 
-void LoopDevice::stop()
+void LoopDevice::Stop()
 {
     const std::lock_guard lock(mutex_);
     stream_.Stop();
 }
 
-void LoopDevice::setTailSamples(qint64 samples)
+void LoopDevice::SetTailSamples(qint64 samples)
 {
     const std::lock_guard lock(mutex_);
     tailLeft_ = std::max<qint64>(samples, 0);

@@ -29,16 +29,16 @@ public:
 
     // Opens the device (read-only, unbuffered: any read-ahead here would delay
     // every change) and starts the stream at block.
-    void begin(const analysis::SampleBlock& block);
+    void Begin(const analysis::SampleBlock& block);
     // Opens the device and starts the stream playing source from frame first.
-    void beginFile(std::shared_ptr<FrameSource> source, std::int64_t first);
-    void setBlock(const analysis::SampleBlock& block);
-    void setSource(std::shared_ptr<FrameSource> source);
+    void BeginFile(std::shared_ptr<FrameSource> source, std::int64_t first);
+    void SetBlock(const analysis::SampleBlock& block);
+    void SetSource(std::shared_ptr<FrameSource> source);
     // Playing a file: the frame of the next sample the sink will read.
-    std::int64_t framePosition() const;
-    void stop();
+    std::int64_t FramePosition() const;
+    void Stop();
     // Silence delivered after the fade-out, in samples.
-    void setTailSamples(qint64 samples);
+    void SetTailSamples(qint64 samples);
 
     bool isSequential() const override { return true; }
     bool atEnd() const override;

@@ -59,61 +59,61 @@ LoopPlayer::LoopPlayer(QObject* parent) : QObject(parent), watch_(this), pump_(t
 {
     qRegisterMetaType<playback::Error>();
     watch_.setInterval(WatchMilliseconds);
-    connect(&watch_, &QTimer::timeout, this, &LoopPlayer::onWatch);
+    connect(&watch_, &QTimer::timeout, this, &LoopPlayer::OnWatch);
     pump_.setInterval(PumpMilliseconds);
     pump_.setTimerType(Qt::PreciseTimer);
-    connect(&pump_, &QTimer::timeout, this, &LoopPlayer::pump);
+    connect(&pump_, &QTimer::timeout, this, &LoopPlayer::Pump);
 }
 
 LoopPlayer::~LoopPlayer()
 {
-    closeOutput();
+    CloseOutput();
 }
 
-bool LoopPlayer::start(const analysis::SampleBlock& block, int rate)
+bool LoopPlayer::Start(const analysis::SampleBlock& block, int rate)
 {
     if (rate <= 0)
-        return fail(Error::UnsupportedRate);
+        return Fail(Error::UnsupportedRate);
     block_ = block;
     if (state_ == State::Playing && rate == rate_ && !source_) {
-        setBlock(block);
+        SetBlock(block);
         return true;
     }
     source_.reset();
-    closeOutput();
-    watchDevices();
-    return open(block, rate);
+    CloseOutput();
+    WatchDevices();
+    return Open(block, rate);
 }
 
-bool LoopPlayer::startFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate)
+bool LoopPlayer::StartFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate)
 {
     if (rate <= 0)
-        return fail(Error::UnsupportedRate);
-    closeOutput();
+        return Fail(Error::UnsupportedRate);
+    CloseOutput();
     source_ = std::move(source);
     fileFirst_ = first;
-    watchDevices();
-    return open(block_, rate);
+    WatchDevices();
+    return Open(block_, rate);
 }
 
-void LoopPlayer::setSource(std::shared_ptr<FrameSource> source)
+void LoopPlayer::SetSource(std::shared_ptr<FrameSource> source)
 {
     if (state_ == State::Playing && source_ && device_) {
         source_ = source;
-        device_->setSource(std::move(source));
+        device_->SetSource(std::move(source));
     }
 }
 
-std::int64_t LoopPlayer::heardFrame() const
+std::int64_t LoopPlayer::HeardFrame() const
 {
     if (!source_ || !device_ || !sink_)
         return -1;
     const qsizetype queued =
         (std::max<qsizetype>(sink_->bufferSize() - sink_->bytesFree(), 0) + pending_.size()) / BytesPerSample;
-    return std::max(device_->framePosition() - static_cast<std::int64_t>(queued / hold_), fileFirst_);
+    return std::max(device_->FramePosition() - static_cast<std::int64_t>(queued / hold_), fileFirst_);
 }
 
-void LoopPlayer::watchDevices()
+void LoopPlayer::WatchDevices()
 {
     if (!devices_) {
         // Before anything reaches the sound server: the threads that Qt's
@@ -121,19 +121,19 @@ void LoopPlayer::watchDevices()
         RaiseThreadPriority();
         // Made here, on the thread that plays: making it connects to the server.
         devices_ = new QMediaDevices(this);
-        connect(devices_, &QMediaDevices::audioOutputsChanged, this, &LoopPlayer::onOutputsChanged);
+        connect(devices_, &QMediaDevices::audioOutputsChanged, this, &LoopPlayer::OnOutputsChanged);
     }
 }
 
-bool LoopPlayer::open(const analysis::SampleBlock& block, int rate)
+bool LoopPlayer::Open(const analysis::SampleBlock& block, int rate)
 {
     // Qt's backend keeps the outputs of a server that has gone, and a sink
     // opened on one then starts without error and never plays.
     if (!SoundServerRunning())
-        return fail(Error::ServerNotRunning);
+        return Fail(Error::ServerNotRunning);
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     if (output.isNull())
-        return fail(Error::NoDevice);
+        return Fail(Error::NoDevice);
     const int hold = HoldFactor(rate);
     const int outputRate = rate * hold;
     QAudioFormat format;
@@ -141,11 +141,11 @@ bool LoopPlayer::open(const analysis::SampleBlock& block, int rate)
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!output.isFormatSupported(format))
-        return fail(Error::UnsupportedRate);
+        return Fail(Error::UnsupportedRate);
 
     // The device is the sink's child: it outlives every read the sink makes.
     // The sink is nobody's child, nor is the backend's object that Qt gives the
-    // same parent: it is deleted later (closeOutput), and the backend's
+    // same parent: it is deleted later (CloseOutput), and the backend's
     // destructor runs the event loop, where a player deleted meanwhile would
     // delete both a second time (a thread ending deletes the sink and the
     // player's owner in one go).
@@ -159,32 +159,32 @@ bool LoopPlayer::open(const analysis::SampleBlock& block, int rate)
     hold_ = hold;
 
     if (source_)
-        device->beginFile(source_, fileFirst_);
+        device->BeginFile(source_, fileFirst_);
     else
-        device->begin(block);
+        device->Begin(block);
     output_ = sink->start();
     if (IsFailure(sink->error()) || !output_) {
         const Error error = SinkFailure(sink->error(), true);
-        closeOutput();
-        return fail(error);
+        CloseOutput();
+        return Fail(error);
     }
     // Known only now: the server may grant another buffer than asked for.
-    device->setTailSamples(sink->bufferSize() / BytesPerSample + outputRate / PumpsPerSecond);
+    device->SetTailSamples(sink->bufferSize() / BytesPerSample + outputRate / PumpsPerSecond);
     deviceId_ = output.id();
 
-    connect(sink, &QAudioSink::stateChanged, this, &LoopPlayer::onSinkStateChanged);
+    connect(sink, &QAudioSink::stateChanged, this, &LoopPlayer::OnSinkStateChanged);
     // Queued: the device may be read on another thread than ours.
-    connect(device, &LoopDevice::ended, this, &LoopPlayer::onDeviceEnded, Qt::QueuedConnection);
+    connect(device, &LoopDevice::ended, this, &LoopPlayer::OnDeviceEnded, Qt::QueuedConnection);
     errorString_.clear();
     watch_.start();
     pump_.start();
-    setState(State::Playing);
+    SetState(State::Playing);
     // The buffer full from the start.
-    pump();
+    Pump();
     return true;
 }
 
-void LoopPlayer::pump()
+void LoopPlayer::Pump()
 {
     // Whatever was read goes out before anything more is read, so no sample is
     // lost when the output takes less than it said it would.
@@ -206,48 +206,48 @@ void LoopPlayer::pump()
     }
 }
 
-void LoopPlayer::setBlock(const analysis::SampleBlock& block)
+void LoopPlayer::SetBlock(const analysis::SampleBlock& block)
 {
     if (state_ == State::Playing && device_) {
         block_ = block;
-        device_->setBlock(block);
+        device_->SetBlock(block);
     }
 }
 
-void LoopPlayer::stop()
+void LoopPlayer::Stop()
 {
     if (state_ != State::Playing || !device_)
         return;
-    device_->stop();
-    setState(State::Stopping);
+    device_->Stop();
+    SetState(State::Stopping);
 }
 
-void LoopPlayer::setVolume(double volume)
+void LoopPlayer::SetVolume(double volume)
 {
     volume_ = std::clamp(volume, 0.0, 1.0);
     if (sink_)
         sink_->setVolume(volume_);
 }
 
-void LoopPlayer::onSinkStateChanged()
+void LoopPlayer::OnSinkStateChanged()
 {
     if (!sink_ || !IsFailure(sink_->error()))
         return;
     const Error error = SinkFailure(sink_->error(), false);
-    closeOutput();
-    fail(error);
+    CloseOutput();
+    Fail(error);
 }
 
-void LoopPlayer::onDeviceEnded()
+void LoopPlayer::OnDeviceEnded()
 {
     // A loop ends only once stopped; a file also at its end.
     if (state_ == State::Stopped)
         return;
-    closeOutput();
-    setState(State::Stopped);
+    CloseOutput();
+    SetState(State::Stopped);
 }
 
-void LoopPlayer::onOutputsChanged()
+void LoopPlayer::OnOutputsChanged()
 {
     if (state_ != State::Playing)
         return;
@@ -256,24 +256,24 @@ void LoopPlayer::onOutputsChanged()
         return;
     // Another default output: the loop (or the file, from what was heard) moves there, from a fade-in.
     if (source_)
-        fileFirst_ = heardFrame();
-    closeOutput();
-    open(block_, rate_);
+        fileFirst_ = HeardFrame();
+    CloseOutput();
+    Open(block_, rate_);
 }
 
-void LoopPlayer::onWatch()
+void LoopPlayer::OnWatch()
 {
     if (state_ == State::Stopped)
         return;
     if (!SoundServerRunning()) {
-        closeOutput();
-        fail(Error::ServerNotRunning);
+        CloseOutput();
+        Fail(Error::ServerNotRunning);
         return;
     }
-    onOutputsChanged();
+    OnOutputsChanged();
 }
 
-void LoopPlayer::closeOutput()
+void LoopPlayer::CloseOutput()
 {
     watch_.stop();
     pump_.stop();
@@ -294,7 +294,7 @@ void LoopPlayer::closeOutput()
     device_ = nullptr;
 }
 
-void LoopPlayer::setState(State state)
+void LoopPlayer::SetState(State state)
 {
     if (state_ == state)
         return;
@@ -302,10 +302,10 @@ void LoopPlayer::setState(State state)
     emit stateChanged(state_);
 }
 
-bool LoopPlayer::fail(Error error)
+bool LoopPlayer::Fail(Error error)
 {
     errorString_ = ErrorText(error);
-    setState(State::Stopped);
+    SetState(State::Stopped);
     emit errorOccurred(error);
     return false;
 }

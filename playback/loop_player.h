@@ -29,7 +29,7 @@ class LoopDevice;
 // missed. The thread that plays asks for a higher priority (SoundThreadNice)
 // where the system grants it. A new block takes over at the next
 // turn of the loop; start and stop fade over 5 ms. Everything is called from,
-// and every signal arrives on, the thread that owns the player. start() waits
+// and every signal arrives on, the thread that owns the player. Start() waits
 // for the sound server to open the output (while a frozen server holds it, it
 // waits with it), so a program with a window keeps the player on a thread of
 // its own: BackgroundPlayer.
@@ -67,36 +67,36 @@ public:
     ~LoopPlayer() override;
 
     // Starts block at rate Hz with a fade-in. While playing at the same rate this
-    // is setBlock(block); otherwise what plays is cut off and the new loop starts.
+    // is SetBlock(block); otherwise what plays is cut off and the new loop starts.
     // Returns false, with errorOccurred(), when no output can be opened; the
     // player then stays Stopped.
-    bool start(const analysis::SampleBlock& block, int rate);
+    bool Start(const analysis::SampleBlock& block, int rate);
 
     // block becomes the loop at the next loop boundary; ignored unless playing.
-    void setBlock(const analysis::SampleBlock& block);
+    void SetBlock(const analysis::SampleBlock& block);
 
     // Plays source from frame first at rate Hz once through, with a fade-in;
     // the player stops by itself at its end. Whatever plays is cut off first.
-    bool startFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate);
+    bool StartFile(std::shared_ptr<FrameSource> source, std::int64_t first, int rate);
     // Another source goes on from the same frame (a change of channel); ignored unless playing a file.
-    void setSource(std::shared_ptr<FrameSource> source);
+    void SetSource(std::shared_ptr<FrameSource> source);
     // Playing a file: the frame being heard, that is the next one the sink
     // reads less what waits in the output's buffer; -1 otherwise.
-    std::int64_t heardFrame() const;
+    std::int64_t HeardFrame() const;
 
     // Fades out over 5 ms, then closes the output and becomes Stopped.
-    void stop();
+    void Stop();
 
     // Linear gain 0..1 (clamped), kept across starts.
-    void setVolume(double volume);
-    double volume() const { return volume_; }
+    void SetVolume(double volume);
+    double Volume() const { return volume_; }
 
-    State state() const { return state_; }
-    int rate() const { return rate_; }
+    State CurrentState() const { return state_; }
+    int Rate() const { return rate_; }
     // The id of the output playing on (empty when stopped).
-    QByteArray deviceId() const { return deviceId_; }
+    QByteArray DeviceId() const { return deviceId_; }
     // The last error's sentence; empty after a successful start.
-    QString errorString() const { return errorString_; }
+    QString ErrorString() const { return errorString_; }
 
 signals:
     void stateChanged(playback::LoopPlayer::State state);
@@ -104,17 +104,17 @@ signals:
     void errorOccurred(playback::Error error);
 
 private:
-    bool open(const analysis::SampleBlock& block, int rate);
-    void watchDevices();
-    void onSinkStateChanged();
-    void onDeviceEnded();
-    void onOutputsChanged();
-    void onWatch();
+    bool Open(const analysis::SampleBlock& block, int rate);
+    void WatchDevices();
+    void OnSinkStateChanged();
+    void OnDeviceEnded();
+    void OnOutputsChanged();
+    void OnWatch();
     // Tops the output's buffer up with the device's samples.
-    void pump();
-    void closeOutput();
-    void setState(State state);
-    bool fail(Error error);
+    void Pump();
+    void CloseOutput();
+    void SetState(State state);
+    bool Fail(Error error);
 
     QMediaDevices* devices_ = nullptr;  // child; made on the first start, on the player's thread
     QTimer watch_;

@@ -7,7 +7,7 @@
 
 namespace playback {
 
-// A PitchedTone as the endless sound a loop player plays (startFile): it never
+// A PitchedTone as the endless sound a loop player plays (StartFile): it never
 // ends, so only a stop ends it, with the player's fade-out. The player reads it
 // on its own thread while the owner hands over new tables on another, so the
 // tone sits behind a mutex.

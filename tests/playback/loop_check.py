@@ -344,7 +344,7 @@ def main():
                 print(f"latency from start() to the loop's first sample at the sink: {latency_ms:.1f} ms")
             if "handed-over" in times and len(first_turns) > 1:
                 delay_ms = (at_sink_ns(start + first_turns[1] * LOOP) - times["handed-over"]) / 1e6
-                print(f"from setBlock() to the new block's first turn at the sink: {delay_ms:.1f} ms")
+                print(f"from SetBlock() to the new block's first turn at the sink: {delay_ms:.1f} ms")
 
     for failure in failures:
         print("FAIL: " + failure, file=sys.stderr)

@@ -4,9 +4,9 @@
 //
 //   playback_driver [--seconds S] [--rate R] [-n N] [--switch-to M] [--blocks-out FILE]
 //
-// Prints "started NS" (CLOCK_MONOTONIC nanoseconds, taken just before start())
+// Prints "started NS" (CLOCK_MONOTONIC nanoseconds, taken just before Start())
 // on stdout. With --switch-to, the rebuild from M terms is handed over halfway,
-// and "handed-over NS" printed just before setBlock().
+// and "handed-over NS" printed just before SetBlock().
 // --blocks-out receives the blocks played, 640 little-endian 16-bit samples each.
 // On a player error: the message, alone on one line of stderr, and exit
 // status 1. Ends through
@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
     });
 
     const auto started = std::chrono::steady_clock::now();
-    if (!player.start(blocks.front(), rate))
+    if (!player.Start(blocks.front(), rate))
         playback::ExitProcess(1);
     PrintTime("started", started);
 
@@ -127,8 +127,8 @@ int main(int argc, char* argv[])
     if (blocks.size() > 1)
         QTimer::singleShot(playMs / 2, &player, [&] {
             PrintTime("handed-over", std::chrono::steady_clock::now());
-            player.setBlock(blocks.back());
+            player.SetBlock(blocks.back());
         });
-    QTimer::singleShot(playMs, &player, [&] { player.stop(); });
+    QTimer::singleShot(playMs, &player, [&] { player.Stop(); });
     playback::ExitProcess(app.exec());
 }

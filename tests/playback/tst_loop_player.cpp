@@ -59,11 +59,11 @@ void LoopPlayerTest::rejectsARateThatIsNotPositive()
 {
     playback::LoopPlayer player;
     QSignalSpy errors(&player, &playback::LoopPlayer::errorOccurred);
-    QVERIFY(!player.start(Ramp(), 0));
-    QCOMPARE(player.state(), State::Stopped);
+    QVERIFY(!player.Start(Ramp(), 0));
+    QCOMPARE(player.CurrentState(), State::Stopped);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).value<playback::Error>(), playback::Error::UnsupportedRate);
-    QCOMPARE(player.errorString(), playback::ErrorText(playback::Error::UnsupportedRate));
+    QCOMPARE(player.ErrorString(), playback::ErrorText(playback::Error::UnsupportedRate));
 }
 
 void LoopPlayerTest::playsThenFadesOutAndStops()
@@ -72,51 +72,51 @@ void LoopPlayerTest::playsThenFadesOutAndStops()
     QSignalSpy states(&player, &playback::LoopPlayer::stateChanged);
     QSignalSpy errors(&player, &playback::LoopPlayer::errorOccurred);
 
-    QVERIFY(player.start(Ramp(), Rate));
-    QCOMPARE(player.state(), State::Playing);
-    QCOMPARE(player.rate(), Rate);
-    player.stop();
-    QCOMPARE(player.state(), State::Stopping);
-    player.stop();  // a second stop while fading changes nothing
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Stopped, StopTimeoutMs);
+    QVERIFY(player.Start(Ramp(), Rate));
+    QCOMPARE(player.CurrentState(), State::Playing);
+    QCOMPARE(player.Rate(), Rate);
+    player.Stop();
+    QCOMPARE(player.CurrentState(), State::Stopping);
+    player.Stop();  // a second stop while fading changes nothing
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), State::Stopped, StopTimeoutMs);
 
     QCOMPARE(States(states), (QList<State>{State::Playing, State::Stopping, State::Stopped}));
     QCOMPARE(errors.count(), 0);
-    QVERIFY(player.errorString().isEmpty());
+    QVERIFY(player.ErrorString().isEmpty());
 }
 
 void LoopPlayerTest::startingAgainAtTheSameRateOnlyHandsOverTheBlock()
 {
     playback::LoopPlayer player;
-    QVERIFY(player.start(Ramp(), Rate));
+    QVERIFY(player.Start(Ramp(), Rate));
     QSignalSpy states(&player, &playback::LoopPlayer::stateChanged);
     analysis::SampleBlock other = Ramp();
     other[1] = 0;
-    QVERIFY(player.start(other, Rate));
-    QCOMPARE(player.state(), State::Playing);
+    QVERIFY(player.Start(other, Rate));
+    QCOMPARE(player.CurrentState(), State::Playing);
     QCOMPARE(states.count(), 0);
 
-    player.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Stopped, StopTimeoutMs);
+    player.Stop();
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), State::Stopped, StopTimeoutMs);
 }
 
 void LoopPlayerTest::startingAtAnotherRateStartsAgain()
 {
     playback::LoopPlayer player;
     QSignalSpy errors(&player, &playback::LoopPlayer::errorOccurred);
-    QVERIFY(player.start(Ramp(), Rate));
-    QVERIFY(player.start(Ramp(), 48000));
-    QCOMPARE(player.state(), State::Playing);
-    QCOMPARE(player.rate(), 48000);
+    QVERIFY(player.Start(Ramp(), Rate));
+    QVERIFY(player.Start(Ramp(), 48000));
+    QCOMPARE(player.CurrentState(), State::Playing);
+    QCOMPARE(player.Rate(), 48000);
 
     // Also from the fade-out: a start then begins a fresh loop.
-    player.stop();
-    QCOMPARE(player.state(), State::Stopping);
-    QVERIFY(player.start(Ramp(), 48000));
-    QCOMPARE(player.state(), State::Playing);
+    player.Stop();
+    QCOMPARE(player.CurrentState(), State::Stopping);
+    QVERIFY(player.Start(Ramp(), 48000));
+    QCOMPARE(player.CurrentState(), State::Playing);
 
-    player.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Stopped, StopTimeoutMs);
+    player.Stop();
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), State::Stopped, StopTimeoutMs);
     QCOMPARE(errors.count(), 0);
 }
 
@@ -124,34 +124,34 @@ void LoopPlayerTest::idleCallsChangeNothing()
 {
     playback::LoopPlayer player;
     QSignalSpy states(&player, &playback::LoopPlayer::stateChanged);
-    player.stop();
-    player.setBlock(Ramp());
-    QCOMPARE(player.state(), State::Stopped);
+    player.Stop();
+    player.SetBlock(Ramp());
+    QCOMPARE(player.CurrentState(), State::Stopped);
     QCOMPARE(states.count(), 0);
 }
 
 void LoopPlayerTest::volumeIsClampedAndKept()
 {
     playback::LoopPlayer player;
-    QCOMPARE(player.volume(), 1.0);
-    player.setVolume(1.5);
-    QCOMPARE(player.volume(), 1.0);
-    player.setVolume(-0.25);
-    QCOMPARE(player.volume(), 0.0);
-    player.setVolume(0.5);
-    QVERIFY(player.start(Ramp(), Rate));
-    QCOMPARE(player.volume(), 0.5);
-    player.setVolume(0.25);
-    QCOMPARE(player.volume(), 0.25);
-    player.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Stopped, StopTimeoutMs);
+    QCOMPARE(player.Volume(), 1.0);
+    player.SetVolume(1.5);
+    QCOMPARE(player.Volume(), 1.0);
+    player.SetVolume(-0.25);
+    QCOMPARE(player.Volume(), 0.0);
+    player.SetVolume(0.5);
+    QVERIFY(player.Start(Ramp(), Rate));
+    QCOMPARE(player.Volume(), 0.5);
+    player.SetVolume(0.25);
+    QCOMPARE(player.Volume(), 0.25);
+    player.Stop();
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), State::Stopped, StopTimeoutMs);
 }
 
 // The output is closed with the player, mid-loop; AddressSanitizer watches.
 void LoopPlayerTest::destroyedWhilePlaying()
 {
     auto player = std::make_unique<playback::LoopPlayer>();
-    QVERIFY(player->start(Ramp(), Rate));
+    QVERIFY(player->Start(Ramp(), Rate));
     QCoreApplication::processEvents();
     player.reset();
     QCoreApplication::processEvents();
@@ -166,21 +166,21 @@ void LoopPlayerTest::followsTheDefaultOutput()
     };
     playback::LoopPlayer player;
     QSignalSpy errors(&player, &playback::LoopPlayer::errorOccurred);
-    QVERIFY(player.start(Ramp(), Rate));
-    QCOMPARE(player.deviceId(), QByteArray("null"));
+    QVERIFY(player.Start(Ramp(), Rate));
+    QCOMPARE(player.DeviceId(), QByteArray("null"));
 
     QString failure = pactl({"load-module", "module-null-sink", "sink_name=other"});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     failure = pactl({"set-default-sink", "other"});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QTRY_COMPARE_WITH_TIMEOUT(player.deviceId(), QByteArray("other"), StopTimeoutMs);
-    QCOMPARE(player.state(), State::Playing);
+    QTRY_COMPARE_WITH_TIMEOUT(player.DeviceId(), QByteArray("other"), StopTimeoutMs);
+    QCOMPARE(player.CurrentState(), State::Playing);
 
     failure = pactl({"set-default-sink", "null"});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QTRY_COMPARE_WITH_TIMEOUT(player.deviceId(), QByteArray("null"), StopTimeoutMs);
-    player.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Stopped, StopTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(player.DeviceId(), QByteArray("null"), StopTimeoutMs);
+    player.Stop();
+    QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState(), State::Stopped, StopTimeoutMs);
     QCOMPARE(errors.count(), 0);
 }
 
