@@ -114,6 +114,7 @@ BENCHMARK(VisibleSpectrogram)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+using bench_support::SessionOf;
 using bench_support::WaitUntilShown;
 
 // One step of following: the stretch where the play head now is, read and
@@ -128,20 +129,20 @@ void FollowingUpdate(benchmark::State& state)
     window.show();
     window.OpenFile(QString::fromStdString(Sound(10).string()));
     WaitUntilShown(window);
-    if (!window.State().IsOpen())
+    if (!SessionOf(window).State().IsOpen())
         throw std::runtime_error("cannot open the 10-second sound");
-    if (auto* dock = qobject_cast<QDockWidget*>(window.Spectrogram()->parentWidget()))
+    if (auto* dock = qobject_cast<QDockWidget*>(window.findChild<lab::SpectrogramView*>()->parentWidget()))
         dock->raise();
     QCoreApplication::processEvents();
     if (state.range(0) != 0)
-        window.Overview()->ZoomAround(0, 4);
+        window.findChild<lab::OverviewView*>()->ZoomAround(0, 4);
     std::int64_t start = 0;
     for (auto _ : state) {
-        start = start + FollowStep < window.State().LastStart() ? start + FollowStep : 0;
-        window.SetStart(start);
+        start = start + FollowStep < SessionOf(window).State().LastStart() ? start + FollowStep : 0;
+        SessionOf(window).SetStart(start);
         WaitUntilShown(window);
     }
-    if (window.State().Start() != start)
+    if (SessionOf(window).State().Start() != start)
         state.SkipWithError("the stretch shown is not the one asked for");
 }
 BENCHMARK(FollowingUpdate)->ArgName("zoomed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
