@@ -267,8 +267,11 @@ function repaint() {
 function show(s: Shown) {
     const began = performance.now();
     shown = s;
-    state.n = s.n;
-    state.order = s.order;
+    // An answer to an older ask would take back the steps asked since (+ pressed twice quickly).
+    if (s.sent === lastAsked) {
+        state.n = s.n;
+        state.order = s.order;
+    }
     state.source = SourceNames[s.kind]!;
     state.switches = Array.from(s.switches);
     if ((s.changes & (Changed.File | Changed.Stretch | Changed.Channel)) !== 0 && !s.busy) {
