@@ -4,8 +4,8 @@
 import { execFile, execFileSync } from 'node:child_process';
 import { cpus } from 'node:os';
 import { promisify } from 'node:util';
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
+import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 
@@ -30,7 +30,41 @@ const coreSources = () => {
 
 // As the CMake build compiles them (the presets' warnings as errors, the core's
 // floating-point flags), so that the page runs the very core the tests check.
-const emFlags = ['-std=c++20', '-O2', '-ffp-contract=off', '-fno-fast-math', '-Wall', '-Wextra', '-Wshadow', '-Werror', `-I${root}`];
+const emFlags = ['-std=c++20', '-O2', '-ffp-contract=off', '-fno-fast-math', '-Wall', '-Wextra', '-Wshadow', '-Werror'];
+
+// What each folder may include, as its CMake target links (CONTRIBUTING.md's
+// layers): the project's root is on no include path, so an include across the
+// layers fails here as it fails in the CMake build.
+const mayInclude = {
+    analysis: ['analysis'],
+    report: ['analysis', 'report'],
+    audio: ['analysis', 'files', 'report', 'audio'],
+    document: ['analysis', 'audio', 'document'],
+    'web/wasm': ['analysis', 'files', 'audio', 'report', 'document', 'web/wasm'],
+};
+
+// A folder's include root: a directory whose one entry links to the folder
+// (as cmake/include_root.cmake makes them), so "analysis/x.h" is found through
+// analysis's root and nothing else.
+const includeRoots = new Map();
+function includeRoot(folder) {
+    if (!includeRoots.has(folder)) {
+        const dir = join(here, 'build', 'include_roots', folder.replaceAll('/', '_'));
+        const link = join(dir, folder);
+        rmSync(link, { force: true }); // a link of a clone moved elsewhere
+        mkdirSync(dirname(link), { recursive: true });
+        symlinkSync(join(root, folder), link);
+        includeRoots.set(folder, dir);
+    }
+    return includeRoots.get(folder);
+}
+
+const includeFlags = (source) => {
+    const folder = dirname(relative(root, source));
+    const folders = mayInclude[folder];
+    if (!folders) throw new Error(`${folder}: no include roots are set for it in build.mjs`);
+    return folders.map((f) => `-I${includeRoot(f)}`);
+};
 const emEnv = { ...process.env, NODE_PATH: '/usr/share/nodejs', EM_NODE_JS: process.execPath };
 
 // Only the bindings catch what the core throws (a wave out of range, say), so
@@ -57,7 +91,7 @@ async function buildWasm() {
     const workers = Array.from({ length: Math.max(1, Math.min(cpus().length, stale.length)) }, async () => {
         for (let job = stale.shift(); job; job = stale.shift()) {
             try {
-                await run('em++', [...emFlags, ...catching(job.source), ...own(job.source), '-c', job.source, '-o', job.obj], { env: emEnv });
+                await run('em++', [...emFlags, ...includeFlags(job.source), ...catching(job.source), ...own(job.source), '-c', job.source, '-o', job.obj], { env: emEnv });
             } catch (e) {
                 process.stderr.write(e.stderr ?? String(e));
                 throw new Error(`em++ failed on ${job.source}`);
