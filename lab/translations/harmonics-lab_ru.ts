@@ -1224,7 +1224,7 @@
     </message>
     <message>
         <source>&lt;p&gt;&lt;b&gt;Spectrogram&lt;/b&gt;: the amplitude of each of the 320 harmonics over the time the overview shows, one stretch of 640 frames per pixel column, in dB. The stretch is marked in orange; grey columns are still being computed, hatched ones reach past what the file could give.&lt;/p&gt;&lt;p&gt;Click or drag to move the stretch; the wheel zooms in and out with the overview. Over the harmonic numbers at the left, or with Ctrl held, the wheel zooms the harmonics instead, and a drag along the numbers shows just the harmonics it covers; the buttons above show harmonics 1 to 16 or all of them, and the colour range sets how far below the loudest cell the colours reach.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;&lt;b&gt;Спектрограмма&lt;/b&gt;: амплитуда каждой из 320 гармоник за время, которое показывает обзор, по одному отрезку из 640 кадров на столбец пикселей, в дБ. Отрезок отмечен оранжевым; серые столбцы ещё вычисляются, заштрихованные выходят за пределы того, что удалось прочитать из файла.&lt;/p&gt;&lt;p&gt;Щелчок или перетаскивание передвигает отрезок; колесо приближает и отдаляет вместе с обзором. Над номерами гармоник слева или с нажатым Ctrl колесо масштабирует гармоники, а протягивание вдоль номеров показывает только охваченные им гармоники; кнопки сверху показывают гармоники с 1 по 16 или все, а диапазон цветов задаёт, насколько ниже самой громкой ячейки доходят цвета.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
