@@ -22,14 +22,28 @@ constexpr double LeftLines = 5.2;
 constexpr double RightLines = 2.4;
 constexpr double TickLength = 0.35;
 constexpr double HeaderBaseline = 1.2;
-constexpr double LabelGap = 0.5;    // between neighbouring tick labels, and a y label and its tick
-constexpr double TitleGap = 0.3;    // between the y title and the widest y label
-constexpr double TitleInset = 0.2;  // of the y title from the plot's edge
-constexpr double LineGap = 0.15;    // between the header line and the top y label
+constexpr double LabelGap = 0.5;        // between neighbouring tick labels, and a y label and its tick
+constexpr double TitleGap = 0.3;        // between the y title and the widest y label
+constexpr double TitleInset = 0.2;      // of the y title from the plot's edge
+constexpr double LineGap = 0.15;        // between the header line and the top y label
+constexpr double LegendSwatch = 1.6;    // a legend entry's line or box
+constexpr double LegendGap = 0.4;       // between a swatch and its name
+constexpr double LegendSpacing = 1.1;   // between entries
+constexpr double MinLegendScale = 0.6;  // a legend smaller than this is not read from a seat
 
 double Em(const PlotStyle& style)
 {
     return style.fontPixelSize;
+}
+
+// The header legend's width at this em: each entry's swatch, its name, and the
+// spacing after it.
+double LegendWidth(const QFontMetricsF& metrics, double em, std::span<const LegendItem> legend)
+{
+    double width = 0.0;
+    for (const LegendItem& item : legend)
+        width += em * (LegendSwatch + LegendGap + LegendSpacing) + metrics.horizontalAdvance(item.text);
+    return width;
 }
 
 // The widest value a y axis writes: 16-bit samples and amplitudes have five
@@ -288,20 +302,34 @@ void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, 
     bold.setBold(true);
     const double baseline = rect.top() + em * HeaderBaseline;
 
-    // Right-aligned: measure first, then draw left to right.
-    const QFont font = PlotFont(style);
+    // Right-aligned: measure first, then draw left to right. A legend wider
+    // than its plot is drawn smaller, down to a floor, and past the floor
+    // loses its last entries, rather than being cut at the plot's left edge
+    // where the first entry's name would be lost.
+    const double captionLeft = rect.left() + em * 0.3;
+    const double legendEnd = rect.right() - em * RightLines + em * LegendSpacing;
+    const double room = legendEnd - captionLeft;
+    QFont font = PlotFont(style);
+    const int floorPixels = std::max(1, static_cast<int>(std::ceil(style.fontPixelSize * MinLegendScale)));
+    const auto widthAt = [&](int pixels, std::span<const LegendItem> items) {
+        font.setPixelSize(pixels);
+        return LegendWidth(QFontMetricsF(font), em * pixels / style.fontPixelSize, items);
+    };
+    int pixels = style.fontPixelSize;
+    while (pixels > floorPixels && widthAt(pixels, legend) > room)
+        --pixels;
+    while (legend.size() > 1 && widthAt(pixels, legend) > room)
+        legend = legend.first(legend.size() - 1);
+    font.setPixelSize(pixels);
+    const double scale = static_cast<double>(pixels) / style.fontPixelSize;
     const QFontMetricsF metrics(font);
-    const double swatch = em * 1.6;
-    const double gap = em * 0.4;
-    const double spacing = em * 1.1;
-    double width = 0.0;
-    for (const LegendItem& item : legend)
-        width += swatch + gap + metrics.horizontalAdvance(item.text) + spacing;
-    double x = rect.right() - em * RightLines + spacing - width;
+    const double swatch = em * scale * LegendSwatch;
+    const double gap = em * scale * LegendGap;
+    const double spacing = em * scale * LegendSpacing;
+    double x = legendEnd - LegendWidth(metrics, em * scale, legend);
 
     // In a narrow plot the legend wins: the caption repeats what the view's
     // title and axis already say, the legend says which line is which.
-    const double captionLeft = rect.left() + em * 0.3;
     if (captionLeft + QFontMetricsF(bold).horizontalAdvance(caption) + spacing <= x) {
         painter.setPen(QColor::fromRgb(TextColor));
         painter.setFont(bold);
@@ -311,7 +339,7 @@ void PaintHeader(QPainter& painter, const QRectF& rect, const PlotStyle& style, 
     const double middle = baseline - metrics.ascent() * 0.35;
     for (const LegendItem& item : legend) {
         if (item.box) {
-            const QRectF box(x + swatch * 0.25, middle - em * 0.4, swatch * 0.5, em * 0.8);
+            const QRectF box(x + swatch * 0.25, middle - em * scale * 0.4, swatch * 0.5, em * scale * 0.8);
             if (item.fill == LegendItem::Fill::Hatched)
                 PaintHatchedBox(painter, box.toAlignedRect(), item.color);
             else if (item.fill == LegendItem::Fill::Outline)

@@ -183,9 +183,6 @@ TEST_P(AxisLabelsTest, NoTextOverprintsAnother)
                         GetParam().size, "spectrum");
         }
     }
-    // Below 300 pixels the error curve's three-item legend is wider than the plot itself.
-    if (GetParam().size.width() < 300)
-        return;
     const drawing::ErrorPlot errors{&parts->sweep, 12, analysis::Order::ByHarmonic, style};
     ExpectApart(TextsOf([&](QPainter& p, const QRectF& r) { drawing::PaintErrors(p, r, errors); }), GetParam().size,
                 "errors");

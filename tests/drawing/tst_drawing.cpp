@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -339,6 +340,47 @@ TEST(Header, CaptionGivesWayToALegendWithoutRoom)
     EXPECT_EQ(header(narrow, QStringLiteral("RMS error")), header(narrow, QString()));
     EXPECT_NE(header(wide, QStringLiteral("RMS error")), header(wide, QString()));
     EXPECT_NE(header(narrow, QString()), Canvas(QSize(narrow, 40))) << "the legend must stay";
+}
+
+// A legend wider than its plot is drawn smaller inside the plot, not cut at
+// its left edge (the error curve in a narrow dock lost "by" of "by harmonic").
+// The header is painted into a wider canvas so that anything drawn outside the
+// plot's own rect shows; a wide plot keeps the legend at full size.
+TEST(Header, ALegendWiderThanItsPlotStaysInside)
+{
+    const drawing::PlotStyle style;
+    const std::vector<drawing::detail::LegendItem> legend{{qRgb(0, 128, 0), QStringLiteral("by harmonic")},
+                                                          {qRgb(128, 0, 128), QStringLiteral("by amplitude")},
+                                                          {qRgb(255, 128, 0), QStringLiteral("N = 12")}};
+    constexpr int margin = 150;
+    const auto header = [&](int width) {
+        QImage image = Canvas(QSize(width + 2 * margin, 40));
+        QPainter painter(&image);
+        drawing::detail::PaintHeader(painter, QRectF(margin, 0, width, 40), style, QString(), legend);
+        return image;
+    };
+    const auto paintedColumns = [](const QImage& image) {
+        const QImage empty = Canvas(image.size());
+        std::pair<int, int> span{image.width(), -1};
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixel(x, y) != empty.pixel(x, y)) {
+                    span = {std::min(span.first, x), std::max(span.second, x)};
+                    break;
+                }
+            }
+        }
+        return span;
+    };
+    for (const int width : {160, 200, 260, 300}) {
+        const auto [left, right] = paintedColumns(header(width));
+        EXPECT_GE(left, margin) << "width " << width;
+        EXPECT_LT(right, margin + width) << "width " << width;
+    }
+    // Wide enough: the same legend, drawn at full size, is wider than the shrunk one.
+    const auto [wideLeft, wideRight] = paintedColumns(header(800));
+    const auto [narrowLeft, narrowRight] = paintedColumns(header(260));
+    EXPECT_GT(wideRight - wideLeft, narrowRight - narrowLeft);
 }
 
 // Tick labels are written as the locale writes numbers, so that the plots and
