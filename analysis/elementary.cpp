@@ -1,16 +1,22 @@
 #include "analysis/elementary.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
+
+#include "analysis/double_double.h"
 
 namespace analysis {
 
 namespace {
 
-// An unevaluated sum hi + lo, |lo| well below an ulp of hi.
-struct Pair {
-    double hi;
-    double lo;
-};
+using Pair = DoubleDouble;
+using detail::Add;
+using detail::Divide;
+using detail::FastTwoSum;
+using detail::Multiply;
+using detail::TwoProduct;
+using detail::TwoSum;
 
 // Constants as the nearest double and the nearest double to what is left.
 constexpr Pair TwoPi{0x1.921fb54442d18p+2, 0x1.1a62633145c07p-52};
@@ -34,7 +40,27 @@ constexpr double A3 = -0x1.5555555555555p-2, A5 = 0x1.999999999999ap-3, A7 = -0x
                  A15 = -0x1.1111111111111p-4, A17 = 0x1.e1e1e1e1e1e1ep-5, A19 = -0x1.af286bca1af28p-5,
                  A21 = 0x1.8618618618618p-5, A23 = -0x1.642c8590b2164p-5;
 
-constexpr double Splitter = 0x1p27 + 1.0;  // cuts a double into two 26-bit halves
+// log2's: 2 / ln 2, then 1 / (2k + 1) as double-doubles for k = 0..9 and as
+// the nearest doubles for k = 10..19.
+constexpr Pair TwoOverLn2{0x1.71547652b82fep+1, 0x1.777d0ffda0d24p-55};
+constexpr std::array<Pair, 10> OddReciprocals{{
+    {1.0, 0.0},
+    {0x1.5555555555555p-2, 0x1.5555555555555p-56},
+    {0x1.999999999999ap-3, -0x1.999999999999ap-57},
+    {0x1.2492492492492p-3, 0x1.2492492492492p-57},
+    {0x1.c71c71c71c71cp-4, 0x1.c71c71c71c71cp-58},
+    {0x1.745d1745d1746p-4, -0x1.745d1745d1746p-59},
+    {0x1.3b13b13b13b14p-4, -0x1.3b13b13b13b14p-58},
+    {0x1.1111111111111p-4, 0x1.1111111111111p-60},
+    {0x1.e1e1e1e1e1e1ep-5, 0x1.e1e1e1e1e1e1ep-61},
+    {0x1.af286bca1af28p-5, 0x1.af286bca1af28p-59},
+}};
+constexpr std::array<double, 10> OddReciprocalsTail{
+    0x1.8618618618618p-5, 0x1.642c8590b2164p-5, 0x1.47ae147ae147bp-5, 0x1.2f684bda12f68p-5, 0x1.1a7b9611a7b96p-5,
+    0x1.0842108421084p-5, 0x1.f07c1f07c1f08p-6, 0x1.d41d41d41d41dp-6, 0x1.bacf914c1bad0p-6, 0x1.a41a41a41a41ap-6,
+};
+constexpr double RootHalf = 0x1.6a09e667f3bcdp-1;  // the nearest double to sqrt(1/2)
+
 // Below this a reduced angle's products would reach the subnormals, where the
 // exact splitting no longer holds; there sin x = x to far below an ulp.
 constexpr double TinyAngle = 0x1p-900;
@@ -42,49 +68,6 @@ constexpr double TinyLift = 0x1p200;
 // How far apart (in binades) the two sides of atan2 may lie for the quotient's
 // splitting to stay clear of the subnormals.
 constexpr int FarApart = 600;
-
-// a = hi + lo exactly, each half with at most 26 significant bits (Veltkamp).
-Pair Split(double a)
-{
-    const double t = Splitter * a;
-    const double hi = t - (t - a);
-    return {hi, a - hi};
-}
-
-// a * b = hi + lo exactly (Dekker), for products clear of overflow and underflow.
-Pair TwoProduct(double a, double b)
-{
-    const double p = a * b;
-    const Pair x = Split(a);
-    const Pair y = Split(b);
-    const double e = ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
-    return {p, e};
-}
-
-// a + b = hi + lo exactly (Knuth), any order of magnitude.
-Pair TwoSum(double a, double b)
-{
-    const double s = a + b;
-    const double bb = s - a;
-    const double e = (a - (s - bb)) + (b - bb);
-    return {s, e};
-}
-
-// a + b = hi + lo exactly when |a| >= |b| or a is 0 (Dekker).
-Pair FastTwoSum(double a, double b)
-{
-    const double s = a + b;
-    return {s, b - (s - a)};
-}
-
-// n / d as a double-double, d normal and n / d clear of the subnormals.
-Pair Divide(Pair n, Pair d)
-{
-    const double q = n.hi / d.hi;
-    const Pair p = TwoProduct(q, d.hi);
-    const double rest = (((n.hi - p.hi) - p.lo) + n.lo) - q * d.lo;  // n.hi - p.hi is exact
-    return FastTwoSum(q, rest / d.hi);
-}
 
 // c - a for a double-double a with 0 <= a <= c, rounded to a double-double.
 Pair Minus(double c, Pair a)
@@ -209,6 +192,21 @@ Pair AtanOfRatioDegrees(double n, double d)
     return AtanDegrees(Divide({ns, 0.0}, {ds, 0.0}));
 }
 
+// log2(m) for m in [sqrt(1/2), sqrt(2)] (see the header).
+Pair Log2Near1(double m)
+{
+    const Pair s = Divide({m - 1.0, 0.0}, TwoSum(m, 1.0));  // m - 1 is exact
+    const Pair square = TwoProduct(s.hi, s.hi);
+    const Pair z = FastTwoSum(square.hi, square.lo + 2.0 * s.hi * s.lo);
+    double tail = OddReciprocalsTail.back();
+    for (int k = static_cast<int>(OddReciprocalsTail.size()) - 2; k >= 0; --k)
+        tail = OddReciprocalsTail[static_cast<std::size_t>(k)] + z.hi * tail;
+    Pair p{tail, 0.0};
+    for (int k = static_cast<int>(OddReciprocals.size()) - 1; k >= 0; --k)
+        p = Add(OddReciprocals[static_cast<std::size_t>(k)], Multiply(z, p));
+    return Multiply(Multiply(s, p), TwoOverLn2);
+}
+
 }  // namespace
 
 SinCos SinCosTurns(double t)
@@ -245,6 +243,27 @@ double Atan2Degrees(double y, double x)
         angle = a.hi;
     }
     return std::copysign(angle, y);
+}
+
+DoubleDouble Log2(double x)
+{
+    if (std::isnan(x))
+        return {x, 0.0};
+    if (x < 0.0)
+        return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    if (x == 0.0)
+        return {-std::numeric_limits<double>::infinity(), 0.0};
+    if (std::isinf(x))
+        return {x, 0.0};
+    int e = 0;
+    double m = std::frexp(x, &e);  // x = m 2^e exactly, m in [1/2, 1)
+    if (m < RootHalf) {
+        m *= 2.0;
+        --e;
+    }
+    const Pair y = Log2Near1(m);  // |y| < 1/2 <= |e| unless e is 0
+    const Pair sum = TwoSum(static_cast<double>(e), y.hi);
+    return FastTwoSum(sum.hi, sum.lo + y.lo);
 }
 
 }  // namespace analysis

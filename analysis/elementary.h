@@ -1,8 +1,9 @@
 #pragma once
 
-// Sine, cosine and arctangent of our own, so that a wave's samples, an edit's
-// coefficients and the tables' phase column have the same bits on every
-// machine instead of whatever the platform's libm returns.
+// Sine, cosine, arctangent and base-2 logarithm of our own, so that a wave's
+// samples, an edit's coefficients, the tables' phase column and the note names
+// have the same bits on every machine instead of whatever the platform's libm
+// returns.
 //
 // The maths
 // ---------
@@ -39,12 +40,30 @@
 // 180 - a when x is negative (or -0), and rounded once, with the sign of y.
 // So atan2 of the axes gives exactly 0, 90, 180, of the diagonals 45 and 135.
 //
-// Only IEEE +, -, *, / (and exact steps: fmod, floor, scalbn, copysign) with
+// log2 as a double-double: x = m 2^e exactly (frexp, and m doubled when below
+// sqrt(1/2)), m in [sqrt(1/2), sqrt(2)], and
+//     log2 x = e + (2 / ln 2) atanh(s),   s = (m - 1) / (m + 1),  |s| <= 3 - 2 sqrt(2) < 0.1716,
+// where m - 1 is exact (Sterbenz), m + 1 a TwoSum and s their double-double
+// quotient. With z = s^2 <= 0.0295 < 2^-5,
+//     atanh(s) = s P(z),   P(z) = 1 + z/3 + z^2/5 + ... + z^19/39
+// truncates below 2^-107 (z^20 / 41); Horner's rule takes z^10/21 .. z^19/39
+// (together below 2^-55 of P) in doubles and the rest in double-doubles with
+// 1 / (2k + 1) to 106 bits. Each double-double step is good to a few units of
+// 2^-106, so hi + lo lies within about 2^-100 of log2 x relatively (2^-103.2
+// at worst against libquadmath's log2q over 200,000 arguments), and hi is
+// log2 x rounded to nearest but where log2 x lies that close to a halfway
+// point. The integer e is added last by an exact TwoSum (|e| >= 2 |log2 m|
+// unless e is 0), so powers of two give exactly e, and 1 gives +0.
+//
+// Only IEEE +, -, *, / (and exact steps: fmod, floor, scalbn, copysign, frexp) with
 // no contraction (-ffp-contract=off), so every conforming machine gives the
 // same bits. Signs of zero and NaN/infinity follow std::sin, std::cos and
 // std::atan2, and sinPi/cosPi of IEEE 754 at whole and half turns: sin of a
 // nonzero multiple of a half turn is a zero with the angle's sign, cos of an
-// odd quarter turn +0.
+// odd quarter turn +0; log2 gives -infinity at either zero, +infinity at
+// +infinity and NaN below zero, as std::log2 does.
+
+#include "analysis/double_double.h"
 
 namespace analysis {
 
@@ -61,5 +80,8 @@ SinCos SinCosDegrees(double d);
 
 // atan2(y, x) in degrees, in [-180, 180].
 double Atan2Degrees(double y, double x);
+
+// log2(x) as a double-double, hi + lo (lo 0 at the special values).
+DoubleDouble Log2(double x);
 
 }  // namespace analysis

@@ -1,7 +1,7 @@
-// Our sin, cos and atan2 against the C library's long double ones, which carry
-// 11 (x87) or 60 (quad) more bits than a double: each result must lie within
-// one ulp of the long double value rounded to double, and the special points
-// must come out exactly.
+// Our sin, cos, atan2 and log2 against the C library's long double ones, which
+// carry 11 (x87) or 60 (quad) more bits than a double: each result must lie
+// within one ulp of the long double value rounded to double, and the special
+// points must come out exactly.
 
 #include "analysis/elementary.h"
 
@@ -15,11 +15,14 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using analysis::Atan2Degrees;
+using analysis::DoubleDouble;
+using analysis::Log2;
 using analysis::SinCos;
 using analysis::SinCosDegrees;
 using analysis::SinCosTurns;
@@ -241,6 +244,64 @@ TEST(Elementary, Atan2DegreesWithinAnUlp)
     std::printf("atan2 in degrees: %.3f ulp at most (%s)\n", worst.error, worst.where.c_str());
 }
 
+// Arguments over every binade, the subnormals included, and many close to 1
+// and to the reduction's bound sqrt(1/2) (and twice it), where log2 m is
+// smallest or largest.
+std::vector<double> Log2Arguments()
+{
+    std::vector<double> args;
+    for (const double start : {1.0, 0x1.6a09e667f3bcdp-1, 0x1.6a09e667f3bcdp+0})
+        for (double up = start, down = start, i = 0; i < 200; ++i) {
+            args.push_back(up);
+            args.push_back(down);
+            up = std::nextafter(up, Inf);
+            down = std::nextafter(down, 0.0);
+        }
+    std::mt19937_64 random(29);
+    std::uniform_real_distribution<double> significand(1.0, 2.0);
+    std::uniform_int_distribution<int> exponent(-1074, 1023);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> closeness(1, 60);
+    for (int i = 0; i < 50000; ++i) {
+        args.push_back(std::ldexp(significand(random), exponent(random)));
+        args.push_back(1.0 + std::ldexp(unit(random), -closeness(random)));
+    }
+    return args;
+}
+
+// Whether this C library's log2l carries more bits than a double (musl's for a
+// 128-bit long double, as in WebAssembly, is its log2).
+bool Log2lBeyondDouble()
+{
+    constexpr Long Log2Of3 = 1.58496250072115618145373894394781651L;
+    return std::fabs(std::log2(Long(3)) - Log2Of3) < std::ldexp(Long(1), -60);
+}
+
+TEST(Elementary, Log2WithinAnUlpAndThePairFarBeyond)
+{
+    Worst worst;
+    double pairError = 0.0;  // relative
+    std::string pairWhere;
+    for (const double x : Log2Arguments()) {
+        const DoubleDouble ours = Log2(x);
+        const Long ref = std::log2(Long(x));
+        worst.Add(ours.hi, ref, "log2 of " + Hex(x));
+        if (ref != 0) {
+            const double e = static_cast<double>(std::fabs((Long(ours.hi) + Long(ours.lo) - ref) / ref));
+            if (e > pairError) {
+                pairError = e;
+                pairWhere = "log2 of " + Hex(x);
+            }
+        }
+    }
+    EXPECT_LE(worst.ulps, 1) << worst.where;
+    std::printf("log2: hi %.3f ulp at most (%s), hi + lo 2^%.1f relatively (%s)\n", worst.error, worst.where.c_str(),
+                std::log2(pairError), pairWhere.c_str());
+    if (Log2lBeyondDouble()) {
+        EXPECT_LE(pairError, 0x1p-60) << pairWhere;  // the reference's own limit on the x87 is near 2^-64
+    }
+}
+
 struct SinCosPoint {
     double angle;
     double sin;
@@ -320,6 +381,24 @@ TEST(Elementary, Atan2DegreesExactPoints)
         ExpectSame(Atan2Degrees(p.y, p.x), p.degrees, "atan2(" + Hex(p.y) + ", " + Hex(p.x) + ")");
 }
 
+TEST(Elementary, Log2ExactPoints)
+{
+    for (int k = -1074; k <= 1023; ++k) {
+        const DoubleDouble v = Log2(std::ldexp(1.0, k));
+        EXPECT_EQ(v.hi, k);
+        EXPECT_EQ(v.lo, 0.0) << "2^" << k;
+    }
+    EXPECT_FALSE(std::signbit(Log2(1.0).hi));
+    const std::vector<std::pair<double, double>> points{
+        {0.0, -Inf}, {-0.0, -Inf}, {Inf, Inf}, {-1.0, NaN}, {-Tiny, NaN}, {-Inf, NaN}, {NaN, NaN},
+    };
+    for (const auto& [x, log2] : points) {
+        const DoubleDouble v = Log2(x);
+        ExpectSame(v.hi, log2, "log2 of " + Hex(x));
+        EXPECT_EQ(v.lo, 0.0) << Hex(x);
+    }
+}
+
 }  // namespace
 
 // The same bits on every machine: results over arguments drawn from the raw
@@ -353,4 +432,31 @@ TEST(Elementary, SameBitsAsOnX86_64)
         fold(Atan2Degrees(y, x));
     }
     EXPECT_EQ(hash, 2610966063198933137u);
+}
+
+// The same for log2, hi and lo, over doubles of every binade (raw bits, sign
+// cleared, NaNs and infinity included once in a long while) and close to 1.
+TEST(Elementary, Log2SameBitsAsOnX86_64)
+{
+    std::mt19937_64 random(30);
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    const auto fold = [&](double v) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (BitsOf(v) >> (8 * byte)) & 0xffu;
+            hash *= 0x100000001b3u;
+        }
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random() >> 1;
+        double anywhere = 0.0;
+        std::memcpy(&anywhere, &bits, sizeof anywhere);
+        const double unit = static_cast<double>(random() >> 11) * 0x1p-53;  // [0, 1), exact
+        const double nearOne = 1.0 + std::ldexp(unit - 0.5, -static_cast<int>(random() % 60));
+        for (const double x : {anywhere, nearOne}) {
+            const DoubleDouble v = Log2(x);
+            fold(v.hi);
+            fold(v.lo);
+        }
+    }
+    EXPECT_EQ(hash, 13913294754242356223u);
 }
