@@ -22,10 +22,13 @@ try {
     results.transferGzipBytes = gzip;
     results.files = files.sort();
     const goals = { nChange: 8, stretchMove: 33, waveChange: 33, drawingStep: 33 };
-    console.log('harmonics in the browser (headless chromium), ms from the ask to the paint:');
+    console.log('harmonics in the browser (headless chromium), ms from the ask to the frame that shows it painted,');
+    console.log('less the idle wait for that frame to begin (the display\'s refresh, reported apart):');
     for (const [name, goal] of Object.entries(goals)) {
         const r = results[name];
-        console.log(`  ${name.padEnd(12)} median ${r.median}  p95 ${r.p95}  max ${r.max}   (goal ${goal}; of the median: worker ${r.compute}, page ${r.paint})`);
+        console.log(
+            `  ${name.padEnd(12)} median ${r.median}  p95 ${r.p95}  max ${r.max}   (goal ${goal}; medians of the parts: worker ${r.compute}, page ${r.paint}, frame ${r.frame}; with the wait ${r.painted}, the wait ${r.wait})`,
+        );
     }
     console.log(`  first load to the demo's status line: ${results.firstLoadMs} ms (goal 1500)`);
     console.log(`  transfer size (gzip): ${(gzip / 1024).toFixed(1)} KiB (goal < 1.5 MB): ${results.files.join(' ')}`);

@@ -1,9 +1,16 @@
 // The page's speed, measured on the real page: each change asked for alone and
-// timed from the ask to its paint (the worker's answer shown on every view).
+// timed from the ask until the browser has rendered the frame that shows it
+// (the worker's answer on every view and in the table, the frame's style,
+// layout, paint and commit done). Of that time, the wait between the page's
+// show() and the start of the browser's next frame is idle (the display's
+// refresh: the ask is made in a frame callback, so up to one refresh
+// interval); it is reported apart, and the work is the rest.
 interface Hooks {
     idle(): boolean;
     lastShownMs(): number;
     lastParts(): { compute: number; paint: number };
+    painted(): boolean;
+    lastPainted(): { ms: number; frame: number; wait: number };
     firstStatusMs(): number;
     shownCount(): number;
     setN(n: number): void;
@@ -18,7 +25,7 @@ function settled(before: number): Promise<void> {
     return new Promise((done) => {
         const look = () => {
             const h = hooks();
-            if (h && h.shownCount() > before && h.idle()) done();
+            if (h && h.shownCount() > before && h.idle() && h.painted()) done();
             else requestAnimationFrame(look);
         };
         look();
@@ -26,11 +33,14 @@ function settled(before: number): Promise<void> {
 }
 
 interface Figures {
-    median: number;
+    median: number; // the work: from the ask to the frame painted, less the wait for the frame
     p95: number;
     max: number;
+    painted: number; // median from the ask to the frame painted, the wait included
+    wait: number; // the wait for the browser's next frame, median
     compute: number; // the worker's part, median
-    paint: number; // the page's part, median
+    paint: number; // the page's part (show()), median
+    frame: number; // the browser's frame (style, layout, paint, commit), median
 }
 
 function quantile(values: number[], q: number): number {
@@ -40,6 +50,9 @@ function quantile(values: number[], q: number): number {
 
 async function measure(change: (round: number) => void): Promise<Figures> {
     const times: number[] = [];
+    const painted: number[] = [];
+    const wait: number[] = [];
+    const frame: number[] = [];
     const compute: number[] = [];
     const paint: number[] = [];
     for (let round = 0; round < Rounds; ++round) {
@@ -47,11 +60,25 @@ async function measure(change: (round: number) => void): Promise<Figures> {
         const before = h.shownCount();
         change(round);
         await settled(before);
-        times.push(h.lastShownMs());
+        const p = h.lastPainted();
+        times.push(p.ms - p.wait);
+        painted.push(p.ms);
+        wait.push(p.wait);
+        frame.push(p.frame);
         compute.push(h.lastParts().compute);
         paint.push(h.lastParts().paint);
     }
-    return { median: quantile(times, 0.5), p95: quantile(times, 0.95), max: quantile(times, 1), compute: quantile(compute, 0.5), paint: quantile(paint, 0.5) };
+    const median = (values: number[]) => quantile(values, 0.5);
+    return {
+        median: median(times),
+        p95: quantile(times, 0.95),
+        max: quantile(times, 1),
+        painted: median(painted),
+        wait: median(wait),
+        compute: median(compute),
+        paint: median(paint),
+        frame: median(frame),
+    };
 }
 
 function drawStep(round: number) {

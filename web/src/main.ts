@@ -70,9 +70,12 @@ let componentsShown: NonNullable<Shown['components']> = [];
 let componentsDirty = false; // new components to paint
 let range = 32768;
 let shownCount = 0;
-let lastShownMs = 0; // from asking for the latest view to its paint
+let lastShownMs = 0; // from asking for the latest view to the end of its show()
 let lastAsked = -1; // when the latest view was asked for
 let lastParts: Record<string, number> = { compute: 0, paint: 0 }; // of the latest view: the worker's part and the page's
+let showEnded = 0; // when show() finished the latest view
+let paintedCount = 0; // views whose frame the browser has painted
+let lastPainted = { ms: 0, frame: 0, wait: 0 }; // the latest painted view: from its ask; the frame's rendering; the idle wait for it
 let firstStatusMs = 0; // from the page's start to the first status line
 let drawing = false;
 let waveUses: number[] = [];
@@ -118,16 +121,21 @@ function buildTable() {
     const fragment = document.createDocumentFragment();
     for (let entry = 0; entry <= HighestHarmonic; ++entry) {
         const tr = document.createElement('tr');
+        // Roles said outright: the rows are laid out as grids (style.css), and
+        // some browsers take a table's roles from its layout.
+        tr.setAttribute('role', 'row');
         // A text node a cell, its text set in place: no nodes made on a change.
         const texts: Text[] = [];
         for (let c = 0; c < TextColumns; ++c) {
             const td = document.createElement('td');
+            td.setAttribute('role', 'cell');
             texts.push(td.appendChild(document.createTextNode('')));
             tr.appendChild(td);
         }
         cellTexts.push(texts);
         cellShown.push(new Array<string>(TextColumns).fill(''));
         const cell = document.createElement('td');
+        cell.setAttribute('role', 'cell');
         const mute = document.createElement('button');
         mute.type = 'button';
         mute.textContent = 'M';
@@ -146,16 +154,16 @@ function buildTable() {
         tr.appendChild(cell);
         fragment.appendChild(tr);
     }
-    reserveTableWidth(fragment.firstElementChild as HTMLTableRowElement); // before the rows cost a layout
+    reserveTableWidth(fragment.firstElementChild as HTMLTableRowElement); // before the rows are in
     tableBody.replaceChildren(fragment);
 }
 
-// The width the table takes with the widest texts it can show (16-bit samples'
-// coefficients, half a 384 kHz rate, an edited mark) in the page's language,
-// for the layout to give its pane: every column in sight, none scrolled to.
-// Measured once on a copy of the header and one row, before the rows are in
-// (a layout of all 321 rows costs tens of milliseconds); in rem, as the
-// table's type scales with the projector's larger text.
+// The width of each column with the widest texts it can show (16-bit samples'
+// coefficients, half a 384 kHz rate, an edited mark) in the page's language:
+// the rows are grids of these columns (style.css), and the layout gives the
+// table's pane their sum, every column in sight, none scrolled to. Measured
+// once, before the rows are in, on a copy of the header and one row laid out
+// as a table; in rem, as the table's type scales with the projector's larger text.
 const WidestNote = 'C♯-1 −50¢'; // a note's most characters, with its cents
 function reserveTableWidth(first: HTMLTableRowElement) {
     const table = $<HTMLTableElement>('table');
@@ -164,7 +172,6 @@ function reserveTableWidth(first: HTMLTableRowElement) {
     copy.setAttribute('aria-hidden', 'true');
     copy.style.cssText = 'position: absolute; visibility: hidden; width: max-content';
     const row = first.cloneNode(true) as HTMLTableRowElement;
-    row.style.contentVisibility = 'visible'; // measured even out of sight
     const widest = [
         localInteger(HighestHarmonic),
         screenNumber(HighestHarmonic, 0),
@@ -181,11 +188,17 @@ function reserveTableWidth(first: HTMLTableRowElement) {
     body.appendChild(row);
     copy.append(table.tHead!.cloneNode(true), body);
     pane.appendChild(copy);
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    const inRem = (px: number) => Math.ceil((px / rem) * 1000) / 1000; // never narrower than measured
     const width = copy.getBoundingClientRect().width;
+    const columns = Array.from(row.cells, (cell) => inRem(cell.getBoundingClientRect().width));
     const gutter = pane.offsetWidth - pane.clientWidth; // the scroll bar's room (kept, stable) and borders
     copy.remove();
-    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
-    document.documentElement.style.setProperty('--table-width', `calc(${(width / rem).toFixed(3)}rem + ${gutter}px)`);
+    const root = document.documentElement.style;
+    root.setProperty('--table-columns-width', `${inRem(width)}rem`);
+    root.setProperty('--table-width', `calc(${inRem(width)}rem + ${gutter}px)`);
+    // Room beyond the columns' own is shared as a table shares it, in proportion to their widths.
+    root.setProperty('--table-columns', columns.map((w) => `minmax(${w}rem, ${w}fr)`).join(' '));
 }
 
 const term = (entry: number, column: number) => terms![entry * TermColumns + column]!;
@@ -303,20 +316,50 @@ function show(s: Shown) {
     if (playingWhat) player.play(playingWhat === 'source' ? s.source : s.rebuilt, rate());
     shownCount += 1;
     if (firstStatusMs === 0) firstStatusMs = performance.now();
-    lastShownMs = performance.now() - s.sent;
-    lastParts = { compute: s.computeMs, paint: performance.now() - began };
+    showEnded = performance.now();
+    lastShownMs = showEnded - s.sent;
+    lastParts = { compute: s.computeMs, paint: showEnded - began };
+    awaitFrame();
     if (s.sent > lastErrorSent) message.textContent = '';
     if (s.shapingReset) showNotice(t('Another file: no harmonic is muted, soloed or edited.'));
 }
 
+// A view is on screen once the browser has rendered the frame after show():
+// a message posted from a frame callback runs once that frame's style, layout,
+// paint and commit are done. The frame's time (its display refresh) tells the
+// wait for the frame to begin apart from the work.
+const framePainted = new MessageChannel();
+let frameAsked = false;
+
+function awaitFrame() {
+    if (frameAsked) return;
+    frameAsked = true;
+    requestAnimationFrame((frameTime) => framePainted.port2.postMessage({ count: shownCount, sent: shown?.sent ?? 0, showEnded, frameTime }));
+}
+
+framePainted.port1.onmessage = (event: MessageEvent<{ count: number; sent: number; showEnded: number; frameTime: number }>) => {
+    const now = performance.now();
+    const { count, sent, showEnded: ended, frameTime } = event.data;
+    frameAsked = false;
+    paintedCount = count;
+    lastPainted = { ms: now - sent, frame: now - Math.max(frameTime, ended), wait: Math.max(0, frameTime - ended) };
+    if (shownCount > paintedCount) awaitFrame(); // a view shown after that frame began
+};
+
 // The controls say what the document shows.
+// A field is written only when its value differs: writing one, even the same
+// value, has the browser's form machinery look at the page (a forced layout).
 function syncControls(s: Shown) {
-    nSlider.value = String(s.n);
-    if (document.activeElement !== nField) nField.value = String(s.n); // never under the typing hand
-    orderBox.value = String(s.order);
-    if (state.sound) channelBox.value = String(s.channel);
+    const write = (field: HTMLInputElement | HTMLSelectElement, value: string) => {
+        if (field.value !== value) field.value = value;
+    };
+    write(nSlider, String(s.n));
+    if (document.activeElement !== nField) write(nField, String(s.n)); // never under the typing hand
+    write(orderBox, String(s.order));
+    if (state.sound) write(channelBox, String(s.channel));
     const kind = SourceNames[s.kind]!;
-    for (const radio of document.querySelectorAll<HTMLInputElement>('input[name=source]')) radio.checked = radio.value === kind;
+    for (const radio of document.querySelectorAll<HTMLInputElement>('input[name=source]'))
+        if (radio.checked !== (radio.value === kind)) radio.checked = radio.value === kind;
     $('wave-controls').hidden = kind !== 'wave';
     $('draw-controls').hidden = kind !== 'drawn';
     overviewCanvas.setAttribute('aria-valuenow', String(s.start));
@@ -819,6 +862,10 @@ const hooks = {
     lastShownMs: () => lastShownMs,
     firstStatusMs: () => firstStatusMs,
     lastParts: () => lastParts,
+    // The latest view's frame painted: the time from its ask, the frame's
+    // rendering, and the idle wait between show() and the frame's start.
+    painted: () => paintedCount === shownCount,
+    lastPainted: () => lastPainted,
     status: () => statusLine.textContent ?? '',
     csv: tablesCsv,
     envelope: () => (state.envelope ? Array.from(state.envelope) : null),
