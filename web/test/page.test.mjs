@@ -732,6 +732,26 @@ describe('for everyone', () => {
             await p.close();
         });
 
+    // The rows clip what overflows them (they skip layout out of sight), so
+    // each must be as wide as its cells where the pane scrolls sideways.
+    test('on a phone every row of the table is as wide as its cells, the last column scrolled to', async () => {
+        const p = await openPage('', { width: 390, height: 844 });
+        const rows = await p.evaluate(() => {
+            const pane = document.getElementById('table-pane');
+            pane.scrollLeft = pane.scrollWidth;
+            return [...document.querySelectorAll('#table tr')].slice(0, 12).map((row) => {
+                const cell = row.lastElementChild.getBoundingClientRect();
+                return { row: row.getBoundingClientRect(), cell, pane: pane.getBoundingClientRect(), sideways: pane.scrollWidth - pane.clientWidth };
+            });
+        });
+        assert.ok(rows[0].sideways > 0, 'the table fits the phone: this case tests nothing');
+        for (const { row, cell, pane } of rows) {
+            assert.ok(cell.right <= row.right + 1, `a row ends at ${row.right}, its last cell at ${cell.right}`);
+            assert.ok(cell.left >= pane.left - 1 && cell.right <= pane.right + 1, `the last column at ${cell.left}..${cell.right}, the pane ${pane.left}..${pane.right}`);
+        }
+        await p.close();
+    });
+
     test('in Russian the status line has the desktop translation and number forms', async () => {
         const p = await openPage('?lang=ru');
         const line = cli('sweep', demo).trim().split('\n')[12].split(',');
