@@ -242,9 +242,32 @@ export function errorsNAt(canvas: HTMLCanvasElement, px: number): number {
 }
 
 // The whole file's min/max envelope of the channel shown (or the mix), the stretch shaded.
+// The envelope is painted once into a retained image; a move of the stretch only shades anew.
+let envelopeShown: { envelope: Int16Array; w: number; h: number } | null = null;
+const envelopeImage = document.createElement('canvas');
+
 export function paintOverview(canvas: HTMLCanvasElement, envelope: Int16Array | null, start: number, frames: number) {
     const { g, w, h } = prepare(canvas);
-    if (!envelope || frames <= 0) return;
+    if (!envelope || frames <= 0 || w === 0 || h === 0) return;
+    if (!envelopeShown || envelopeShown.envelope !== envelope || envelopeShown.w !== w || envelopeShown.h !== h) {
+        const ratio = window.devicePixelRatio || 1;
+        envelopeImage.width = Math.round(w * ratio);
+        envelopeImage.height = Math.round(h * ratio);
+        const e = envelopeImage.getContext('2d')!;
+        e.setTransform(ratio, 0, 0, ratio, 0, 0);
+        paintEnvelope(e, w, h, envelope);
+        envelopeShown = { envelope, w, h };
+    }
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.drawImage(envelopeImage, 0, 0);
+    g.setTransform(window.devicePixelRatio || 1, 0, 0, window.devicePixelRatio || 1, 0, 0);
+    g.fillStyle = 'rgba(0, 0, 255, 0.3)';
+    g.fillRect((start / frames) * w, 0, Math.max(2, (SampleCount / frames) * w), h);
+}
+
+function paintEnvelope(g: CanvasRenderingContext2D, w: number, h: number, envelope: Int16Array) {
+    g.fillStyle = '#ffffff';
+    g.fillRect(0, 0, w, h);
     const columns = envelope.length / 2;
     g.fillStyle = '#404040';
     for (let c = 0; c < columns; ++c) {
@@ -252,8 +275,6 @@ export function paintOverview(canvas: HTMLCanvasElement, envelope: Int16Array | 
         const bottom = h / 2 - (envelope[2 * c]! / 32768) * (h / 2);
         g.fillRect((c * w) / columns, top, Math.max(1, w / columns), Math.max(1, bottom - top));
     }
-    g.fillStyle = 'rgba(0, 0, 255, 0.3)';
-    g.fillRect((start / frames) * w, 0, Math.max(2, (SampleCount / frames) * w), h);
 }
 
 // The first sinusoids of the rebuild, each in its own colour, on one axis.
