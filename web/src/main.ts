@@ -28,7 +28,7 @@ const channelBox = $<HTMLSelectElement>('channel');
 const statusLine = $<HTMLParagraphElement>('status');
 const playingLine = $<HTMLParagraphElement>('playing');
 const message = $<HTMLParagraphElement>('message');
-const tableBody = document.querySelector<HTMLTableSectionElement>('#table tbody')!;
+const table = $<HTMLTableElement>('table');
 
 type SourceName = 'file' | 'wave' | 'drawn';
 const SourceNames: SourceName[] = ['file', 'wave', 'drawn'];
@@ -116,10 +116,20 @@ function summaryText(s: Shown): string {
 const TextColumns = 8; // entry .. note; then the switches
 const cellTexts: Text[][] = []; // [entry][column]
 const cellShown: string[][] = []; // the text each holds
+const tableRows: HTMLTableRowElement[] = []; // [entry]
+// The rows come in groups (a tbody each) that the browser skips whole, layout
+// and paint, while out of sight: fewer groups to watch than rows.
+const RowsAGroup = 16;
 
 function buildTable() {
-    const fragment = document.createDocumentFragment();
+    const groups: HTMLTableSectionElement[] = [];
     for (let entry = 0; entry <= HighestHarmonic; ++entry) {
+        if (entry % RowsAGroup === 0) {
+            const group = document.createElement('tbody');
+            group.setAttribute('role', 'rowgroup');
+            groups.push(group);
+        }
+        const group = groups[groups.length - 1]!;
         const tr = document.createElement('tr');
         // Roles said outright: the rows are laid out as grids (style.css), and
         // some browsers take a table's roles from its layout.
@@ -152,10 +162,12 @@ function buildTable() {
         mark.className = 'mark';
         cell.append(mute, ' ', solo, ' ', edit, ' ', mark);
         tr.appendChild(cell);
-        fragment.appendChild(tr);
+        group.appendChild(tr);
+        group.style.setProperty('--rows', String(group.rows.length)); // its height while skipped
+        tableRows.push(tr);
     }
-    reserveTableWidth(fragment.firstElementChild as HTMLTableRowElement); // before the rows are in
-    tableBody.replaceChildren(fragment);
+    reserveTableWidth(tableRows[0]!); // before the rows are in
+    table.append(...groups);
 }
 
 // The width of each column with the widest texts it can show (16-bit samples'
@@ -166,7 +178,6 @@ function buildTable() {
 // as a table; in rem, as the table's type scales with the projector's larger text.
 const WidestNote = 'C♯-1 −50¢'; // a note's most characters, with its cents
 function reserveTableWidth(first: HTMLTableRowElement) {
-    const table = $<HTMLTableElement>('table');
     const pane = $('table-pane');
     const copy = document.createElement('table');
     copy.setAttribute('aria-hidden', 'true');
@@ -208,7 +219,7 @@ const term = (entry: number, column: number) => terms![entry * TermColumns + col
 function fillTable(tablesChanged: boolean) {
     if (!terms) return;
     for (let entry = 0; entry <= HighestHarmonic; ++entry) {
-        const tr = tableBody.rows[entry];
+        const tr = tableRows[entry];
         if (!tr) continue;
         if (tablesChanged) {
             const texts = [
@@ -627,7 +638,7 @@ function wire() {
         setN(state.n + steps[e.key]!);
         e.preventDefault();
     });
-    tableBody.addEventListener('click', (e) => {
+    table.addEventListener('click', (e) => {
         const button = (e.target as HTMLElement).closest('button');
         const row = button?.closest('tr');
         if (!button || !row) return;
@@ -714,7 +725,7 @@ function showNotice(text: string) {
 // for the edit, Escape leaves the row as it was.
 function startEdit(row: HTMLTableRowElement) {
     if (!terms || row.querySelector('input')) return;
-    const entry = row.sectionRowIndex;
+    const entry = tableRows.indexOf(row);
     const harmonic = row.dataset.harmonic ?? '';
     const fields = [Term.Amplitude, Term.Phase].map((column, i) => {
         const input = document.createElement('input');

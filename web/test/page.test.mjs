@@ -732,8 +732,8 @@ describe('for everyone', () => {
             await p.close();
         });
 
-    // The rows clip what overflows them (they skip layout out of sight), so
-    // each must be as wide as its cells where the pane scrolls sideways.
+    // The groups of rows clip what overflows them (they skip layout out of
+    // sight), so each row must be as wide as its cells where the pane scrolls sideways.
     test('on a phone every row of the table is as wide as its cells, the last column scrolled to', async () => {
         const p = await openPage('', { width: 390, height: 844 });
         const rows = await p.evaluate(() => {
