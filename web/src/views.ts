@@ -66,7 +66,12 @@ function signalSpan(w: number, periodic: boolean): { left: number; right: number
 
 // The source and the rebuild; with periodic, the block repeated on each side
 // (position p outside 1..640 shows sample ((p - 1) mod 640) + 1, faded) and the
-// jump where sample 640 meets the repeat's sample 1, labelled jumpText.
+// jump where sample 640 meets the repeat's sample 1, labelled jumpText. The
+// source's traces are kept in a retained image: a change of N or of the
+// switches draws only the rebuild's anew.
+let sourceShown: { source: Int16Array; range: number; periodic: boolean; w: number; h: number } | null = null;
+const sourceImage = document.createElement('canvas');
+
 export function paintSignal(
     canvas: HTMLCanvasElement,
     source: Int16Array,
@@ -76,6 +81,7 @@ export function paintSignal(
     jumpText = '',
 ) {
     const { g, w, h } = prepare(canvas);
+    if (w === 0 || h === 0) return;
     const { left, right } = signalSpan(w, periodic);
     const x = (j: number) => left + ((j - 1) * (right - left)) / (SampleCount - 1);
     const y = (v: number) => h / 2 - (v * (h / 2 - Margin)) / range;
@@ -84,31 +90,43 @@ export function paintSignal(
     g.moveTo(Margin, h / 2);
     g.lineTo(w - Margin, h / 2);
     g.stroke();
-    const trace = (block: Int16Array, first: number, last: number) => {
-        g.beginPath();
-        for (let p = first; p <= last; ++p) {
-            const px = x(p);
-            if (px < 0 || px > w) continue;
-            const py = y(block[(((p - 1) % SampleCount) + SampleCount) % SampleCount]!);
-            if (p === first) g.moveTo(px, py);
-            else g.lineTo(px, py);
-        }
-        g.stroke();
-    };
-    for (const [block, color] of [
-        [rebuilt, RebuildColor],
-        [source, SourceColor],
-    ] as const) {
-        g.strokeStyle = color;
-        g.lineWidth = 1.5;
+    const traces = (on: CanvasRenderingContext2D, block: Int16Array, color: string) => {
+        const trace = (first: number, last: number) => {
+            on.beginPath();
+            for (let p = first; p <= last; ++p) {
+                const px = x(p);
+                if (px < 0 || px > w) continue;
+                const py = y(block[(((p - 1) % SampleCount) + SampleCount) % SampleCount]!);
+                if (p === first) on.moveTo(px, py);
+                else on.lineTo(px, py);
+            }
+            on.stroke();
+        };
+        on.strokeStyle = color;
+        on.lineWidth = 1.5;
         if (periodic) {
-            g.globalAlpha = FadedAlpha;
-            trace(block, 1 - SampleCount, 1);
-            trace(block, SampleCount, 2 * SampleCount);
-            g.globalAlpha = 1;
+            on.globalAlpha = FadedAlpha;
+            trace(1 - SampleCount, 1);
+            trace(SampleCount, 2 * SampleCount);
+            on.globalAlpha = 1;
         }
-        trace(block, 1, SampleCount);
+        trace(1, SampleCount);
+    };
+    traces(g, rebuilt, RebuildColor);
+    const s = sourceShown;
+    // Each answer brings its own copy of the samples: compared by value.
+    if (!s || !sameSamples(s.source, source) || s.range !== range || s.periodic !== periodic || s.w !== w || s.h !== h) {
+        const ratio = window.devicePixelRatio || 1;
+        sourceImage.width = Math.round(w * ratio); // cleared, transparent
+        sourceImage.height = Math.round(h * ratio);
+        const on = sourceImage.getContext('2d')!;
+        on.setTransform(ratio, 0, 0, ratio, 0, 0);
+        traces(on, source, SourceColor);
+        sourceShown = { source: source.slice(), range, periodic, w, h };
     }
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.drawImage(sourceImage, 0, 0);
+    g.setTransform(window.devicePixelRatio || 1, 0, 0, window.devicePixelRatio || 1, 0, 0);
     if (periodic) {
         const jx = (x(SampleCount) + x(SampleCount + 1)) / 2;
         const from = y(source[SampleCount - 1]!);
@@ -123,6 +141,12 @@ export function paintSignal(
         g.font = '12px sans-serif';
         g.fillText(jumpText, jx + 4, (from + to) / 2);
     }
+}
+
+function sameSamples(a: Int16Array, b: Int16Array): boolean {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
 }
 
 // How far the repeat's first sample is from the last: source[1] - source[640].
