@@ -22,8 +22,8 @@ namespace {
 constexpr QSize ViewSize{800, 400};
 
 struct Demo {
-    std::unique_ptr<analysis::Decomposition> parts = std::make_unique<analysis::Decomposition>();
-    analysis::SampleBlock rebuilt;
+    std::shared_ptr<analysis::Decomposition> parts = std::make_shared<analysis::Decomposition>();
+    std::shared_ptr<analysis::SampleBlock> rebuilt = std::make_shared<analysis::SampleBlock>();
 };
 
 const Demo& TheDemo()
@@ -33,7 +33,7 @@ const Demo& TheDemo()
         audio::Selection selection;
         selection.start = 22050;
         analysis::Decompose(audio::ReadSelection(HARMONICS_DEMO_SOUND, selection), *d.parts);
-        d.parts->sweep.Rebuilt(analysis::Order::ByAmplitude, 12, d.rebuilt);
+        d.parts->sweep.Rebuilt(analysis::Order::ByAmplitude, 12, *d.rebuilt);
         return d;
     }();
     return demo;
@@ -52,7 +52,8 @@ void PaintInto(benchmark::State& state, const Plot& plot, Paint paint)
 void Signal(benchmark::State& state)
 {
     const Demo& demo = TheDemo();
-    const drawing::SignalPlot plot{&demo.parts->source, &demo.rebuilt, true, drawing::ValueRange::Fitted, 44100, {}};
+    const drawing::SignalPlot plot{{demo.parts, &demo.parts->source}, demo.rebuilt, true,
+                                   drawing::ValueRange::Fitted,       44100,        {}};
     PaintInto(state, plot, drawing::PaintSignal);
 }
 BENCHMARK(Signal)->Unit(benchmark::kMicrosecond);
@@ -61,7 +62,8 @@ void Spectrum(benchmark::State& state)
 {
     const Demo& demo = TheDemo();
     PaintInto(state,
-              drawing::SpectrumPlot{&demo.parts->byAmplitude, 12, drawing::AmplitudeScale::Linear, 44100, {}, {}},
+              drawing::SpectrumPlot{
+                  {demo.parts, &demo.parts->byAmplitude}, 12, drawing::AmplitudeScale::Linear, 44100, {}, {}},
               drawing::PaintSpectrum);
 }
 BENCHMARK(Spectrum)->Unit(benchmark::kMicrosecond);
@@ -69,7 +71,7 @@ BENCHMARK(Spectrum)->Unit(benchmark::kMicrosecond);
 void ErrorCurve(benchmark::State& state)
 {
     const Demo& demo = TheDemo();
-    PaintInto(state, drawing::ErrorPlot{&demo.parts->sweep, 12, analysis::Order::ByAmplitude, {}},
+    PaintInto(state, drawing::ErrorPlot{{demo.parts, &demo.parts->sweep}, 12, analysis::Order::ByAmplitude, {}},
               drawing::PaintErrors);
 }
 BENCHMARK(ErrorCurve)->Unit(benchmark::kMicrosecond);
@@ -78,9 +80,8 @@ BENCHMARK(ErrorCurve)->Unit(benchmark::kMicrosecond);
 void FigurePng(benchmark::State& state)
 {
     const Demo& demo = TheDemo();
-    analysis::SampleBlock rebuilt;
-    const drawing::Figure figure = drawing::MakeFigure(*demo.parts, analysis::Order::ByAmplitude, 12, 44100,
-                                                       QStringLiteral("1.wav"), QStringLiteral("frames"), rebuilt);
+    const drawing::Figure figure = drawing::MakeFigure(demo.parts, analysis::Order::ByAmplitude, 12, 44100,
+                                                       QStringLiteral("1.wav"), QStringLiteral("frames"));
     QImage image(drawing::FigureSize, QImage::Format_RGB32);
     for (auto _ : state) {
         {

@@ -88,10 +88,9 @@ int Run(std::span<const std::string> raw)
 
     const Stretch stretch = LoadStretch(file, request);
     const OffscreenGui gui;
-    analysis::SampleBlock rebuilt;
-    const drawing::Figure figure = drawing::MakeFigure(
-        *stretch.parts, order, n, stretch.Rate(), QString::fromStdString(SourceName(stretch.origin)),
-        QString::fromStdString(FigureSelectionText(stretch.origin)), rebuilt);
+    const drawing::Figure figure =
+        drawing::MakeFigure(stretch.parts, order, n, stretch.Rate(), QString::fromStdString(SourceName(stretch.origin)),
+                            QString::fromStdString(FigureSelectionText(stretch.origin)));
     QString error;
     if (!drawing::SaveFigure(outName, figure, &error))
         throw FileError(error.toStdString());

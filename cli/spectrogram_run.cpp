@@ -1,6 +1,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <QString>
 
@@ -81,7 +84,7 @@ int Run(std::span<const std::string> raw)
 
     const OffscreenGui gui;
     drawing::SpectrogramPlot plot;
-    plot.amplitudes = grid.amplitudes;
+    plot.amplitudes = std::make_shared<const std::vector<double>>(std::move(grid.amplitudes));
     plot.columns = grid.columns;
     plot.first = grid.first;
     plot.frames = grid.stretches * grid.hop;

@@ -135,7 +135,7 @@ Stretch LoadStretch(const std::filesystem::path& file, const SelectionRequest& r
     if (request.switches)
         shaping.switches = *request.switches;
     stretch.origin.switches = request.switches;
-    stretch.parts = std::make_unique<analysis::Decomposition>();
+    stretch.parts = std::make_shared<analysis::Decomposition>();
     if (request.wave) {
         stretch.origin.wave = request.wave;
         stretch.origin.info.rate = request.waveRate;

@@ -48,7 +48,7 @@ std::filesystem::path OutputFile(const Arguments& args, const std::filesystem::p
 // The stretch the selection names, taken apart by analysis::Decompose.
 struct Stretch {
     report::Origin origin;
-    std::unique_ptr<analysis::Decomposition> parts;
+    std::shared_ptr<analysis::Decomposition> parts;  // shared with a figure drawn from it
 
     int Rate() const { return origin.info.rate; }
 };

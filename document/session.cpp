@@ -30,6 +30,11 @@ void Session::SetHarmonicView(HarmonicSpan range)
     harmonicView_ = SpanBetween(range.first, range.last);
 }
 
+std::shared_ptr<const analysis::SampleBlock> Session::SharedSource() const
+{
+    return IsOpen() ? std::shared_ptr<const analysis::SampleBlock>(stretch_, &Source()) : nullptr;
+}
+
 std::shared_ptr<const analysis::SpectrumTables> Session::SharedTables() const
 {
     return IsOpen() ? std::shared_ptr<const analysis::SpectrumTables>(stretch_, &Tables()) : nullptr;

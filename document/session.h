@@ -86,6 +86,7 @@ public:
     const analysis::Decomposition& Decomposition() const { return stretch_->decomposition; }
     const analysis::SampleBlock& Source() const { return stretch_->decomposition.source; }
     const analysis::SpectrumTables& Tables() const { return stretch_->decomposition.Tables(order_); }
+    std::shared_ptr<const analysis::SampleBlock> SharedSource() const;
     std::shared_ptr<const analysis::SpectrumTables> SharedTables() const;
     std::shared_ptr<const analysis::ErrorSweep> SharedSweep() const;
     const analysis::SweepPoint& Point() const { return stretch_->decomposition.sweep.Point(order_, n_); }

@@ -97,7 +97,7 @@ int ErrorMapping::NAt(double x) const
 
 ErrorMapping MapErrors(const ErrorPlot& plot, const QRectF& rect)
 {
-    const auto [floorRms, ceilingRms] = DecadesOf(plot.sweep);
+    const auto [floorRms, ceilingRms] = DecadesOf(plot.sweep.get());
     return ErrorMapping(detail::DataArea(rect, plot.style, false), floorRms, ceilingRms);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -13,7 +15,7 @@ namespace drawing {
 // The RMS error of the rebuild against N = 1..320 for both orders, on a log
 // scale, with a legend and N marked by a vertical line.
 struct ErrorPlot {
-    const analysis::ErrorSweep* sweep = nullptr;
+    std::shared_ptr<const analysis::ErrorSweep> sweep;    // shared with its decomposition; may be null
     int n = 0;                                            // 1..320 marks N; 0 marks nothing
     analysis::Order order = analysis::Order::ByHarmonic;  // its curve is drawn last, on top
     PlotStyle style;

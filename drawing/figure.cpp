@@ -1,5 +1,7 @@
 #include "drawing/figure.h"
 
+#include <utility>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -64,20 +66,27 @@ QString OrderName(analysis::Order order)
                                                    QCoreApplication::translate("drawing", "by harmonic");
 }
 
-Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order order, int n, int rate,
-                  const QString& fileName, const QString& selection, analysis::SampleBlock& rebuilt)
+Figure MakeFigure(const std::shared_ptr<const analysis::Decomposition>& decomposition, analysis::Order order, int n,
+                  int rate, const QString& fileName, const QString& selection)
 {
-    decomposition.sweep.Rebuilt(order, n, rebuilt);
+    auto rebuilt = std::make_shared<analysis::SampleBlock>();
+    decomposition->sweep.Rebuilt(order, n, *rebuilt);
     const PlotStyle style{FigureFontPixelSize, FigureLineWidth};
     Figure figure;
     figure.title = QCoreApplication::translate("drawing", "%1, %2: rebuilt from N = %3 sinusoids, %4")
                        .arg(fileName, selection)
                        .arg(n)
                        .arg(OrderName(order));
-    figure.signal = SignalPlot{&decomposition.source, &rebuilt, false, ValueRange::Fitted, rate, style};
-    figure.spectrum = SpectrumPlot{&decomposition.Tables(order),  n, AmplitudeScale::Linear, rate, style,
-                                   decomposition.shaping.switches};
-    figure.errors = ErrorPlot{&decomposition.sweep, n, order, style};
+    // The parts share the decomposition's lifetime (aliasing pointers into it).
+    figure.signal =
+        SignalPlot{{decomposition, &decomposition->source}, std::move(rebuilt), false, ValueRange::Fitted, rate, style};
+    figure.spectrum = SpectrumPlot{{decomposition, &decomposition->Tables(order)},
+                                   n,
+                                   AmplitudeScale::Linear,
+                                   rate,
+                                   style,
+                                   decomposition->shaping.switches};
+    figure.errors = ErrorPlot{{decomposition, &decomposition->sweep}, n, order, style};
     return figure;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
@@ -39,11 +40,11 @@ struct FigureLayout {
 FigureLayout LayoutFigure(const QRectF& rect);
 
 // The figure of decomposition rebuilt from N entries in order, text scaled for
-// FigureSize; rebuilt must outlive the figure (it is where the rebuild for N
-// is taken out of the sweep). The title names the file, the selection, N and
-// the order.
-Figure MakeFigure(const analysis::Decomposition& decomposition, analysis::Order order, int n, int rate,
-                  const QString& fileName, const QString& selection, analysis::SampleBlock& rebuilt);
+// FigureSize: it shares the decomposition's source, tables and sweep and owns
+// the rebuild for N taken out of the sweep (figure.signal.rebuilt). The title
+// names the file, the selection, N and the order.
+Figure MakeFigure(const std::shared_ptr<const analysis::Decomposition>& decomposition, analysis::Order order, int n,
+                  int rate, const QString& fileName, const QString& selection);
 
 QString OrderName(analysis::Order order);  // "by harmonic", "by amplitude"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include <QCoreApplication>
@@ -81,7 +82,10 @@ void PaintOverview(QPainter& painter, const QRectF& rect, const OverviewPlot& pl
         painter.fillRect(band, QColor::fromRgb(BandColor));
 
     // Each pixel column shows the extremes of the columns it covers, up to the first unreadable frame.
-    const auto count = static_cast<std::int64_t>(plot.columns.size());
+    const std::span<const analysis::EnvelopeColumn> columns =
+        plot.columns ? std::span<const analysis::EnvelopeColumn>(*plot.columns) :
+                       std::span<const analysis::EnvelopeColumn>();
+    const auto count = static_cast<std::int64_t>(columns.size());
     const bool partly = plot.readable < plot.first + plot.frames;
     const int readableRight =
         partly ? std::clamp(static_cast<int>(std::floor(mapping.X(plot.readable))), area.left(), area.right() + 1) :
@@ -91,11 +95,11 @@ void PaintOverview(QPainter& painter, const QRectF& rect, const OverviewPlot& pl
         for (int px = 0; area.left() + px < readableRight; ++px) {
             const std::int64_t begin = std::int64_t{px} * count / area.width();
             const std::int64_t end = std::max(begin + 1, (std::int64_t{px} + 1) * count / area.width());
-            int low = plot.columns[static_cast<std::size_t>(begin)].min;
-            int high = plot.columns[static_cast<std::size_t>(begin)].max;
+            int low = columns[static_cast<std::size_t>(begin)].min;
+            int high = columns[static_cast<std::size_t>(begin)].max;
             for (std::int64_t c = begin + 1; c < end; ++c) {
-                low = std::min<int>(low, plot.columns[static_cast<std::size_t>(c)].min);
-                high = std::max<int>(high, plot.columns[static_cast<std::size_t>(c)].max);
+                low = std::min<int>(low, columns[static_cast<std::size_t>(c)].min);
+                high = std::max<int>(high, columns[static_cast<std::size_t>(c)].max);
             }
             painter.drawLine(area.left() + px, mapping.Y(high), area.left() + px, mapping.Y(low));
         }

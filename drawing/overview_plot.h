@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <limits>
-#include <span>
+#include <memory>
+#include <vector>
 
 #include <QPainter>
 #include <QRect>
@@ -18,7 +19,7 @@ namespace drawing {
 // [first, first + frames) evenly, in order (as analysis/envelope_column.h lays
 // them); there need not be one per pixel.
 struct OverviewPlot {
-    std::span<const analysis::EnvelopeColumn> columns;
+    std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> columns;  // shared; may be null
     std::int64_t first = 0;
     std::int64_t frames = 0;
     std::int64_t stretchStart = 0;  // the band covers stretchStart..stretchStart+639

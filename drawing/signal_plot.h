@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -17,10 +19,11 @@ enum class ValueRange {
 
 // The 640 samples of a stretch: the source in black, its rebuild in blue over
 // it, and optionally the residual (source - rebuild) in red beneath both.
+// The plot shares the blocks it draws, so that it cannot outlive them.
 struct SignalPlot {
-    const analysis::SampleBlock* source = nullptr;   // may be null
-    const analysis::SampleBlock* rebuilt = nullptr;  // may be null
-    bool showResidual = false;                       // drawn only when both blocks are given
+    std::shared_ptr<const analysis::SampleBlock> source;   // may be null
+    std::shared_ptr<const analysis::SampleBlock> rebuilt;  // may be null
+    bool showResidual = false;                             // drawn only when both blocks are given
     ValueRange range = ValueRange::Fitted;
     int rate = 0;  // frames per second; > 0 adds a time axis in ms above the plot
     PlotStyle style;

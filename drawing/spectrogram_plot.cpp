@@ -93,8 +93,8 @@ QImage CellImage(const SpectrogramPlot& plot, const SpectrogramMapping& mapping)
         if (column != shownColumn) {
             shownColumn = column;
             for (int h = 1; h <= HighestHarmonic; ++h) {
-                const double a = plot.amplitudes[static_cast<std::size_t>(column) * HighestHarmonic +
-                                                 static_cast<std::size_t>(h - 1)];
+                const double a = (*plot.amplitudes)[static_cast<std::size_t>(column) * HighestHarmonic +
+                                                    static_cast<std::size_t>(h - 1)];
                 colors[static_cast<std::size_t>(h)] = LevelColor(mapping.Fraction(a));
             }
         }
@@ -161,8 +161,9 @@ double SpectrogramMapping::Fraction(double amplitude) const
 double SpectrogramTopDb(const SpectrogramPlot& plot)
 {
     double loudest = 0.0;
-    for (const double a : plot.amplitudes)
-        loudest = std::max(loudest, a);
+    if (plot.amplitudes)
+        for (const double a : *plot.amplitudes)
+            loudest = std::max(loudest, a);
     if (!(loudest > 0.0))
         return 0.0;
     return std::ceil(Decibels(loudest) / DecibelStep) * DecibelStep;
@@ -209,7 +210,8 @@ void PaintSpectrogram(QPainter& painter, const QRectF& rect, const SpectrogramPl
                                            QCoreApplication::translate("drawing", "frequency (Hz)");
 
     detail::PaintBackground(painter, rect, area, {}, {});
-    if (plot.columns > 0 && plot.amplitudes.size() >= static_cast<std::size_t>(plot.columns) * HighestHarmonic)
+    if (plot.columns > 0 && plot.amplitudes &&
+        plot.amplitudes->size() >= static_cast<std::size_t>(plot.columns) * HighestHarmonic)
         painter.drawImage(area, CellImage(plot, mapping));
 
     detail::PaintBottomAxis(painter, area, style, xTicks,

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <memory>
+#include <vector>
 
 #include <QByteArray>
 #include <QPainter>
@@ -20,7 +21,8 @@ namespace drawing {
 // is coloured by 20 log10(a / 32768) of the amplitude a in dB, over the DB
 // decibels below the loudest cell (rounded up to a multiple of 10 dB).
 struct SpectrogramPlot {
-    std::span<const double> amplitudes;  // harmonic h of column c at c * 320 + h - 1
+    // Harmonic h of column c at c * 320 + h - 1, shared with whoever computed them; may be null.
+    std::shared_ptr<const std::vector<double>> amplitudes;
     int columns = 0;
     std::int64_t first = 0;   // the first column's first frame
     std::int64_t frames = 0;  // frames across all columns

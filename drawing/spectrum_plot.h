@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPainter>
 #include <QRect>
 #include <QRectF>
@@ -20,7 +22,7 @@ enum class AmplitudeScale {
 // outlined, soloed ones outlined; since ordering moves whole entries, the bars
 // are the same in either order, only the highlighted set differs.
 struct SpectrumPlot {
-    const analysis::SpectrumTables* tables = nullptr;  // the order in use
+    std::shared_ptr<const analysis::SpectrumTables> tables;  // the order in use, shared; may be null
     int n = 0;
     AmplitudeScale scale = AmplitudeScale::Linear;
     int rate = 0;  // > 0 adds an axis in Hz (harmonic h is h * rate / 640 Hz)

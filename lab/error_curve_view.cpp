@@ -39,8 +39,7 @@ ErrorCurveView::ErrorCurveView(QWidget* parent) : PlotView(parent)
 
 void ErrorCurveView::SetSweep(std::shared_ptr<const analysis::ErrorSweep> sweep, int n, analysis::Order order)
 {
-    sweep_ = std::move(sweep);
-    plot_.sweep = sweep_.get();
+    plot_.sweep = std::move(sweep);
     plot_.n = n;
     plot_.order = order;
     Redraw();
@@ -62,7 +61,6 @@ void ErrorCurveView::SetShareScale(bool share)
 
 void ErrorCurveView::Clear()
 {
-    sweep_.reset();
     plot_.sweep = nullptr;
     Redraw();
 }

@@ -18,7 +18,7 @@ class ErrorCurveView : public PlotView {
 public:
     explicit ErrorCurveView(QWidget* parent = nullptr);
 
-    // The view keeps sweep (a snapshot) until the next SetSweep or Clear.
+    // The view's plot keeps sweep (a snapshot) until the next SetSweep or Clear.
     void SetSweep(std::shared_ptr<const analysis::ErrorSweep> sweep, int n, analysis::Order order);
     void Clear();
     // The RMS of the samples the sweep was made from, for the share scale.
@@ -53,7 +53,6 @@ private:
     void PickAt(double x);
     void Mark(int n);
 
-    std::shared_ptr<const analysis::ErrorSweep> sweep_;
     drawing::ErrorPlot plot_;
     int marked_ = 0;
     double signalRms_ = 0.0;

@@ -142,18 +142,17 @@ bool Exports::Picture(const QString& path)
 bool Exports::FigurePicture(const QString& path, QString* error) const
 {
     const document::Session& state = session_->State();
-    // The figure draws from this snapshot, which lives as long as it.
+    // The figure shares this snapshot's decomposition.
     const std::shared_ptr<const document::Stretch> stretch = state.Snapshot();
-    analysis::SampleBlock rebuilt;
-    const drawing::Figure figure = drawing::MakeFigure(stretch->decomposition, state.Order(), state.N(),
-                                                       stretch->info.rate, SourceTitle(), SelectionText(), rebuilt);
+    const drawing::Figure figure = drawing::MakeFigure({stretch, &stretch->decomposition}, state.Order(), state.N(),
+                                                       stretch->info.rate, SourceTitle(), SelectionText());
     return drawing::SaveFigure(path, figure, error);
 }
 
 bool Exports::SpectrumPicture(const QString& path, QString* error) const
 {
     const document::Session& state = session_->State();
-    // The view's plot points into its own snapshot of the tables, which the view keeps while this runs.
+    // The plot shares the view's snapshot of the tables.
     const drawing::SpectrumPlot plot = spectrum_->PicturePlot();
     const QString title = tr("%1, %2: amplitude spectrum, N = %3 %4")
                               .arg(SourceTitle(), SelectionText())

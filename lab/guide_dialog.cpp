@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -25,7 +26,7 @@ constexpr int PictureRate = 8000;
 
 // x_j = 6000 sin(2π j/640) + 2500 sin(2π 3j/640) + 1200 cos(2π 7j/640), rounded:
 // three harmonics of unlike strength, so that N = 2 leaves a visible error.
-std::unique_ptr<analysis::Decomposition> PictureStretch()
+std::shared_ptr<const analysis::Decomposition> PictureStretch()
 {
     analysis::SampleBlock block;
     for (int j = 1; j <= analysis::SampleCount; ++j) {
@@ -33,9 +34,9 @@ std::unique_ptr<analysis::Decomposition> PictureStretch()
         block[j] = static_cast<std::int16_t>(
             std::lround(6000.0 * std::sin(angle) + 2500.0 * std::sin(3 * angle) + 1200.0 * std::cos(7 * angle)));
     }
-    auto decomposition = std::make_unique<analysis::Decomposition>();
+    auto decomposition = std::make_shared<analysis::Decomposition>();
     analysis::Decompose(block, *decomposition);
-    return decomposition;
+    return std::shared_ptr<const analysis::Decomposition>(std::move(decomposition));
 }
 
 QImage Blank()
@@ -50,11 +51,11 @@ QImage Blank()
 QImage GuideSignalPicture()
 {
     const auto stretch = PictureStretch();
-    analysis::SampleBlock rebuilt;
-    stretch->sweep.Rebuilt(analysis::Order::ByAmplitude, PictureN, rebuilt);
+    auto rebuilt = std::make_shared<analysis::SampleBlock>();
+    stretch->sweep.Rebuilt(analysis::Order::ByAmplitude, PictureN, *rebuilt);
     drawing::SignalPlot plot;
-    plot.source = &stretch->source;
-    plot.rebuilt = &rebuilt;
+    plot.source = {stretch, &stretch->source};
+    plot.rebuilt = std::move(rebuilt);
     plot.rate = PictureRate;
     QImage image = Blank();
     QPainter painter(&image);
@@ -66,7 +67,7 @@ QImage GuideSpectrumPicture()
 {
     const auto stretch = PictureStretch();
     drawing::SpectrumPlot plot;
-    plot.tables = &stretch->byAmplitude;
+    plot.tables = {stretch, &stretch->byAmplitude};
     plot.n = PictureN;
     plot.rate = PictureRate;
     QImage image = Blank();

@@ -471,7 +471,7 @@ void MainWindow::ShowState(document::Changes changes)
         controls_->SetChannel(state.Channel());
     }
 
-    signal_->SetBlocks(state.Source(), state.Rebuild(), rate);
+    signal_->SetBlocks(state.SharedSource(), std::make_shared<const analysis::SampleBlock>(state.Rebuild()), rate);
     spectrum_->SetTables(state.SharedTables(), n, rate, state.Shaping().switches);
     // A new wave opens on the harmonics that carry its energy.
     if (changes.Has(document::Change::Samples) && state.Kind() == document::SourceKind::Wave)

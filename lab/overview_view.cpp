@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -135,12 +138,12 @@ void OverviewView::UpdateColumns()
 {
     plot_.first = first_;
     plot_.frames = visible_;
-    columns_.clear();
+    std::vector<analysis::EnvelopeColumn> columns;
     const std::int64_t width = Mapping().Area().width();
     const auto envelopeColumns = envelope_ ? static_cast<std::int64_t>(envelope_->size()) : 0;
     if (envelopeColumns > 0 && visible_ > 0 && width > 0) {
         const std::vector<analysis::EnvelopeColumn>& envelope = *envelope_;
-        columns_.reserve(static_cast<std::size_t>(width));
+        columns.reserve(static_cast<std::size_t>(width));
         for (std::int64_t p = 0; p < width; ++p) {
             const std::int64_t from = first_ + p * visible_ / width;
             const std::int64_t to = std::max(from + 1, first_ + (p + 1) * visible_ / width);
@@ -151,10 +154,10 @@ void OverviewView::UpdateColumns()
                 column.min = std::min(column.min, envelope[static_cast<std::size_t>(c)].min);
                 column.max = std::max(column.max, envelope[static_cast<std::size_t>(c)].max);
             }
-            columns_.push_back(column);
+            columns.push_back(column);
         }
     }
-    plot_.columns = columns_;
+    plot_.columns = std::make_shared<const std::vector<analysis::EnvelopeColumn>>(std::move(columns));
 }
 
 void OverviewView::PaintPlot(QPainter& painter, const QRectF& rect) const

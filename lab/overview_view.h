@@ -65,7 +65,6 @@ private:
     void UpdateColumns();
 
     std::shared_ptr<const std::vector<analysis::EnvelopeColumn>> envelope_;
-    std::vector<analysis::EnvelopeColumn> columns_;
     std::int64_t frames_ = 0;
     std::int64_t first_ = 0;
     std::int64_t visible_ = 0;

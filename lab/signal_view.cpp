@@ -25,12 +25,11 @@ SignalView::SignalView(QWidget* parent) : PlotView(parent)
            "View → Full 16-bit Range shows the whole range of a 16-bit sample.</p>"));
 }
 
-void SignalView::SetBlocks(const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt, int rate)
+void SignalView::SetBlocks(std::shared_ptr<const analysis::SampleBlock> source,
+                           std::shared_ptr<const analysis::SampleBlock> rebuilt, int rate)
 {
-    source_ = source;
-    rebuilt_ = rebuilt;
-    plot_.source = &source_;
-    plot_.rebuilt = &rebuilt_;
+    plot_.source = std::move(source);
+    plot_.rebuilt = std::move(rebuilt);
     plot_.rate = rate;
     Redraw();
 }
@@ -56,13 +55,15 @@ void SignalView::SetRange(drawing::ValueRange range)
 
 QString SignalView::Description() const
 {
-    if (plot_.source == nullptr)
+    if (plot_.source == nullptr || plot_.rebuilt == nullptr)
         return tr("The 640 samples of the stretch and their rebuild. No sound open.");
-    const auto [low, high] = std::minmax_element(source_.begin(), source_.end());
+    const analysis::SampleBlock& source = *plot_.source;
+    const analysis::SampleBlock& rebuilt = *plot_.rebuilt;
+    const auto [low, high] = std::minmax_element(source.begin(), source.end());
     // max_j |source_j - rebuilt_j|
     int largest = 0;
     for (int j = 1; j <= analysis::SampleCount; ++j)
-        largest = std::max(largest, std::abs(int{source_[j]} - int{rebuilt_[j]}));
+        largest = std::max(largest, std::abs(int{source[j]} - int{rebuilt[j]}));
     return tr("The 640 samples of the stretch (black) and their rebuild (blue)%1. The samples run from %2 to %3; "
               "the rebuild is off by %4 at most.")
         .arg(plot_.showResidual ? tr(", with the residual (red)") : QString())
@@ -147,6 +148,13 @@ void SignalView::keyPressEvent(QKeyEvent* event)
     PlotView::keyPressEvent(event);
 }
 
+int SignalView::Jump() const
+{
+    if (plot_.source == nullptr)
+        return 0;
+    return int{(*plot_.source)[1]} - int{(*plot_.source)[analysis::SampleCount]};
+}
+
 QRectF SignalView::SignalRect() const
 {
     // A fifth of the width each side for the repeats.
@@ -168,7 +176,7 @@ void SignalView::PaintPlot(QPainter& painter, const QRectF& rect) const
 {
     const QRectF signal = periodic_ ? SignalRect() : rect;
     drawing::PaintSignal(painter, signal, plot_);
-    if (periodic_ && plot_.source != nullptr)
+    if (periodic_ && plot_.source != nullptr && plot_.rebuilt != nullptr)
         PaintRepeats(painter, signal);
 }
 
@@ -184,9 +192,10 @@ void SignalView::PaintRepeats(QPainter& painter, const QRectF& rect) const
         const int wrapped = ((p - 1) % analysis::SampleCount + analysis::SampleCount) % analysis::SampleCount + 1;
         return double(block[wrapped]);
     };
+    const analysis::SampleBlock& source = *plot_.source;
     painter.save();
     for (const auto& [block, rgb] :
-         {std::pair{&rebuilt_, drawing::RebuildColor}, std::pair{&source_, drawing::SourceColor}}) {
+         {std::pair{plot_.rebuilt.get(), drawing::RebuildColor}, std::pair{plot_.source.get(), drawing::SourceColor}}) {
         QColor faded(rgb);
         faded.setAlpha(fadedAlpha);
         painter.setPen(faded);
@@ -208,8 +217,8 @@ void SignalView::PaintRepeats(QPainter& painter, const QRectF& rect) const
     painter.setClipping(false);
     // The jump between sample 640 and the repeat's sample 1.
     const double x = (mapping.X(analysis::SampleCount) + mapping.X(analysis::SampleCount + 1)) / 2.0;
-    const double from = mapping.Y(source_[analysis::SampleCount]);
-    const double to = mapping.Y(source_[1]);
+    const double from = mapping.Y(source[analysis::SampleCount]);
+    const double to = mapping.Y(source[1]);
     painter.setPen(QPen(QColor(drawing::ResidualColor), jumpPenWidth));
     painter.drawLine(QPointF(x, from), QPointF(x, to));
     painter.setPen(QColor(drawing::ResidualColor));

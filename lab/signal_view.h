@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "analysis/sample_block.h"
@@ -19,7 +20,9 @@ class SignalView : public PlotView {
 public:
     explicit SignalView(QWidget* parent = nullptr);
 
-    void SetBlocks(const analysis::SampleBlock& source, const analysis::SampleBlock& rebuilt, int rate);
+    // The view shares both blocks (a snapshot's) until the next SetBlocks or Clear.
+    void SetBlocks(std::shared_ptr<const analysis::SampleBlock> source,
+                   std::shared_ptr<const analysis::SampleBlock> rebuilt, int rate);
     void Clear();
     void SetShowResidual(bool show);
     void SetRange(drawing::ValueRange range);
@@ -38,8 +41,8 @@ public:
     // sample 640 to sample 1 marked with its size.
     void SetPeriodicExtension(bool show);
     bool PeriodicExtension() const { return periodic_; }
-    // The jump the extension marks: sample 1 - sample 640.
-    int Jump() const { return int{source_[1]} - int{source_[analysis::SampleCount]}; }
+    // The jump the extension marks: sample 1 - sample 640 (0 with no samples shown).
+    int Jump() const;
     QString Description() const override;
 
 signals:
@@ -67,8 +70,6 @@ private:
     bool drawMode_ = false;
     bool periodic_ = false;
     std::optional<drawing::SignalMapping> stroke_;  // the scale of the stroke under way
-    analysis::SampleBlock source_;
-    analysis::SampleBlock rebuilt_;
     drawing::SignalPlot plot_;
 };
 

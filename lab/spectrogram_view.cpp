@@ -66,7 +66,7 @@ QString SpectrogramView::Description() const
     return text;
 }
 
-drawing::SpectrogramPlot SpectrogramView::PlotOf(const SpectrogramColumns* columns) const
+drawing::SpectrogramPlot SpectrogramView::PlotOf(const std::shared_ptr<const SpectrogramColumns>& columns) const
 {
     drawing::SpectrogramPlot plot;
     plot.first = first_;
@@ -77,7 +77,7 @@ drawing::SpectrogramPlot SpectrogramView::PlotOf(const SpectrogramColumns* colum
     plot.lastHarmonic = span_.last;
     plot.style = Style();
     if (columns) {
-        plot.amplitudes = columns->amplitudes;
+        plot.amplitudes = std::shared_ptr<const std::vector<double>>(columns, &columns->amplitudes);
         plot.columns = columns->columns;
     }
     return plot;
@@ -85,7 +85,7 @@ drawing::SpectrogramPlot SpectrogramView::PlotOf(const SpectrogramColumns* colum
 
 drawing::SpectrogramPlot SpectrogramView::PicturePlot(const QString& title) const
 {
-    drawing::SpectrogramPlot plot = PlotOf(columns_.get());
+    drawing::SpectrogramPlot plot = PlotOf(columns_);
     plot.title = title;
     plot.style = {drawing::SpectrogramFontPixelSize, 1};
     return plot;
@@ -196,7 +196,7 @@ void SpectrogramView::RepaintCells()
     cells_.fill(drawing::BackgroundColor);
     if (frames_ >= Stretch && !cells_.isNull()) {
         QPainter painter(&cells_);
-        drawing::PaintSpectrogram(painter, PlotRect(), PlotOf(columns_.get()));
+        drawing::PaintSpectrogram(painter, PlotRect(), PlotOf(columns_));
         // What is not computed yet is grey, not silence; what cannot be read (the last columns) is hatched.
         const QRect area = Area();
         const int count = columns_ ? columns_->columns : 0;

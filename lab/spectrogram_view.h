@@ -75,7 +75,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    drawing::SpectrogramPlot PlotOf(const SpectrogramColumns* columns) const;
+    // The plot shares the columns' cells.
+    drawing::SpectrogramPlot PlotOf(const std::shared_ptr<const SpectrogramColumns>& columns) const;
     void RepaintCells();
     void AskForColumns();
     void RequestAt(double x);

@@ -58,8 +58,7 @@ SpectrumView::SpectrumView(QWidget* parent) : PlotView(parent)
 void SpectrumView::SetTables(std::shared_ptr<const analysis::SpectrumTables> tables, int n, int rate,
                              const analysis::Switches& switches)
 {
-    tables_ = std::move(tables);
-    plot_.tables = tables_.get();
+    plot_.tables = std::move(tables);
     plot_.n = n;
     plot_.rate = rate;
     plot_.switches = switches;
@@ -68,7 +67,6 @@ void SpectrumView::SetTables(std::shared_ptr<const analysis::SpectrumTables> tab
 
 void SpectrumView::Clear()
 {
-    tables_.reset();
     plot_.tables = nullptr;
     Redraw();
 }

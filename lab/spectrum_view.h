@@ -22,7 +22,7 @@ class SpectrumView : public PlotView {
 public:
     explicit SpectrumView(QWidget* parent = nullptr);
 
-    // The view keeps tables (a snapshot) until the next SetTables or Clear;
+    // The view's plot keeps tables (a snapshot) until the next SetTables or Clear;
     // switches are those the rebuild follows.
     void SetTables(std::shared_ptr<const analysis::SpectrumTables> tables, int n, int rate,
                    const analysis::Switches& switches = {});
@@ -78,7 +78,6 @@ private:
     // The key switches the marked harmonic: Space and M mute, S solos.
     bool IsSwitchKey(const QKeyEvent* event) const;
 
-    std::shared_ptr<const analysis::SpectrumTables> tables_;
     drawing::SpectrumPlot plot_;
     document::HarmonicSpan span_;
     document::HarmonicSpan opened_;  // the span the last signal opened on

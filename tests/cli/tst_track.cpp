@@ -596,7 +596,7 @@ ExpectedPicture Expect(const fs::path& path, const audio::StretchRange& range, d
 std::string CompareCells(const QImage& image, const ExpectedPicture& e)
 {
     drawing::SpectrogramPlot plot = e.plot;
-    plot.amplitudes = e.grid.amplitudes;
+    plot.amplitudes = std::make_shared<const std::vector<double>>(e.grid.amplitudes);
     const drawing::SpectrogramMapping mapping = drawing::MapSpectrogram(plot, QRectF(image.rect()));
     const QRect area = mapping.Area();
     for (int x = area.left(); x <= area.right(); ++x)
@@ -687,7 +687,7 @@ TEST_F(TrackCliTest, TheLoudHarmonicMovesHalfWay)
     ExpectedPicture e = Expect(sound, {0, Stretches * SampleCount, SampleCount, 1}, 100.0);
     ASSERT_EQ(e.grid.columns, Stretches);
     EXPECT_EQ(CompareCells(image, e), "");
-    e.plot.amplitudes = e.grid.amplitudes;
+    e.plot.amplitudes = std::make_shared<const std::vector<double>>(e.grid.amplitudes);
     const drawing::SpectrogramMapping mapping = drawing::MapSpectrogram(e.plot, QRectF(image.rect()));
     const QRect area = mapping.Area();
     for (int x = area.left(); x <= area.right(); x += 7) {

@@ -169,21 +169,22 @@ void ExpectApart(const std::vector<Text>& texts, const QSizeF& size, const std::
 TEST_P(AxisLabelsTest, NoTextOverprintsAnother)
 {
     const SampleBlock source = LoudBlock();
-    const auto parts = std::make_unique<analysis::Decomposition>();
+    const auto parts = std::make_shared<analysis::Decomposition>();
     analysis::Decompose(source, *parts);
     const drawing::PlotStyle style{GetParam().fontPixelSize, 1};
 
     for (const int rate : {0, 44100}) {
-        const drawing::SignalPlot signal{&source, nullptr, false, drawing::ValueRange::Full16Bit, rate, style};
+        const drawing::SignalPlot signal{
+            std::make_shared<const SampleBlock>(source), nullptr, false, drawing::ValueRange::Full16Bit, rate, style};
         ExpectApart(TextsOf([&](QPainter& p, const QRectF& r) { drawing::PaintSignal(p, r, signal); }), GetParam().size,
                     "signal");
         for (const auto scale : {drawing::AmplitudeScale::Linear, drawing::AmplitudeScale::Decibel}) {
-            const drawing::SpectrumPlot spectrum{&parts->byHarmonic, 12, scale, rate, style, {}};
+            const drawing::SpectrumPlot spectrum{{parts, &parts->byHarmonic}, 12, scale, rate, style, {}};
             ExpectApart(TextsOf([&](QPainter& p, const QRectF& r) { drawing::PaintSpectrum(p, r, spectrum); }),
                         GetParam().size, "spectrum");
         }
     }
-    const drawing::ErrorPlot errors{&parts->sweep, 12, analysis::Order::ByHarmonic, style};
+    const drawing::ErrorPlot errors{{parts, &parts->sweep}, 12, analysis::Order::ByHarmonic, style};
     ExpectApart(TextsOf([&](QPainter& p, const QRectF& r) { drawing::PaintErrors(p, r, errors); }), GetParam().size,
                 "errors");
 }
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, AxisLabelsTest,
 TEST(SpectrumLegend, NamesNOnlyWithASignal)
 {
     const SampleBlock source = LoudBlock();
-    const auto parts = std::make_unique<analysis::Decomposition>();
+    const auto parts = std::make_shared<analysis::Decomposition>();
     analysis::Decompose(source, *parts);
     const auto texts = [](const drawing::SpectrumPlot& plot) {
         Recorder device(QSize(640, 330));
@@ -228,7 +229,7 @@ TEST(SpectrumLegend, NamesNOnlyWithASignal)
     };
     drawing::SpectrumPlot plot;
     EXPECT_FALSE(texts(plot).contains(QStringLiteral("N ="))) << texts(plot).toStdString();
-    plot.tables = &parts->byHarmonic;
+    plot.tables = {parts, &parts->byHarmonic};
     plot.n = 12;
     EXPECT_TRUE(texts(plot).contains(QStringLiteral("N = 12"))) << texts(plot).toStdString();
 }

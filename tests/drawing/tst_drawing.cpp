@@ -48,9 +48,9 @@ SampleBlock TestBlock(int offset = 0)
     return block;
 }
 
-std::unique_ptr<analysis::Decomposition> Decomposed(const SampleBlock& block)
+std::shared_ptr<analysis::Decomposition> Decomposed(const SampleBlock& block)
 {
-    auto parts = std::make_unique<analysis::Decomposition>();
+    auto parts = std::make_shared<analysis::Decomposition>();
     analysis::Decompose(block, *parts);
     return parts;
 }
@@ -99,17 +99,19 @@ class SignalTest : public ::testing::TestWithParam<Frame> {};
 TEST_P(SignalTest, TracesAreOnTheirPixels)
 {
     const Frame frame = GetParam();
-    const SampleBlock source = TestBlock();
+    const auto sourceBlock = std::make_shared<const SampleBlock>(TestBlock());
+    const SampleBlock& source = *sourceBlock;
     const auto parts = Decomposed(source);
-    SampleBlock rebuilt;
-    parts->sweep.Rebuilt(Order::ByAmplitude, 2, rebuilt);
+    const auto rebuiltBlock = std::make_shared<SampleBlock>();
+    const SampleBlock& rebuilt = *rebuiltBlock;
+    parts->sweep.Rebuilt(Order::ByAmplitude, 2, *rebuiltBlock);
 
     for (const drawing::ValueRange range : {drawing::ValueRange::Fitted, drawing::ValueRange::Full16Bit}) {
         for (const int rate : {0, 44100}) {
-            drawing::SignalPlot plot{&source, nullptr, false, range, rate, frame.style};
+            drawing::SignalPlot plot{sourceBlock, nullptr, false, range, rate, frame.style};
             const drawing::SignalMapping alone = drawing::MapSignal(plot, frame.rect);
             const QImage sourceOnly = Painted(frame.image, frame.rect, plot, drawing::PaintSignal);
-            plot.rebuilt = &rebuilt;
+            plot.rebuilt = rebuiltBlock;
             const drawing::SignalMapping mapping = drawing::MapSignal(plot, frame.rect);
             const QImage both = Painted(frame.image, frame.rect, plot, drawing::PaintSignal);
             for (int j = 1; j <= SampleCount; ++j) {
@@ -131,13 +133,15 @@ TEST_P(SignalTest, ResidualIsRedBeneathTheTraces)
     const Frame frame = GetParam();
     // Source and rebuild near 20000, so their difference runs well apart from both.
     const SampleBlock source = TestBlock(0);
-    SampleBlock rebuilt;
+    const auto rebuiltBlock = std::make_shared<SampleBlock>();
+    SampleBlock& rebuilt = *rebuiltBlock;
     for (int j = 1; j <= SampleCount; ++j)
         rebuilt[j] = static_cast<std::int16_t>(source[j] / 4 + 20000);
-    SampleBlock shifted;
+    const auto shiftedBlock = std::make_shared<SampleBlock>();
+    SampleBlock& shifted = *shiftedBlock;
     for (int j = 1; j <= SampleCount; ++j)
         shifted[j] = static_cast<std::int16_t>(source[j] / 4 + 20100 + (j % 3));
-    const drawing::SignalPlot plot{&shifted, &rebuilt, true, drawing::ValueRange::Fitted, 0, frame.style};
+    const drawing::SignalPlot plot{shiftedBlock, rebuiltBlock, true, drawing::ValueRange::Fitted, 0, frame.style};
     const drawing::SignalMapping mapping = drawing::MapSignal(plot, frame.rect);
     const QImage image = Painted(frame.image, frame.rect, plot, drawing::PaintSignal);
     for (int j = 1; j <= SampleCount; ++j) {
@@ -148,8 +152,8 @@ TEST_P(SignalTest, ResidualIsRedBeneathTheTraces)
 
 TEST(SignalMapping, FullRangeSpansTheArea)
 {
-    const SampleBlock source = TestBlock();
-    const drawing::SignalPlot plot{&source, nullptr, false, drawing::ValueRange::Full16Bit, 0, {}};
+    const drawing::SignalPlot plot{
+        std::make_shared<const SampleBlock>(TestBlock()), nullptr, false, drawing::ValueRange::Full16Bit, 0, {}};
     const drawing::SignalMapping mapping = drawing::MapSignal(plot, QRectF(0, 0, 800, 400));
     EXPECT_EQ(mapping.Y(32767), mapping.Area().top());
     EXPECT_EQ(mapping.Y(-32768), mapping.Area().bottom());
@@ -202,7 +206,7 @@ TEST_P(SpectrumTest, HighlightedBarsAreTheEntriesInUse)
                 for (const int n : {1, 3, 13, 60}) {
                     SCOPED_TRACE(std::string(c.name) + ", N = " + std::to_string(n));
                     const analysis::SpectrumTables& tables = parts->Tables(order);
-                    const drawing::SpectrumPlot plot{&tables, n, scale, 8000, frame.style, switches};
+                    const drawing::SpectrumPlot plot{{parts, &tables}, n, scale, 8000, frame.style, switches};
                     const drawing::SpectrumMapping mapping = drawing::MapSpectrum(plot, frame.rect);
                     const QImage image = Painted(frame.image, frame.rect, plot, drawing::PaintSpectrum);
                     int highlighted = 0;
@@ -241,11 +245,10 @@ TEST(FigureSpectrum, FollowsTheSwitchesOfTheDecomposition)
     analysis::Shaping shaping;
     shaping.switches.soloed.set(7);
     shaping.switches.soloed.set(10);
-    auto parts = std::make_unique<analysis::Decomposition>();
+    auto parts = std::make_shared<analysis::Decomposition>();
     analysis::Decompose(TestBlock(), shaping, *parts);
-    SampleBlock rebuilt;
     const drawing::Figure figure =
-        drawing::MakeFigure(*parts, Order::ByHarmonic, 13, 8000, QStringLiteral("f.wav"), QStringLiteral("s"), rebuilt);
+        drawing::MakeFigure(parts, Order::ByHarmonic, 13, 8000, QStringLiteral("f.wav"), QStringLiteral("s"));
     QImage image(drawing::FigureSize, QImage::Format_RGB32);
     {
         QPainter painter(&image);
@@ -295,7 +298,7 @@ TEST_P(ErrorCurveTest, CurveOfTheOrderInUseAndTheMarkerOfN)
     const auto parts = Decomposed(TestBlock());
     for (const Order order : analysis::BothOrders) {
         const int n = 37;
-        const drawing::ErrorPlot plot{&parts->sweep, n, order, frame.style};
+        const drawing::ErrorPlot plot{{parts, &parts->sweep}, n, order, frame.style};
         const drawing::ErrorMapping mapping = drawing::MapErrors(plot, frame.rect);
         const QImage image = Painted(frame.image, frame.rect, plot, drawing::PaintErrors);
         const QRgb curve = order == Order::ByAmplitude ? drawing::ByAmplitudeCurveColor : drawing::ByHarmonicCurveColor;
@@ -418,7 +421,12 @@ TEST(Overview, EnvelopeAndStretchBand)
     for (std::size_t i = 0; i < columns.size(); ++i)
         columns[i] = {static_cast<std::int16_t>(-100 * static_cast<int>(i % 50)),
                       static_cast<std::int16_t>(150 * static_cast<int>(i % 40))};
-    const drawing::OverviewPlot plot{columns, 1000, 200, 1000 - 600, 0, {}};  // the band's last 40 frames show
+    const drawing::OverviewPlot plot{std::make_shared<const std::vector<analysis::EnvelopeColumn>>(columns),
+                                     1000,
+                                     200,
+                                     1000 - 600,
+                                     0,
+                                     {}};  // the band's last 40 frames show
     // Wide enough for an area of exactly 400, whatever the margins.
     const int width = 800 - drawing::MapOverview(plot, QRectF(0, 0, 400, 200)).Area().width();
     const QRectF rect(0, 0, width, 200);
@@ -450,9 +458,10 @@ TEST(Overview, EnvelopeAndStretchBand)
 TEST(Figure, PngCarriesThePlotsWhereTheLayoutSays)
 {
     const auto parts = Decomposed(TestBlock());
-    SampleBlock rebuilt;
-    const drawing::Figure figure = drawing::MakeFigure(*parts, Order::ByAmplitude, 5, 44100, QStringLiteral("t.wav"),
-                                                       QStringLiteral("frames 0..639 of channel 1"), rebuilt);
+    const drawing::Figure figure = drawing::MakeFigure(parts, Order::ByAmplitude, 5, 44100, QStringLiteral("t.wav"),
+                                                       QStringLiteral("frames 0..639 of channel 1"));
+    ASSERT_NE(figure.signal.rebuilt, nullptr);
+    const SampleBlock& rebuilt = *figure.signal.rebuilt;
     SampleBlock expected;
     analysis::Resynthesize(parts->byAmplitude, 5, expected);
     ASSERT_EQ(rebuilt, expected);
@@ -483,9 +492,8 @@ TEST(Figure, PngCarriesThePlotsWhereTheLayoutSays)
 TEST(Figure, FailedSaveLeavesTheTarget)
 {
     const auto parts = Decomposed(TestBlock());
-    SampleBlock rebuilt;
     const drawing::Figure figure =
-        drawing::MakeFigure(*parts, Order::ByHarmonic, 5, 44100, QStringLiteral("t.wav"), QString(), rebuilt);
+        drawing::MakeFigure(parts, Order::ByHarmonic, 5, 44100, QStringLiteral("t.wav"), QString());
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("taken.svg"));
     const QString targets[] = {

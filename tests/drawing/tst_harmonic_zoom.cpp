@@ -26,7 +26,7 @@ using analysis::HighestHarmonic;
 using analysis::SampleCount;
 
 // Harmonics 1..12 at falling amplitudes: every bar of 1..16 but the last four has a height.
-std::unique_ptr<analysis::Decomposition> Harmonics()
+std::shared_ptr<const analysis::Decomposition> Harmonics()
 {
     analysis::SampleBlock block;
     for (int j = 1; j <= SampleCount; ++j) {
@@ -35,7 +35,7 @@ std::unique_ptr<analysis::Decomposition> Harmonics()
             v += 12000.0 / h * std::cos(2.0 * std::numbers::pi * h * j / SampleCount + h);
         block[j] = static_cast<std::int16_t>(std::lround(v));
     }
-    auto parts = std::make_unique<analysis::Decomposition>();
+    auto parts = std::make_shared<analysis::Decomposition>();
     analysis::Decompose(block, *parts);
     return parts;
 }
@@ -68,7 +68,7 @@ TEST(SpectrumZoom, TheHarmonicsShownTileTheArea)
     const auto parts = Harmonics();
     for (const Span span : {Span{1, 16}, Span{5, 40}, Span{300, 320}, Span{1, HighestHarmonic}}) {
         SCOPED_TRACE(std::to_string(span.first) + ".." + std::to_string(span.last));
-        drawing::SpectrumPlot plot{&parts->byHarmonic, 8, drawing::AmplitudeScale::Linear, 8000, {12, 1}, {}};
+        drawing::SpectrumPlot plot{{parts, &parts->byHarmonic}, 8, drawing::AmplitudeScale::Linear, 8000, {12, 1}, {}};
         plot.firstHarmonic = span.first;
         plot.lastHarmonic = span.last;
         const drawing::SpectrumMapping mapping = drawing::MapSpectrum(plot, QRectF(0, 0, 900, 400));
@@ -131,7 +131,7 @@ TEST(SpectrumZoom, TicksNameTheHarmonicsShown)
 TEST(SpectrumSwitches, MutedBarsAreHatchedSoloedOutlinedBothInTheLegend)
 {
     const auto parts = Harmonics();
-    drawing::SpectrumPlot plot{&parts->byHarmonic, 8, drawing::AmplitudeScale::Linear, 8000, {12, 1}, {}};
+    drawing::SpectrumPlot plot{{parts, &parts->byHarmonic}, 8, drawing::AmplitudeScale::Linear, 8000, {12, 1}, {}};
     plot.firstHarmonic = 1;
     plot.lastHarmonic = 16;
     const QSize size(900, 420);
@@ -174,7 +174,7 @@ TEST(SpectrumSwitches, MutedBarsAreHatchedSoloedOutlinedBothInTheLegend)
 TEST(SpectrumSwitches, ThePictureOfTheSpectrumAloneShowsThem)
 {
     const auto parts = Harmonics();
-    drawing::SpectrumPlot plot{&parts->byHarmonic,
+    drawing::SpectrumPlot plot{{parts, &parts->byHarmonic},
                                8,
                                drawing::AmplitudeScale::Linear,
                                8000,
@@ -215,7 +215,7 @@ TEST(SpectrogramZoom, RowsOfTheHarmonicsShownTileTheArea)
     for (int c = 0; c < Columns; ++c)
         cells[static_cast<std::size_t>(c * HighestHarmonic + 7 - 1)] = 32768.0;
     drawing::SpectrogramPlot plot;
-    plot.amplitudes = cells;
+    plot.amplitudes = std::make_shared<const std::vector<double>>(cells);
     plot.columns = Columns;
     plot.frames = Columns * SampleCount;
     plot.rate = 8000;

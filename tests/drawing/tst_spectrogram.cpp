@@ -2,6 +2,7 @@
 // the colour of the cell its mapping names, and the colour map must rise in
 // lightness from end to end.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(Spectrogram, EveryPixelIsTheColourOfItsCell)
     constexpr int Columns = 7;
     const std::vector<double> cells = TestGrid(Columns);
     drawing::SpectrogramPlot plot;
-    plot.amplitudes = cells;
+    plot.amplitudes = std::make_shared<const std::vector<double>>(cells);
     plot.columns = Columns;
     plot.first = 1000;
     plot.frames = Columns * 640;
@@ -118,13 +119,16 @@ TEST(Spectrogram, ScaleTopsTheLoudestCellAtAWholeTenDecibels)
 {
     std::vector<double> cells(HighestHarmonic, 0.0);
     drawing::SpectrogramPlot plot;
-    plot.amplitudes = cells;
     plot.columns = 1;
-    EXPECT_EQ(drawing::SpectrogramTopDb(plot), 0.0) << "silence";
+    const auto topDb = [&plot, &cells] {
+        plot.amplitudes = std::make_shared<const std::vector<double>>(cells);
+        return drawing::SpectrogramTopDb(plot);
+    };
+    EXPECT_EQ(topDb(), 0.0) << "silence";
     cells[17] = 32768.0 * std::pow(10.0, -23.0 / 20.0);
-    EXPECT_EQ(drawing::SpectrogramTopDb(plot), -20.0);
+    EXPECT_EQ(topDb(), -20.0);
     cells[18] = 32768.0 * 1.5;  // louder than full scale: a square wave's fundamental
-    EXPECT_EQ(drawing::SpectrogramTopDb(plot), 10.0);
+    EXPECT_EQ(topDb(), 10.0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -135,11 +136,12 @@ int main(int argc, char** argv)
     }
     if (command == "signal" && argc == 9) {
         const State state = Load(argv);
-        analysis::SampleBlock rebuilt;
-        state.decomposition->sweep.Rebuilt(state.order, state.n, rebuilt);
+        auto rebuiltBlock = std::make_shared<analysis::SampleBlock>();
+        const analysis::SampleBlock& rebuilt = *rebuiltBlock;
+        state.decomposition->sweep.Rebuilt(state.order, state.n, *rebuiltBlock);
         drawing::SignalPlot plot;
-        plot.source = &state.decomposition->source;
-        plot.rebuilt = &rebuilt;
+        plot.source = std::make_shared<const analysis::SampleBlock>(state.decomposition->source);
+        plot.rebuilt = std::move(rebuiltBlock);
         plot.rate = state.info.rate;
         const drawing::SignalMapping mapping =
             drawing::MapSignal(plot, QRectF(0, 0, std::atoi(argv[7]), std::atoi(argv[8])));
@@ -152,10 +154,10 @@ int main(int argc, char** argv)
     }
     if (command == "error-x" && argc == 6) {
         // The error curve of the file's first stretch of channel 1, as the lab opens it.
-        auto decomposition = std::make_unique<analysis::Decomposition>();
+        auto decomposition = std::make_shared<analysis::Decomposition>();
         analysis::Decompose(audio::SoundFile(argv[2]).ReadBlock(0, 1), *decomposition);
         drawing::ErrorPlot plot;
-        plot.sweep = &decomposition->sweep;
+        plot.sweep = {decomposition, &decomposition->sweep};
         const drawing::ErrorMapping mapping =
             drawing::MapErrors(plot, QRectF(0, 0, std::atoi(argv[3]), std::atoi(argv[4])));
         std::printf("%d %d\n", mapping.X(std::atoi(argv[5])), mapping.Area().center().y());

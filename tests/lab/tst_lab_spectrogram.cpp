@@ -8,8 +8,10 @@
 
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include <QDeadlineTimer>
 #include <QDockWidget>
@@ -217,7 +219,7 @@ private slots:
 
         const lab::SpectrogramColumns& columns = *view.Columns();
         drawing::SpectrogramPlot plot;
-        plot.amplitudes = columns.amplitudes;
+        plot.amplitudes = std::shared_ptr<const std::vector<double>>(view.Columns(), &columns.amplitudes);
         plot.columns = columns.columns;
         plot.first = 0;
         plot.frames = Frames;

@@ -130,7 +130,8 @@ void LabViewsTest::signalTracesLieWhereTheCoreSays()
         view.resize(ViewSize);
         const analysis::SampleBlock& source = decomposition_->source;
         const analysis::SampleBlock rebuilt = Rebuilt(row.order, row.n);
-        view.SetBlocks(source, rebuilt, lab_test::FixtureRate);
+        view.SetBlocks(std::make_shared<const analysis::SampleBlock>(source),
+                       std::make_shared<const analysis::SampleBlock>(rebuilt), lab_test::FixtureRate);
         view.SetShowResidual(row.residual);
         view.SetRange(row.range);
         const QImage image = view.Image().convertToFormat(QImage::Format_RGB32);
@@ -481,7 +482,8 @@ void LabViewsTest::viewsDescribeWhatTheyShow()
     signal.resize(ViewSize);
     const analysis::SampleBlock& source = decomposition_->source;
     const analysis::SampleBlock rebuilt = Rebuilt(Order::ByHarmonic, 5);
-    signal.SetBlocks(source, rebuilt, lab_test::FixtureRate);
+    signal.SetBlocks(std::make_shared<const analysis::SampleBlock>(source),
+                     std::make_shared<const analysis::SampleBlock>(rebuilt), lab_test::FixtureRate);
     const auto [low, high] = std::minmax_element(source.begin(), source.end());
     int largest = 0;
     for (int j = 1; j <= Stretch; ++j)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <string_view>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -717,9 +718,10 @@ void LabWindowTest::exportsAreWholeOrNothing()
 void LabWindowTest::overviewEnvelopeArrives()
 {
     lab::OverviewView* overview = lab_test::Overview(*window_);
-    QTRY_VERIFY_WITH_TIMEOUT(!overview->Plot().columns.empty(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(overview->Plot().columns && !overview->Plot().columns->empty(), WaitMs);
     const drawing::OverviewMapping mapping = overview->Mapping();
-    QCOMPARE(static_cast<int>(overview->Plot().columns.size()), mapping.Area().width());
+    const std::vector<analysis::EnvelopeColumn>& columns = *overview->Plot().columns;
+    QCOMPARE(static_cast<int>(columns.size()), mapping.Area().width());
     // The columns are those of the file's own envelope: compare with the import's, merged per pixel.
     audio::SoundFile file(fixture_.toStdString());
     const auto envelope = audio::ComputeEnvelope(file, 1, lab_test::FixtureFrames);
@@ -733,7 +735,7 @@ void LabWindowTest::overviewEnvelopeArrives()
             want.min = std::min(want.min, envelope->columns[static_cast<std::size_t>(f)].min);
             want.max = std::max(want.max, envelope->columns[static_cast<std::size_t>(f)].max);
         }
-        const analysis::EnvelopeColumn got = overview->Plot().columns[static_cast<std::size_t>(p)];
+        const analysis::EnvelopeColumn got = columns[static_cast<std::size_t>(p)];
         QVERIFY2(got.min == want.min && got.max == want.max, qPrintable(QStringLiteral("column %1").arg(p)));
     }
 
