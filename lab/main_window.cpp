@@ -1,45 +1,37 @@
 #include "lab/main_window.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 
-#include <QLabel>
 #include "lab/coefficient_model.h"
 #include "lab/coefficient_pane.h"
 #include "lab/coefficient_table.h"
 #include "lab/components_view.h"
 #include "lab/control_panel.h"
+#include "lab/error_box.h"
 #include "lab/error_curve_view.h"
 #include "lab/exploration.h"
 #include "lab/exports.h"
+#include "lab/file_opener.h"
 #include "lab/file_scanner.h"
 #include "lab/guide_dialog.h"
 #include "lab/help_windows.h"
 #include "lab/loop_output.h"
 #include "lab/overview_view.h"
+#include "lab/playback_controller.h"
 #include "lab/plot_view.h"
 #include "lab/preset_actions.h"
 #include "lab/recent_files.h"
+#include "lab/session_controller.h"
 #include "lab/shape_actions.h"
 #include "lab/shortcuts_dialog.h"
 #include "lab/signal_view.h"
@@ -50,31 +42,16 @@
 #include "lab/spectrogram_view.h"
 #include "lab/spectrum_pane.h"
 #include "lab/spectrum_view.h"
+#include "lab/state_presenter.h"
 #include "lab/status_line.h"
 #include "lab/stored_settings.h"
-#include "lab/summary.h"
 #include "lab/text_zoom.h"
 #include "lab/volume_slider.h"
 #include "lab/window_actions.h"
+#include "lab/window_layout.h"
+#include "lab/window_placement.h"
 
 namespace lab {
-
-namespace {
-
-// Where a window without a screen (none known yet) is laid out.
-constexpr QRect FallbackArea{0, 0, 1280, 860};
-
-std::filesystem::path NativePath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString DisplayName(const std::filesystem::path& path)
-{
-    return QFileInfo(QFile::decodeName(path.c_str())).fileName();
-}
-
-}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : MainWindow(std::make_unique<LoopOutput>(), parent) {}
 
@@ -96,10 +73,16 @@ MainWindow::MainWindow(std::unique_ptr<SoundOutput> output, QWidget* parent) : Q
     recent_ = new class RecentFiles(actions_->RecentMenu(), this);
     exports_ = new Exports(controller_, recent_, this);
     status_ = new StatusLine(statusBar());
+    errors_ = new ErrorBox(this);
+    opener_ = new FileOpener(controller_, recent_, this);
+    presenter_ = new StatePresenter(controller_,
+                                    {this, controls_, source_, overview_, signal_, spectrum_, spectrogram_, errorCurve_,
+                                     components_, model_, status_, actions_, shape_, presets_, playback_},
+                                    this);
     Connect();
     ConnectAccess();
     ReadSettings();
-    ShowNothing();
+    presenter_->ShowNothing();
 }
 
 MainWindow::~MainWindow()
@@ -130,25 +113,22 @@ void MainWindow::CreateViews()
     source_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     tablePane_ = new CoefficientPane(model_);
     table_ = tablePane_->Table();
-    docks_.top = {
+    LayoutDocks docks;
+    docks.top = {
         AddDock(controls_, QStringLiteral("controls"), tr("Controls")),
         AddDock(source_, QStringLiteral("signalSource"), tr("Signal Source")),
     };
-    docks_.overview = AddDock(overview_, QStringLiteral("overview"), tr("Overview"));
+    docks.overview = AddDock(overview_, QStringLiteral("overview"), tr("Overview"));
     // The views beside the signal and the table, the first two side by side on
     // a roomy screen: a new view is one more line here.
-    docks_.secondary = {
+    docks.secondary = {
         AddDock(spectrumPane_, QStringLiteral("spectrum"), tr("Spectrum")),
         AddDock(errorCurve_, QStringLiteral("errorCurve"), tr("Error curve")),
         AddDock(spectrogramPane_, QStringLiteral("spectrogram"), tr("Spectrogram")),
         AddDock(components_, QStringLiteral("components"), tr("Components")),
     };
-    docks_.table = AddDock(tablePane_, QStringLiteral("coefficients"), tr("Coefficients"));
-    // The docks are laid out at the size the first window has, so that their saved sizes hold.
-    const QRect available = AvailableArea();
-    resize(FirstFrameGeometry(available).size());
-    builtFor_ = available.size();
-    defaultLayouts_ = MakeDefaultLayouts(*this, docks_, available.size(), tablePane_->FullWidth());
+    docks.table = AddDock(tablePane_, QStringLiteral("coefficients"), tr("Coefficients"));
+    placement_ = new WindowPlacement(*this, *signal_, docks, tablePane_->FullWidth());
 
     // Tab walks the window in reading order: the controls, the source panel
     // (its own order inside), the views, the table.
@@ -161,7 +141,7 @@ void MainWindow::CreateViews()
                           {source_->SourceBox(), source_->SeedSpinBox()},
                           {overview_, overview_},
                           {signal_, signal_}};
-    for (const QDockWidget* dock : docks_.secondary)
+    for (const QDockWidget* dock : docks.secondary)
         stops.push_back(TabStopsOf(dock->widget()));
     stops.push_back({table_, table_});
     ChainTabStops(stops);
@@ -180,55 +160,10 @@ QDockWidget* MainWindow::AddDock(QWidget* widget, const QString& name, const QSt
     return dock;  // MakeDefaultLayouts puts it in its place
 }
 
-QRect MainWindow::AvailableArea() const
-{
-    const QScreen* shown = screen();
-    return shown != nullptr ? shown->availableGeometry() : FallbackArea;
-}
-
-void MainWindow::ResetLayout()
-{
-    restoreState(defaultLayouts_.For(AvailableArea().size()), LayoutVersion);
-}
-
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // Once, as the window is first shown (see FitToScreen).
-    if (!fittedToScreen_) {
-        fittedToScreen_ = true;
-        FitToScreen();
-    }
-}
-
-void MainWindow::FitToScreen()
-{
-    // A state restored on a hidden window is kept by Qt until the window has its
-    // final size, holding layout items that any later change of the docks frees:
-    // the saved layout is restored here, on the shown window, and nowhere earlier.
-    const QRect available = AvailableArea();
-    const bool restored = !savedLayout_.isEmpty() && restoreState(savedLayout_, LayoutVersion);
-    savedLayout_.clear();
-    // The window was built for the screen it was made on; shown on another kind, it takes that one's layout.
-    if (!restored && IsCompactScreen(available.size()) != IsCompactScreen(builtFor_))
-        ResetLayout();
-
-    if (!isMaximized() && !isFullScreen() && !available.contains(frameGeometry())) {
-        const QRect frame = BroughtInside(frameGeometry(), available);
-        const QSize decoration = frameGeometry().size() - geometry().size();
-        resize(frame.size() - decoration);
-        move(frame.topLeft());
-        // A screen lower than the window's least height: it takes the whole screen then.
-        if (!available.contains(QRect(frame.topLeft(), size() + decoration)))
-            setWindowState(Qt::WindowMaximized);
-    }
-    // A saved layout that no longer fits this screen gives way to the default,
-    // measured once the window has taken its new size.
-    if (restored)
-        QTimer::singleShot(0, this, [this] {
-            if (!LayoutProblem(*this, *signal_, docks_, AvailableArea()).isEmpty())
-                ResetLayout();
-        });
+    placement_->Shown();
 }
 
 void MainWindow::childEvent(QChildEvent* event)
@@ -243,7 +178,7 @@ void MainWindow::childEvent(QChildEvent* event)
 
 void MainWindow::Connect()
 {
-    connect(actions_->Action(WindowActions::Id::Open), &QAction::triggered, this, &MainWindow::OpenWithDialog);
+    connect(actions_->Action(WindowActions::Id::Open), &QAction::triggered, opener_, &FileOpener::OpenWithDialog);
     connect(actions_->Action(WindowActions::Id::ExportPicture), &QAction::triggered, exports_,
             &Exports::PictureWithDialog);
     connect(actions_->Action(WindowActions::Id::ExportTable), &QAction::triggered, exports_, &Exports::TableWithDialog);
@@ -257,7 +192,8 @@ void MainWindow::Connect()
             [this] { controller_->SetN(controller_->State().N() - 1); });
     connect(actions_->Action(WindowActions::Id::About), &QAction::triggered, help_, &HelpWindows::ShowAbout);
     connect(actions_->Action(WindowActions::Id::Guide), &QAction::triggered, help_, &HelpWindows::ShowGuide);
-    connect(actions_->Action(WindowActions::Id::ResetLayout), &QAction::triggered, this, &MainWindow::ResetLayout);
+    connect(actions_->Action(WindowActions::Id::ResetLayout), &QAction::triggered, placement_,
+            &WindowPlacement::ResetLayout);
     connect(actions_->Action(WindowActions::Id::Residual), &QAction::toggled, signal_, &SignalView::SetShowResidual);
     connect(actions_->Action(WindowActions::Id::FullRange), &QAction::toggled, this, [this](bool full) {
         signal_->SetRange(full ? drawing::ValueRange::Full16Bit : drawing::ValueRange::Fitted);
@@ -265,10 +201,12 @@ void MainWindow::Connect()
     connect(actions_->Action(WindowActions::Id::Decibel), &QAction::toggled, this, [this](bool decibel) {
         spectrum_->SetScale(decibel ? drawing::AmplitudeScale::Decibel : drawing::AmplitudeScale::Linear);
     });
-    connect(recent_, &RecentFiles::openRequested, this, &MainWindow::OpenFile);
     connect(volume_, &QSlider::valueChanged, playback_, &PlaybackController::SetVolume);
     connect(playback_, &PlaybackController::statusChanged, status_, &StatusLine::ShowPlayback);
-    connect(exports_, &Exports::failed, this, &MainWindow::ShowError);
+    connect(exports_, &Exports::failed, errors_, &ErrorBox::Show);
+    connect(opener_, &FileOpener::failed, errors_, &ErrorBox::Show);
+    connect(presenter_, &StatePresenter::failed, errors_, &ErrorBox::Show);
+    connect(presenter_, &StatePresenter::shown, this, &MainWindow::stateChanged);
     connect(exports_, &Exports::saved, status_, &StatusLine::Say);
     // Export Picture takes the view the focus was in last.
     exports_->SetViews(spectrum_, spectrogram_);
@@ -324,15 +262,6 @@ void MainWindow::Connect()
     connect(spectrum_, &SpectrumView::soloRequested, this,
             [this](int harmonic) { controller_->SwitchHarmonics({harmonic}, SessionController::Switch::Solo); });
 
-    connect(controller_, &SessionController::changed, this, &MainWindow::ShowState);
-    connect(controller_, &SessionController::openFailed, this, [this](const QString& path, const QString& message) {
-        ShowError(tr("%1 cannot be opened.").arg(QFileInfo(path).fileName()), message);
-    });
-    connect(controller_, &SessionController::shapingReset, status_,
-            [this] { status_->Say(tr("Another file: no harmonic is muted, soloed or edited.")); });
-    connect(controller_, &SessionController::readFailed, this,
-            [this](const QString& message) { ShowError(tr("The stretch could not be read."), message); });
-
     connect(scanner_, &FileScanner::busyChanged, status_, &StatusLine::ShowBusy);
     connect(scanner_, &FileScanner::progress, status_, &StatusLine::ShowProgress);
     connect(exploration_, &Exploration::envelopeReady, this,
@@ -362,16 +291,7 @@ void MainWindow::ConnectAccess()
 void MainWindow::ReadSettings()
 {
     const StoredSettings stored = StoredSettings::Read();
-    if (!restoreGeometry(stored.geometry)) {
-        // The first window: the whole of a laptop's screen, most of a larger one.
-        const QRect available = AvailableArea();
-        const QRect frame = FirstFrameGeometry(available);
-        resize(frame.size());
-        move(frame.topLeft());
-        if (IsCompactScreen(available.size()))
-            setWindowState(Qt::WindowMaximized);
-    }
-    savedLayout_ = stored.windowState;
+    placement_->Restore(stored.geometry, stored.windowState);
     actions_->Action(WindowActions::Id::Residual)->setChecked(stored.showResidual);
     actions_->Action(WindowActions::Id::FullRange)->setChecked(stored.fullRange);
     actions_->Action(WindowActions::Id::Decibel)->setChecked(stored.decibel);
@@ -396,51 +316,17 @@ void MainWindow::WriteSettings() const
 
 void MainWindow::OpenFile(const QString& path)
 {
-    controller_->Open(NativePath(path));
-}
-
-void MainWindow::ShowFile()
-{
-    // What was said about the file shown before (a scan that failed) is not said of this one.
-    status_->Clear();
-    const document::Session& state = controller_->State();
-    const QString path = QFile::decodeName(state.Path().c_str());
-    recent_->Remember(path);
-    setWindowTitle(tr("%1 — harmonics-lab").arg(DisplayName(state.Path())));
-    const audio::SoundInfo& info = state.Info();
-    status_->ShowFile(info);
-    controls_->SetChannels(info.channels, state.Channel());
-    controls_->SetStartRange(state.LastStart(), info.rate);
-    spectrogram_->SetFile(info.frames, info.rate);
-    overview_->SetFile(info.frames, info.rate);
-    overview_->ClearEnvelope();  // until the scan the exploration has started answers
-    model_->Clear();             // the table fits its columns to the new file's numbers
-    actions_->SetFileOpen(true);
-}
-
-void MainWindow::OpenWithDialog()
-{
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open Sound"), recent_->LastFolder(),
-                                                      tr("Sound files (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff "
-                                                         "*.aifc *.au *.snd *.caf *.w64 *.rf64);;All files (*)"));
-    if (!path.isEmpty())
-        OpenFile(path);
+    opener_->Open(path);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile())
-        event->acceptProposedAction();
+    opener_->AcceptDrag(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile())
-        return;
-    event->acceptProposedAction();
-    OpenFile(urls.first().toLocalFile());
+    opener_->Drop(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -449,83 +335,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     playback_->Stop();
     WriteSettings();
     QMainWindow::closeEvent(event);
-}
-
-// ---------------------------------------------------------------- changes
-
-void MainWindow::ShowState(document::Changes changes)
-{
-    if (changes.Has(document::Change::File))
-        ShowFile();
-    else if (changes.Has(document::Change::Channel))
-        overview_->ClearEnvelope();
-    const document::Session& state = controller_->State();
-    const int n = state.N();
-    const analysis::Order order = state.Order();
-    const int rate = state.Rate();
-    controls_->SetN(n);
-    controls_->SetOrder(order);
-    // A request still on its way keeps the controls where the user put them.
-    if (!controller_->Document().Busy()) {
-        controls_->SetStart(state.Start());
-        controls_->SetChannel(state.Channel());
-    }
-
-    signal_->SetBlocks(state.SharedSource(), std::make_shared<const analysis::SampleBlock>(state.Rebuild()), rate);
-    spectrum_->SetTables(state.SharedTables(), n, rate, state.Shaping().switches);
-    // A new wave opens on the harmonics that carry its energy.
-    if (changes.Has(document::Change::Samples) && state.Kind() == document::SourceKind::Wave)
-        spectrum_->OpenOn(document::OpeningSpan(state.Tables()));
-    // A preset narrows the view to the harmonics a class looks at.
-    if (changes.Has(document::Change::HarmonicView))
-        spectrum_->SetSpan(state.HarmonicView());
-    errorCurve_->SetSweep(state.SharedSweep(), n, order);
-    errorCurve_->SetSignalRms(state.SignalRms());
-    components_->SetTables(state.Tables(), n, state.Shaping().switches);
-    overview_->SetStretch(state.Start());
-    spectrogram_->SetStretch(state.Start());
-    if (changes.NewTables())
-        model_->SetTables(state.Tables(), rate, n, state.Shaping());
-    else
-        model_->SetN(n);
-    status_->ShowSummary(SummaryLine(n, order, state.Point(), state.Shaping(), state.ErrorShare()));
-    source_->SetSource(state.Kind(), state.Wave());
-    shape_->ShowState();
-    presets_->ShowState();
-    actions_->SetFileOpen(true);
-    // The loudest stretch is a file's: a wave or a drawing shown without one has none.
-    actions_->Action(WindowActions::Id::Loudest)->setEnabled(state.HasFile());
-    playback_->Follow(changes);
-    emit stateChanged();
-}
-
-void MainWindow::ShowNothing()
-{
-    setWindowTitle(tr("harmonics-lab"));
-    signal_->Clear();
-    spectrum_->Clear();
-    spectrogram_->Clear();
-    errorCurve_->Clear();
-    components_->Clear();
-    model_->Clear();
-    status_->ShowSummary(tr("No sound open"));
-    actions_->SetFileOpen(false);
-    playback_->Stop();
-    playback_->ShowState();
-}
-
-void MainWindow::ShowError(const QString& text, const QString& detail)
-{
-    // One box at a time: a drag over a file that went bad updates the one shown.
-    if (!errorBox_) {
-        // Not exec(): the window goes on drawing, and tests can read and close the box.
-        errorBox_ = new QMessageBox(QMessageBox::Warning, tr("harmonics-lab"), text, QMessageBox::Ok, this);
-        errorBox_->setObjectName(QStringLiteral("errorBox"));
-        errorBox_->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    errorBox_->setText(text);
-    errorBox_->setInformativeText(detail);
-    errorBox_->open();
 }
 
 }  // namespace lab

@@ -4,14 +4,7 @@
 #include <memory>
 
 #include <QMainWindow>
-#include <QMessageBox>
-#include <QPointer>
-#include <QStringList>
-
-#include "analysis/sweep.h"
-#include "lab/playback_controller.h"
-#include "lab/session_controller.h"
-#include "lab/window_layout.h"
+#include <QString>
 
 class QDockWidget;
 class QSlider;
@@ -23,14 +16,18 @@ class CoefficientPane;
 class CoefficientTable;
 class ComponentsView;
 class ControlPanel;
+class ErrorBox;
 class ErrorCurveView;
 class Exploration;
 class Exports;
+class FileOpener;
 class FileScanner;
 class HelpWindows;
 class OverviewView;
+class PlaybackController;
 class PresetActions;
 class RecentFiles;
+class SessionController;
 class ShapeActions;
 class SignalView;
 class SourcePanel;
@@ -40,14 +37,16 @@ class SpectrogramPane;
 class SpectrogramView;
 class SpectrumPane;
 class SpectrumView;
+class StatePresenter;
 class StatusLine;
 class TextZoom;
 class WindowActions;
+class WindowPlacement;
 
-// The lab's one window: the docks and views, opening files (dialog, recent
-// list, drop) and closing. The document holds the state and the exploration
-// the services around it; after each of the document's changes the window
-// hands every view a snapshot of what it shows.
+// The lab's one window: builds the views, docks, menus and settings and wires
+// them to the document. The document holds the state and the exploration the
+// services around it; the presenter shows each change in the views, the
+// opener opens files, the placement keeps the window and docks on the screen.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -78,23 +77,11 @@ protected:
 private:
     void CreateViews();
     QDockWidget* AddDock(QWidget* widget, const QString& name, const QString& title);
-    QRect AvailableArea() const;
-    // Brings a window restored from the settings inside the screen, and its
-    // layout back to the default when the saved one no longer fits.
-    void FitToScreen();
     void Connect();
-    void ReadSettings();
-    void WriteSettings() const;
-
-    void ShowState(document::Changes changes);
-    void ShowFile();
-    void ShowNothing();
-    void ShowError(const QString& text, const QString& detail);
-    void OpenWithDialog();
     // The zoom and the list of keys.
     void ConnectAccess();
-    // The arrangement of the views that fits the window's screen (View → Reset Layout).
-    void ResetLayout();
+    void ReadSettings();
+    void WriteSettings() const;
 
     Exploration* exploration_ = nullptr;
     SessionController* controller_ = nullptr;  // the exploration's
@@ -103,6 +90,9 @@ private:
     PlaybackController* playback_ = nullptr;
     class RecentFiles* recent_ = nullptr;
     Exports* exports_ = nullptr;
+    FileOpener* opener_ = nullptr;
+    StatePresenter* presenter_ = nullptr;
+    ErrorBox* errors_ = nullptr;
 
     ShapeActions* shape_ = nullptr;
     PresetActions* presets_ = nullptr;
@@ -120,16 +110,11 @@ private:
     CoefficientModel* model_ = nullptr;
     CoefficientTable* table_ = nullptr;
     CoefficientPane* tablePane_ = nullptr;
-    LayoutDocks docks_;
-    DefaultLayouts defaultLayouts_;
-    QSize builtFor_;          // the available area the docks were first laid out for
-    QByteArray savedLayout_;  // restored once the window is shown (see FitToScreen)
-    bool fittedToScreen_ = false;
+    WindowPlacement* placement_ = nullptr;
     HelpWindows* help_ = nullptr;
 
     StatusLine* status_ = nullptr;
     QSlider* volume_ = nullptr;
-    QPointer<QMessageBox> errorBox_;
     TextZoom* zoom_ = nullptr;
 };
 

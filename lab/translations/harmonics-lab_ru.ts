@@ -392,6 +392,13 @@
     </message>
 </context>
 <context>
+    <name>lab::ErrorBox</name>
+    <message>
+        <source>harmonics-lab</source>
+        <translation>harmonics-lab</translation>
+    </message>
+</context>
+<context>
     <name>lab::ErrorCurveView</name>
     <message>
         <source>Error curve</source>
@@ -541,6 +548,21 @@
     </message>
 </context>
 <context>
+    <name>lab::FileOpener</name>
+    <message>
+        <source>%1 cannot be opened.</source>
+        <translation>Не удаётся открыть %1.</translation>
+    </message>
+    <message>
+        <source>Open Sound</source>
+        <translation>Открыть звук</translation>
+    </message>
+    <message>
+        <source>Sound files (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.au *.snd *.caf *.w64 *.rf64);;All files (*)</source>
+        <translation>Звуковые файлы (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.au *.snd *.caf *.w64 *.rf64);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
     <name>lab::FileScanner</name>
     <message>
         <source>%1: the scan failed</source>
@@ -628,34 +650,6 @@
         <translation>Коэффициенты</translation>
     </message>
     <message>
-        <source>%1 cannot be opened.</source>
-        <translation>Не удаётся открыть %1.</translation>
-    </message>
-    <message>
-        <source>%1 — harmonics-lab</source>
-        <translation>%1 — harmonics-lab</translation>
-    </message>
-    <message>
-        <source>Open Sound</source>
-        <translation>Открыть звук</translation>
-    </message>
-    <message>
-        <source>Sound files (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.au *.snd *.caf *.w64 *.rf64);;All files (*)</source>
-        <translation>Звуковые файлы (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.au *.snd *.caf *.w64 *.rf64);;Все файлы (*)</translation>
-    </message>
-    <message>
-        <source>The stretch could not be read.</source>
-        <translation>Не удалось прочитать отрезок.</translation>
-    </message>
-    <message>
-        <source>harmonics-lab</source>
-        <translation>harmonics-lab</translation>
-    </message>
-    <message>
-        <source>No sound open</source>
-        <translation>Звук не открыт</translation>
-    </message>
-    <message>
         <source>Signal Source</source>
         <translation>Источник сигнала</translation>
     </message>
@@ -670,10 +664,6 @@
     <message>
         <source>Views</source>
         <translation>Панели</translation>
-    </message>
-    <message>
-        <source>Another file: no harmonic is muted, soloed or edited.</source>
-        <translation>Другой файл: ни одна гармоника не выключена, не солирует и не изменена.</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1302,29 @@ Phase %4°</source>
     <message>
         <source>not in the rebuild</source>
         <translation>не в восстановлении</translation>
+    </message>
+</context>
+<context>
+    <name>lab::StatePresenter</name>
+    <message>
+        <source>Another file: no harmonic is muted, soloed or edited.</source>
+        <translation>Другой файл: ни одна гармоника не выключена, не солирует и не изменена.</translation>
+    </message>
+    <message>
+        <source>The stretch could not be read.</source>
+        <translation>Не удалось прочитать отрезок.</translation>
+    </message>
+    <message>
+        <source>%1 — harmonics-lab</source>
+        <translation>%1 — harmonics-lab</translation>
+    </message>
+    <message>
+        <source>harmonics-lab</source>
+        <translation>harmonics-lab</translation>
+    </message>
+    <message>
+        <source>No sound open</source>
+        <translation>Звук не открыт</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,7 @@
 #include "analysis/harmonic_analysis.h"
 #include "analysis/stretch_summary.h"
 #include "audio/sound_file.h"
+#include "document/session.h"
 #include "drawing/colour_map.h"
 #include "drawing/spectrogram_plot.h"
 #include "drawing/style.h"
