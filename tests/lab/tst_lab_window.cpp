@@ -758,9 +758,19 @@ void LabWindowTest::dropOpensTheFile()
 {
     const QString other = dir_.filePath(QStringLiteral("dropped.wav"));
     QVERIFY(QFile::copy(fixture_, other) || QFile::exists(other));
+    const QPoint at = window_->rect().center();
+    // What is not a local file (no address, a web page first) is refused as the drag enters.
+    for (const QList<QUrl>& urls :
+         {QList<QUrl>{}, QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.wav")), QUrl::fromLocalFile(other)}}) {
+        QMimeData refused;
+        refused.setUrls(urls);
+        QDragEnterEvent enter(at, Qt::CopyAction, &refused, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(window_.get(), &enter);
+        QVERIFY2(!enter.isAccepted(), qPrintable(QStringLiteral("%1 addresses").arg(urls.size())));
+    }
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(other)});
-    const QPoint at = window_->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window_.get(), &enter);
     QVERIFY(enter.isAccepted());
