@@ -160,6 +160,13 @@ bool CoefficientTable::event(QEvent* event)
     return QTableView::event(event);
 }
 
+QList<ShortcutRow> CoefficientTable::KeyRows()
+{
+    return {{tr("Coefficients: mute or unmute the selected rows' harmonics"), KeyNames({Qt::Key_Space})},
+            {tr("Coefficients: solo the selected rows' harmonics"), KeyNames({Qt::Key_S})},
+            {tr("Coefficients: copy the selected rows"), KeyNames({QKeySequence::Copy})}};
+}
+
 void CoefficientTable::keyPressEvent(QKeyEvent* event)
 {
     const bool switchKey =

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include "lab/shortcut_row.h"
+
 namespace lab {
 
 class CoefficientModel;
@@ -18,6 +20,9 @@ class CoefficientTable : public QTableView {
 
 public:
     explicit CoefficientTable(CoefficientModel* model, QWidget* parent = nullptr);
+
+    // The keys it takes while it has the focus, for Help → Keyboard Shortcuts.
+    static QList<ShortcutRow> KeyRows();
 
     // The selected rows as they would be copied, the header row first; empty without a selection.
     QString SelectedText() const;

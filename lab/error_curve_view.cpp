@@ -128,6 +128,12 @@ void ErrorCurveView::mouseMoveEvent(QMouseEvent* event)
     PlotView::mouseMoveEvent(event);
 }
 
+QList<ShortcutRow> ErrorCurveView::KeyRows()
+{
+    return {{tr("Error curve: mark an N (by one, by ten, 1 or 320)"), MarkKeyNames()},
+            {tr("Error curve: set N to the marked one"), KeyNames({Qt::Key_Return})}};
+}
+
 void ErrorCurveView::keyPressEvent(QKeyEvent* event)
 {
     if (const std::optional<int> mark = SteppedMark(event->key(), marked_)) {

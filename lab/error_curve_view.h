@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include <QList>
+
 #include "analysis/sweep.h"
 #include "drawing/error_plot.h"
 #include "lab/plot_view.h"
+#include "lab/shortcut_row.h"
 
 namespace lab {
 
@@ -17,6 +20,9 @@ class ErrorCurveView : public PlotView {
 
 public:
     explicit ErrorCurveView(QWidget* parent = nullptr);
+
+    // The keys it takes while it has the focus, for Help → Keyboard Shortcuts.
+    static QList<ShortcutRow> KeyRows();
 
     // The view's plot keeps sweep (a snapshot) until the next SetSweep or Clear.
     void SetSweep(std::shared_ptr<const analysis::ErrorSweep> sweep, int n, analysis::Order order);

@@ -2,6 +2,7 @@
 
 #include "analysis/constants.h"
 #include "lab/plot_view.h"
+#include "lab/shortcut_row.h"
 
 namespace lab {
 
@@ -29,6 +30,11 @@ std::optional<int> SteppedMark(int key, int marked)
     default:
         return std::nullopt;
     }
+}
+
+QString MarkKeyNames()
+{
+    return KeyNames({Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End});
 }
 
 QPen MarkPen()

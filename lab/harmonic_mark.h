@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QPen>
+#include <QString>
 
 namespace lab {
 
@@ -14,6 +15,9 @@ inline constexpr int MarkPenWidth = 2;
 // page, Home and End to the first and the highest; none for any other key. Not clamped:
 // the view keeps the mark in its range.
 std::optional<int> SteppedMark(int key, int marked);
+
+// The keys SteppedMark takes, as the system writes them.
+QString MarkKeyNames();
 
 // The mark's outline, in the colour of the plots' focus frame.
 QPen MarkPen();

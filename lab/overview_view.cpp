@@ -166,6 +166,13 @@ void OverviewView::PaintPlot(QPainter& painter, const QRectF& rect) const
         drawing::PaintOverview(painter, rect, plot_);
 }
 
+QList<ShortcutRow> OverviewView::KeyRows()
+{
+    return {{tr("Overview: move the stretch by one frame"), KeyNames({Qt::Key_Left, Qt::Key_Right})},
+            {tr("Overview: move the stretch by 640 frames"), KeyNames({Qt::Key_PageUp, Qt::Key_PageDown})},
+            {tr("Overview: move the stretch to the start or the end"), KeyNames({Qt::Key_Home, Qt::Key_End})}};
+}
+
 void OverviewView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include <QList>
+
 #include "analysis/envelope_column.h"
 #include "drawing/overview_plot.h"
 #include "lab/plot_view.h"
+#include "lab/shortcut_row.h"
 
 namespace lab {
 
@@ -20,6 +23,9 @@ class OverviewView : public PlotView {
 
 public:
     explicit OverviewView(QWidget* parent = nullptr);
+
+    // The keys it takes while it has the focus, for Help → Keyboard Shortcuts.
+    static QList<ShortcutRow> KeyRows();
 
     // A new file: no envelope yet, zoomed out.
     void SetFile(std::int64_t frames, int rate);

@@ -8,6 +8,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "lab/coefficient_table.h"
+#include "lab/error_curve_view.h"
+#include "lab/overview_view.h"
+#include "lab/signal_view.h"
+#include "lab/spectrum_view.h"
+
 namespace lab {
 
 namespace {
@@ -46,6 +52,15 @@ QList<ShortcutRow> ShortcutRows(const QWidget& window)
     return rows;
 }
 
+QList<ShortcutRow> ViewKeyRows()
+{
+    QList<ShortcutRow> rows;
+    for (const QList<ShortcutRow>& view : {OverviewView::KeyRows(), SignalView::KeyRows(), SpectrumView::KeyRows(),
+                                           ErrorCurveView::KeyRows(), CoefficientTable::KeyRows()})
+        rows += view;
+    return rows;
+}
+
 ShortcutsDialog::ShortcutsDialog(QWidget* window) : QDialog(window), table_(new QTreeWidget(this))
 {
     setWindowTitle(tr("Keyboard Shortcuts — harmonics-lab"));
@@ -53,7 +68,7 @@ ShortcutsDialog::ShortcutsDialog(QWidget* window) : QDialog(window), table_(new 
     table_->setHeaderLabels({tr("Command"), tr("Keys")});
     table_->setRootIsDecorated(false);
     table_->setAlternatingRowColors(true);
-    for (const ShortcutRow& row : ShortcutRows(*window))
+    for (const ShortcutRow& row : ShortcutRows(*window) + ViewKeyRows())
         table_->addTopLevelItem(new QTreeWidgetItem(QStringList{row.command, row.keys}));
     table_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 

@@ -4,23 +4,21 @@
 #include <QList>
 #include <QString>
 
+#include "lab/shortcut_row.h"
+
 class QTreeWidget;
 
 namespace lab {
-
-// One command that has keys: its name without mnemonics, and its keys as the
-// system writes them.
-struct ShortcutRow {
-    QString command;
-    QString keys;
-    friend bool operator==(const ShortcutRow&, const ShortcutRow&) = default;
-};
 
 // Every command of window that has a key, in the order they were made: read
 // from the actions themselves, so the list cannot fall behind the keys.
 QList<ShortcutRow> ShortcutRows(const QWidget& window);
 
-// Help → Keyboard Shortcuts: ShortcutRows in a table.
+// The keys a view or the table takes while it has the focus (no action has
+// them), each view's own list.
+QList<ShortcutRow> ViewKeyRows();
+
+// Help → Keyboard Shortcuts: ShortcutRows, then ViewKeyRows, in a table.
 class ShortcutsDialog : public QDialog {
     Q_OBJECT
 

@@ -138,6 +138,11 @@ bool SignalView::event(QEvent* event)
     return PlotView::event(event);
 }
 
+QList<ShortcutRow> SignalView::KeyRows()
+{
+    return {{tr("Signal: put the pen down"), KeyNames({Qt::Key_Escape})}};
+}
+
 void SignalView::keyPressEvent(QKeyEvent* event)
 {
     if (drawMode_ && event->key() == Qt::Key_Escape) {

@@ -3,10 +3,13 @@
 #include <memory>
 #include <optional>
 
+#include <QList>
+
 #include "analysis/sample_block.h"
 #include "document/drawn_signal.h"
 #include "drawing/signal_plot.h"
 #include "lab/plot_view.h"
+#include "lab/shortcut_row.h"
 
 namespace lab {
 
@@ -19,6 +22,9 @@ class SignalView : public PlotView {
 
 public:
     explicit SignalView(QWidget* parent = nullptr);
+
+    // The keys it takes while it has the focus, for Help → Keyboard Shortcuts.
+    static QList<ShortcutRow> KeyRows();
 
     // The view shares both blocks (a snapshot's) until the next SetBlocks or Clear.
     void SetBlocks(std::shared_ptr<const analysis::SampleBlock> source,

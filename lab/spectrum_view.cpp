@@ -241,6 +241,13 @@ bool SpectrumView::IsSwitchKey(const QKeyEvent* event) const
            (key == Qt::Key_Space || key == Qt::Key_M || key == Qt::Key_S);
 }
 
+QList<ShortcutRow> SpectrumView::KeyRows()
+{
+    return {{tr("Spectrum: mark a harmonic (by one, by ten, the first or the last)"), MarkKeyNames()},
+            {tr("Spectrum: mute or unmute the marked harmonic"), KeyNames({Qt::Key_Space, Qt::Key_M})},
+            {tr("Spectrum: solo the marked harmonic"), KeyNames({Qt::Key_S})}};
+}
+
 void SpectrumView::keyPressEvent(QKeyEvent* event)
 {
     if (IsSwitchKey(event)) {

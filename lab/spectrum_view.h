@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include <QList>
+
 #include "analysis/spectrum_tables.h"
 #include "document/harmonic_span.h"
 #include "drawing/spectrum_plot.h"
 #include "lab/plot_view.h"
+#include "lab/shortcut_row.h"
 
 namespace lab {
 
@@ -21,6 +24,9 @@ class SpectrumView : public PlotView {
 
 public:
     explicit SpectrumView(QWidget* parent = nullptr);
+
+    // The keys it takes while it has the focus, for Help → Keyboard Shortcuts.
+    static QList<ShortcutRow> KeyRows();
 
     // The view's plot keeps tables (a snapshot) until the next SetTables or Clear;
     // switches are those the rebuild follows.

@@ -272,6 +272,18 @@
         <source>&lt;p&gt;&lt;b&gt;Coefficients&lt;/b&gt;: the 321 entries of the tables in the order in use, one row each. Entry 0 is the mean term; the shaded entries 1 to N make the rebuild. Point at a column&apos;s header for what it means; click a header to sort.&lt;/p&gt;&lt;p&gt;The arrow keys walk the cells, Tab leaves the table. Ctrl+C copies the selected rows in full precision under a header row, with the note and the switch, ready to paste into a spreadsheet (the decimal separator is the system&apos;s; Export Table writes a point).&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Коэффициенты&lt;/b&gt;: 321 элемент таблиц в выбранном порядке, по строке на каждый. Элемент 0 — среднее; выделенные элементы с 1 по N дают восстановление. Наведите на заголовок столбца, чтобы узнать его смысл; щелчок по заголовку сортирует.&lt;/p&gt;&lt;p&gt;Стрелки ходят по ячейкам, Tab уводит из таблицы. Ctrl+C копирует выбранные строки с полной точностью под строкой заголовков, с нотой и переключателем, готовыми для вставки в электронную таблицу (десятичный разделитель — системный; экспорт таблицы пишет точку).&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Coefficients: mute or unmute the selected rows&apos; harmonics</source>
+        <translation>Коэффициенты: выключить или включить гармоники выбранных строк</translation>
+    </message>
+    <message>
+        <source>Coefficients: solo the selected rows&apos; harmonics</source>
+        <translation>Коэффициенты: оставить соло гармоники выбранных строк</translation>
+    </message>
+    <message>
+        <source>Coefficients: copy the selected rows</source>
+        <translation>Коэффициенты: копировать выбранные строки</translation>
+    </message>
 </context>
 <context>
     <name>lab::ComponentsView</name>
@@ -427,6 +439,14 @@
     <message>
         <source>Marked: %1 (Return sets N to it). %2</source>
         <translation>Метка: %1 (Enter делает его текущим N). %2</translation>
+    </message>
+    <message>
+        <source>Error curve: mark an N (by one, by ten, 1 or 320)</source>
+        <translation>Кривая ошибки: отметить N (на один, на десять, 1 или 320)</translation>
+    </message>
+    <message>
+        <source>Error curve: set N to the marked one</source>
+        <translation>Кривая ошибки: сделать N отмеченным</translation>
     </message>
 </context>
 <context>
@@ -699,6 +719,18 @@
     <message>
         <source>The envelope is still being read.</source>
         <translation>Огибающая ещё читается.</translation>
+    </message>
+    <message>
+        <source>Overview: move the stretch by one frame</source>
+        <translation>Обзор: передвинуть отрезок на один кадр</translation>
+    </message>
+    <message>
+        <source>Overview: move the stretch by 640 frames</source>
+        <translation>Обзор: передвинуть отрезок на 640 кадров</translation>
+    </message>
+    <message>
+        <source>Overview: move the stretch to the start or the end</source>
+        <translation>Обзор: передвинуть отрезок в начало или в конец</translation>
     </message>
 </context>
 <context>
@@ -1012,6 +1044,10 @@
         <source>jump %1</source>
         <translation>скачок %1</translation>
     </message>
+    <message>
+        <source>Signal: put the pen down</source>
+        <translation>Сигнал: отложить перо</translation>
+    </message>
 </context>
 <context>
     <name>lab::SourcePanel</name>
@@ -1302,6 +1338,18 @@ Phase %4°</source>
     <message>
         <source>not in the rebuild</source>
         <translation>не в восстановлении</translation>
+    </message>
+    <message>
+        <source>Spectrum: mark a harmonic (by one, by ten, the first or the last)</source>
+        <translation>Спектр: отметить гармонику (на одну, на десять, первую или последнюю)</translation>
+    </message>
+    <message>
+        <source>Spectrum: mute or unmute the marked harmonic</source>
+        <translation>Спектр: выключить или включить отмеченную гармонику</translation>
+    </message>
+    <message>
+        <source>Spectrum: solo the marked harmonic</source>
+        <translation>Спектр: оставить соло отмеченную гармонику</translation>
     </message>
 </context>
 <context>

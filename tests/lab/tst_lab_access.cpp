@@ -240,8 +240,9 @@ void LabAccessTest::everyKeyIsListedAndNoneIsTakenTwice()
         }
 
     const QList<lab::ShortcutRow> rows = lab::ShortcutRows(*window_);
-    const auto listed = [&rows](const QString& command, const QKeySequence& key) {
-        for (const lab::ShortcutRow& row : rows)
+    const QList<lab::ShortcutRow> viewRows = lab::ViewKeyRows();
+    const auto listed = [&rows, &viewRows](const QString& command, const QKeySequence& key) {
+        for (const lab::ShortcutRow& row : rows + viewRows)
             if (row.command == command && row.keys.contains(key.toString(QKeySequence::NativeText)))
                 return true;
         return false;
@@ -257,6 +258,11 @@ void LabAccessTest::everyKeyIsListedAndNoneIsTakenTwice()
              Expected{"Explain the Focused Control", QKeySequence(Qt::SHIFT | Qt::Key_F1)},
              Expected{"Mute or Unmute Harmonic 10", QKeySequence(Qt::Key_0)},
              Expected{"Switch Source and Rebuild", QKeySequence(Qt::Key_Space)},
+             // Keys no action has, taken by the focused view or the table.
+             Expected{"Overview: move the stretch by 640 frames", QKeySequence(Qt::Key_PageDown)},
+             Expected{"Spectrum: solo the marked harmonic", QKeySequence(Qt::Key_S)},
+             Expected{"Error curve: set N to the marked one", QKeySequence(Qt::Key_Return)},
+             Expected{"Coefficients: copy the selected rows", QKeySequence(QKeySequence::Copy)},
          })
         QVERIFY2(listed(QLatin1String(expected.command), expected.key), expected.command);
     // Each command once, though the harmonic keys sit on every view.
@@ -268,10 +274,11 @@ void LabAccessTest::everyKeyIsListedAndNoneIsTakenTwice()
     actions.Action(lab::WindowActions::Id::Shortcuts)->trigger();
     QTRY_VERIFY(lab_test::Shortcuts(*window_) != nullptr && lab_test::Shortcuts(*window_)->isVisible());
     const QTreeWidget* table = lab_test::Shortcuts(*window_)->Table();
-    QCOMPARE(table->topLevelItemCount(), rows.size());
+    const QList<lab::ShortcutRow> shown = rows + viewRows;
+    QCOMPARE(table->topLevelItemCount(), shown.size());
     for (int i = 0; i < table->topLevelItemCount(); ++i) {
-        QCOMPARE(table->topLevelItem(i)->text(0), rows[i].command);
-        QCOMPARE(table->topLevelItem(i)->text(1), rows[i].keys);
+        QCOMPARE(table->topLevelItem(i)->text(0), shown[i].command);
+        QCOMPARE(table->topLevelItem(i)->text(1), shown[i].keys);
     }
 }
 
