@@ -399,6 +399,19 @@ TEST(Elementary, Log2ExactPoints)
     }
 }
 
+// FNV-1a over the bytes of each double's bits, lowest first: one number
+// that any machine's build must reproduce.
+struct BitsHash {
+    std::uint64_t value = 0xcbf29ce484222325u;
+    void Fold(double v)
+    {
+        for (int byte = 0; byte < 8; ++byte) {
+            value ^= (BitsOf(v) >> (8 * byte)) & 0xffu;
+            value *= 0x100000001b3u;
+        }
+    }
+};
+
 }  // namespace
 
 // The same bits on every machine: results over arguments drawn from the raw
@@ -413,13 +426,8 @@ TEST(Elementary, SameBitsAsOnX86_64)
         const int exponent = lowest + static_cast<int>(random() % static_cast<std::uint64_t>(binades));
         return std::ldexp(span * (2.0 * unit - 1.0), exponent);
     };
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    const auto fold = [&](double v) {
-        for (int byte = 0; byte < 8; ++byte) {
-            hash ^= (BitsOf(v) >> (8 * byte)) & 0xffu;
-            hash *= 0x100000001b3u;
-        }
-    };
+    BitsHash hash;
+    const auto fold = [&](double v) { hash.Fold(v); };
     for (int i = 0; i < 20000; ++i) {
         const SinCos turns = SinCosTurns(argument(2.0, -30, 40));
         const SinCos degrees = SinCosDegrees(argument(720.0, -30, 50));
@@ -431,7 +439,7 @@ TEST(Elementary, SameBitsAsOnX86_64)
         const double x = argument(1.0, -40, 80);
         fold(Atan2Degrees(y, x));
     }
-    EXPECT_EQ(hash, 2610966063198933137u);
+    EXPECT_EQ(hash.value, 2610966063198933137u);
 }
 
 // The same for log2, hi and lo, over doubles of every binade (raw bits, sign
@@ -439,13 +447,8 @@ TEST(Elementary, SameBitsAsOnX86_64)
 TEST(Elementary, Log2SameBitsAsOnX86_64)
 {
     std::mt19937_64 random(30);
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    const auto fold = [&](double v) {
-        for (int byte = 0; byte < 8; ++byte) {
-            hash ^= (BitsOf(v) >> (8 * byte)) & 0xffu;
-            hash *= 0x100000001b3u;
-        }
-    };
+    BitsHash hash;
+    const auto fold = [&](double v) { hash.Fold(v); };
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t bits = random() >> 1;
         double anywhere = 0.0;
@@ -458,5 +461,5 @@ TEST(Elementary, Log2SameBitsAsOnX86_64)
             fold(v.lo);
         }
     }
-    EXPECT_EQ(hash, 13913294754242356223u);
+    EXPECT_EQ(hash.value, 13913294754242356223u);
 }
